@@ -1,0 +1,106 @@
+# Test helpers shared by every folder.
+#
+#   brisomel_native_test(NAME SOURCES ... [LIBS ...])
+#       GoogleTest program for the portable code, built and run natively only.
+#   brisomel_wine_test(NAME SOURCES ... [LIBS ...] [GUI] [TIMEOUT s])
+#       GoogleTest program built for Windows and run under wine64 in the build tree's
+#       private Wine environment. GUI tests share one desktop, so they never run at once.
+#   brisomel_fuzz_target(NAME SOURCES ... [LIBS ...] [SECONDS s] [CORPUS dir])
+#       libFuzzer target (BRISOMEL_FUZZ builds only), run for a bounded time as a test.
+#   brisomel_wine_script_test(NAME COMMAND ... [GUI] [TIMEOUT s])
+#       Any command that drives Windows programs under Wine (it finds the environment
+#       through BRISOMEL_WINE_DIR and cmake/wine-run.sh).
+
+set(BRISOMEL_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
+
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows" AND NOT TARGET gtest)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+    add_test(NAME wine.start COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-env.sh start ${BRISOMEL_WINE_DIR})
+    add_test(NAME wine.stop COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-env.sh stop ${BRISOMEL_WINE_DIR})
+    set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+    set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
+elseif(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows" AND NOT BRISOMEL_FUZZ)
+    find_package(GTest REQUIRED)
+    include(GoogleTest)
+endif()
+
+function(_brisomel_wine_properties name)
+    cmake_parse_arguments(W "GUI" "TIMEOUT" "" ${ARGN})
+    if(NOT W_TIMEOUT)
+        set(W_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        FIXTURES_REQUIRED wine
+        TIMEOUT ${W_TIMEOUT}
+        ENVIRONMENT "BRISOMEL_WINE_DIR=${BRISOMEL_WINE_DIR};BRISOMEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};BRISOMEL_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    if(W_GUI)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
+    endif()
+endfunction()
+
+function(brisomel_native_test name)
+    if(CMAKE_SYSTEM_NAME STREQUAL "Windows" OR BRISOMEL_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+    gtest_discover_tests(${name} TEST_PREFIX "${name}." DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "BRISOMEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};BRISOMEL_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+function(brisomel_wine_test name)
+    if(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
+        return()
+    endif()
+    cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+    add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+    set(extra)
+    if(T_GUI)
+        list(APPEND extra GUI)
+    endif()
+    if(T_TIMEOUT)
+        list(APPEND extra TIMEOUT ${T_TIMEOUT})
+    endif()
+    _brisomel_wine_properties(${name} ${extra})
+endfunction()
+
+function(brisomel_wine_script_test name)
+    if(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
+        return()
+    endif()
+    cmake_parse_arguments(T "GUI" "TIMEOUT" "COMMAND" ${ARGN})
+    add_test(NAME ${name} COMMAND ${T_COMMAND})
+    set(extra)
+    if(T_GUI)
+        list(APPEND extra GUI)
+    endif()
+    if(T_TIMEOUT)
+        list(APPEND extra TIMEOUT ${T_TIMEOUT})
+    endif()
+    _brisomel_wine_properties(${name} ${extra})
+endfunction()
+
+function(brisomel_fuzz_target name)
+    if(NOT BRISOMEL_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(T "" "SECONDS;CORPUS" "SOURCES;LIBS" ${ARGN})
+    if(NOT T_SECONDS)
+        set(T_SECONDS 60)
+    endif()
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_LIBS})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    set(work ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
+    file(MAKE_DIRECTORY ${work})
+    add_test(NAME ${name} COMMAND ${name} -max_total_time=${T_SECONDS} -seed=1 -rss_limit_mb=2048 ${work} ${T_CORPUS})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_SECONDS}0)
+endfunction()

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Starts or stops the private Wine environment of a build tree: one prefix, one HOME,
+# one persistent wineserver for the whole test run, and an Xvfb display when none is given.
+#   wine-env.sh start DIR | stop DIR
+set -euo pipefail
+cmd=$1
+dir=$(mkdir -p "$2" && cd "$2" && pwd)
+export WINEPREFIX=$dir/prefix HOME=$dir/home WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+mkdir -p "$HOME"
+
+start_xvfb() {
+    local n
+    # A display this folder started earlier and never stopped is reused.
+    if [ -f "$dir/xvfb.pid" ] && [ -f "$dir/display" ] && kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null; then
+        return
+    fi
+    for n in $(seq 90 140); do
+        [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
+        Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$dir/xvfb.log" 2>&1 &
+        echo $! >"$dir/xvfb.pid"
+        for _ in $(seq 50); do
+            [ -e /tmp/.X11-unix/X$n ] && { echo ":$n" >"$dir/display"; return; }
+            sleep 0.1
+        done
+        kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+        rm -f "$dir/xvfb.pid"
+    done
+    echo "wine-env: no free X display for Xvfb" >&2
+    exit 1
+}
+
+case $cmd in
+start)
+    if [ -n "${DISPLAY:-}" ]; then echo "$DISPLAY" >"$dir/display"; else start_xvfb; fi
+    export DISPLAY=$(cat "$dir/display")
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        /usr/lib/wine/wine64 wineboot -i </dev/null >"$dir/wineboot.log" 2>&1 || true
+        wineserver -w
+    fi
+    # Its own output must not hold the test runner's pipes open.
+    wineserver -p </dev/null >/dev/null 2>&1 || true  # already running for this prefix
+    ;;
+stop)
+    wineserver -k 2>/dev/null || true
+    if [ -f "$dir/xvfb.pid" ]; then
+        kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+        rm -f "$dir/xvfb.pid" "$dir/display"
+    fi
+    ;;
+*) echo "usage: wine-env.sh start|stop DIR" >&2; exit 2 ;;
+esac

@@ -1,0 +1,1 @@
+// Placeholder source for libraries still being written.

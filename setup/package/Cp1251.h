@@ -1,0 +1,15 @@
+// The Windows Cyrillic code page, in both directions, without any Windows call.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// cp1251 bytes to UTF-16. Every byte has a character (0x98, unassigned, maps to U+0098).
+std::u16string DecodeCp1251(std::string_view bytes);
+// cp1251 bytes to UTF-8.
+std::string Cp1251ToUtf8(std::string_view bytes);
+// UTF-8 to cp1251. Throws SetupError naming the character when it has no cp1251 byte,
+// or when the UTF-8 is malformed.
+std::string Utf8ToCp1251(std::string_view utf8);
+// UTF-16 to cp1251, same errors.
+std::string EncodeCp1251(std::u16string_view text);

@@ -1,0 +1,9 @@
+// The setup program's last-resort error report: a task-modal "Application Error" box with
+// the error's message, then the end of the process with exit code 1.
+#pragma once
+
+#include <string>
+
+[[noreturn]] void ReportFatalError(const std::string& cp1251Message) noexcept;
+// For a catch (...) block at a Win32 callback boundary: reports whatever was thrown.
+[[noreturn]] void ReportCurrentException() noexcept;

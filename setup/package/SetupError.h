@@ -1,0 +1,11 @@
+// The one error type of the setup program. Its message is text in the script's code page
+// (cp1251), so a path or value from the package can be quoted in it unchanged.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+class SetupError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
