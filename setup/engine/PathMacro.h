@@ -1,0 +1,17 @@
+// Path macros at the start of script texts: "%PROGFS%", "%WINDIR%", "%SYSDIR%", "%PROGDR%".
+// Portable: the folder lookups and the install folder's text are handed in. Texts are cp1251.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct FolderLookups {
+    std::function<std::string()> ProgramFiles;  // %PROGFS%
+    std::function<std::string()> Windows;       // %WINDIR%
+    std::function<std::string()> System;        // %SYSDIR%
+};
+
+// installFolder is the text of the wizard's FolderEdit at the time of the call.
+std::string ExpandPathMacro(std::string_view text, const FolderLookups& lookups,
+                            std::string_view installFolder);
