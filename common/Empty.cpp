@@ -1,1 +1,0 @@
-// Placeholder source for libraries still being written.
