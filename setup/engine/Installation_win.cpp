@@ -2,4 +2,6 @@
 #include "Installation_win.h"
 
 void RunInstallation(PackageScript&, InstallContext&) {}
-bool RestartWindows(UINT) { return false; }
+bool RestartWindows(UINT) {
+    return false;
+}

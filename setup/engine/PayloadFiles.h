@@ -1,0 +1,29 @@
+// The payload files of the package: their entries and the progress bar they drive.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct PackageScript;
+
+constexpr int kProgressBarWidth = 456;
+constexpr int kProgressBarHeight = 16;
+
+// Width of the bar after `done` of `total` files: done / total of the full width, truncated
+// toward zero (152, 304, 456 for three files). No files, no bar.
+int ProgressWidth(int done, int total);
+
+struct PayloadFile {
+    std::string FileName;  // relative to the install folder, may hold sub-folders
+    int32_t FileSize = 0;
+    int32_t FileAttributes = 0;
+};
+// File entry i of the script; a size or attribute line that is no integer throws SetupError.
+PayloadFile PayloadFileAt(const PackageScript& script, int i);
+// The part of a path after its last backslash.
+std::string FileNamePart(const std::string& path);
+// Everything up to and including the last backslash, or empty.
+std::string FolderPart(const std::string& path);
+
+// Sum of the file sizes in KB, rounded up, for the list of installed programs.
+uint32_t PayloadSizeKb(const PackageScript& script);

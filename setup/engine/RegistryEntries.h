@@ -1,0 +1,38 @@
+// The registry entries of the script: the root-key and value-type names they may use.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct PackageScript;
+
+enum class RegistryRoot {
+    ClassesRoot,
+    CurrentUser,
+    LocalMachine,
+    Users,
+    PerformanceData,
+    CurrentConfig,
+    DynData
+};
+enum class RegistryValueType { String, Binary, Dword };
+
+// Exact, case-sensitive comparisons: "hkey_local_machine" or "string" name nothing.
+std::optional<RegistryRoot> FindRegistryRoot(std::string_view name);
+std::optional<RegistryValueType> FindRegistryValueType(std::string_view name);
+
+struct RegistryEntry {
+    std::string RootKey;
+    std::string KeyPath;
+    std::string ValueName;  // empty: the key's default value
+    std::string ValueData;  // unexpanded
+    std::string ValueType;
+};
+RegistryEntry RegistryEntryAt(const PackageScript& script, int i);
+
+// The key path without leading backslashes, which the registry would refuse.
+std::string_view KeyPathBelowRoot(std::string_view keyPath);
+// "DWORD" data: a script integer stored as its 32-bit pattern ("-1" gives FFFFFFFF).
+uint32_t DwordData(std::string_view expandedData);

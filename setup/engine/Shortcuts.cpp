@@ -1,0 +1,39 @@
+#include "Shortcuts.h"
+
+#include <utility>
+
+#include "Cp1251.h"
+#include "PackageScript.h"
+
+std::optional<ShortcutPlace> FindShortcutPlace(std::string_view place) {
+    static const std::pair<std::string, ShortcutPlace> places[] = {
+        {Utf8ToCp1251("Пуск->Программы"), ShortcutPlace::Programs},
+        {Utf8ToCp1251("Пуск"), ShortcutPlace::StartMenu},
+        {Utf8ToCp1251("Рабочий стол"), ShortcutPlace::Desktop},
+        {Utf8ToCp1251("Панель задач"), ShortcutPlace::Taskbar},
+    };
+    for (const auto& [text, value] : places) {
+        if (text == place) return value;
+    }
+    return std::nullopt;
+}
+
+ShortcutEntry ShortcutEntryAt(const PackageScript& script, int i) {
+    const auto& lines = script.ShortcutLines;
+    const std::size_t first = static_cast<std::size_t>(i) * kShortcutEntryLines;
+    return {lines.at(first),     lines.at(first + 1), lines.at(first + 2),
+            lines.at(first + 3), lines.at(first + 4), lines.at(first + 5)};
+}
+
+std::string ShortcutFilePath(std::string_view placeFolder, ShortcutPlace place,
+                             std::string_view programGroup, std::string_view linkName) {
+    std::string path(placeFolder);
+    path += '\\';
+    if (place == ShortcutPlace::Programs) {
+        path += programGroup;
+        path += '\\';
+    }
+    path += linkName;
+    path += ".lnk";
+    return path;
+}

@@ -1,0 +1,25 @@
+// What the companion uninstaller reads: the entry in the system's list of installed programs
+// and the file "Uninstall.ini" in the install folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct PackageScript;
+
+// The key below HKEY_LOCAL_MACHINE: the system's Uninstall key and header line 55.
+std::string UninstallKeyPath(const PackageScript& script);
+// The installed uninstaller, quoted so a folder with blanks cannot be taken for another
+// program followed by arguments.
+std::string QuotedUninstallString(std::string_view installFolder);
+
+// The whole text of "Uninstall.ini": cp1251 bytes, every line ended by CR LF, no byte-order
+// mark. installFolder ends with a backslash; option3 is header line 61 after its path macro.
+// A file or registry count that is no integer throws SetupError.
+std::string BuildUninstallIni(const PackageScript& script, std::string_view installFolder,
+                              std::string_view option3,
+                              const std::vector<std::string>& createdShortcuts);
+
+constexpr std::string_view kUninstallerFileName = "Uninstall.exe";
+constexpr std::string_view kUninstallIniFileName = "Uninstall.ini";

@@ -1,0 +1,158 @@
+// The engine's small tables: progress widths, registry names, shortcut places, file errors.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "Cp1251.h"
+#include "FileIoError.h"
+#include "PackageScript.h"
+#include "PayloadFiles.h"
+#include "RegistryEntries.h"
+#include "SetupError.h"
+#include "Shortcuts.h"
+#include "SystemText.h"
+
+namespace {
+
+TEST(Progress, Widths) {
+    struct Case {
+        int done, total, width;
+    } cases[] = {
+        {1, 3, 152},     {2, 3, 304}, {3, 3, 456}, {1, 1, 456},     {0, 2, 0},
+        {1, 7, 65},      {2, 7, 130}, {3, 7, 195}, {6, 7, 390},     {1, 456, 1},
+        {455, 456, 455}, {0, 0, 0},   {1, 500, 0}, {499, 500, 455}, {2000000000, 2000000000, 456},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.done) + "/" + std::to_string(c.total));
+        EXPECT_EQ(ProgressWidth(c.done, c.total), c.width);
+    }
+}
+
+TEST(RegistryNames, RootKeys) {
+    struct Case {
+        const char* name;
+        std::optional<RegistryRoot> root;
+    } cases[] = {
+        {"HKEY_CLASSES_ROOT", RegistryRoot::ClassesRoot},
+        {"HKEY_CURRENT_USER", RegistryRoot::CurrentUser},
+        {"HKEY_LOCAL_MACHINE", RegistryRoot::LocalMachine},
+        {"HKEY_USERS", RegistryRoot::Users},
+        {"HKEY_PERFORMANCE_DATA", RegistryRoot::PerformanceData},
+        {"HKEY_CURRENT_CONFIG", RegistryRoot::CurrentConfig},
+        {"HKEY_DYN_DATA", RegistryRoot::DynData},
+        {"hkey_local_machine", std::nullopt},
+        {"HKEY_LOCAL_MACHINE ", std::nullopt},
+        {"HKLM", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindRegistryRoot(c.name), c.root);
+    }
+}
+
+TEST(RegistryNames, ValueTypes) {
+    struct Case {
+        const char* name;
+        std::optional<RegistryValueType> type;
+    } cases[] = {
+        {"String", RegistryValueType::String},
+        {"Binary", RegistryValueType::Binary},
+        {"DWORD", RegistryValueType::Dword},
+        {"string", std::nullopt},
+        {"Dword", std::nullopt},
+        {"REG_SZ", std::nullopt},
+        {"String ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindRegistryValueType(c.name), c.type);
+    }
+}
+
+TEST(RegistryNames, DwordDataAndKeyPaths) {
+    struct Case {
+        const char* data;
+        uint32_t value;
+    } cases[] = {{"$FF", 255}, {"-1", 0xFFFFFFFFu}, {" 10", 10}, {"$FFFFFFFF", 0xFFFFFFFFu}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        EXPECT_EQ(DwordData(c.data), c.value);
+    }
+    EXPECT_THROW(DwordData("C:\\x"), SetupError);
+    EXPECT_EQ(KeyPathBelowRoot("\\Software\\X"), "Software\\X");
+    EXPECT_EQ(KeyPathBelowRoot("Software\\X"), "Software\\X");
+    EXPECT_EQ(KeyPathBelowRoot("\\"), "");
+}
+
+TEST(ShortcutPlaces, ExactCaptionsOnly) {
+    struct Case {
+        const char* utf8;
+        std::optional<ShortcutPlace> place;
+    } cases[] = {
+        {"Пуск->Программы", ShortcutPlace::Programs},
+        {"Пуск", ShortcutPlace::StartMenu},
+        {"Рабочий стол", ShortcutPlace::Desktop},
+        {"Панель задач", ShortcutPlace::Taskbar},
+        {"пуск", std::nullopt},
+        {"Рабочий стол ", std::nullopt},
+        {"Desktop", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(FindShortcutPlace(Utf8ToCp1251(c.utf8)), c.place);
+    }
+}
+
+TEST(ShortcutPlaces, FilePaths) {
+    EXPECT_EQ(ShortcutFilePath("C:\\Menu\\Programs", ShortcutPlace::Programs, "Group", "Run"),
+              "C:\\Menu\\Programs\\Group\\Run.lnk");
+    EXPECT_EQ(ShortcutFilePath("C:\\Desk", ShortcutPlace::Desktop, "Group", "Run"),
+              "C:\\Desk\\Run.lnk");
+    // A folder the registry does not know puts the shortcut at the root of the drive.
+    EXPECT_EQ(ShortcutFilePath("", ShortcutPlace::Taskbar, "Group", "Run"), "\\Run.lnk");
+}
+
+TEST(PayloadEntries, FieldsAndPaths) {
+    PackageScript script;
+    script.HeaderLines.assign(kHeaderLineCount, "");
+    script.HeaderLines[57] = "3";
+    script.FileLines = {"a.exe", "1024", "32", "Data\\Sounds\\b.wav", "$401", "1", "c", "0", "2"};
+    const PayloadFile b = PayloadFileAt(script, 1);
+    EXPECT_EQ(b.FileName, "Data\\Sounds\\b.wav");
+    EXPECT_EQ(b.FileSize, 1025);
+    EXPECT_EQ(b.FileAttributes, 1);
+    EXPECT_EQ(FileNamePart(b.FileName), "b.wav");
+    EXPECT_EQ(FolderPart("C:\\A\\" + b.FileName), "C:\\A\\Data\\Sounds\\");
+    EXPECT_EQ(FileNamePart("c"), "c");
+    EXPECT_EQ(FolderPart("c"), "");
+    EXPECT_EQ(PayloadSizeKb(script), 3u);  // 2049 bytes
+
+    script.FileLines[5] = "archive";
+    EXPECT_THROW(PayloadFileAt(script, 1), SetupError);
+}
+
+TEST(FileErrors, Messages) {
+    struct Case {
+        uint32_t code;
+        const char* message;
+    } cases[] = {
+        {2, "File not found"},     {123, "Invalid filename"}, {4, "Too many open files"},
+        {5, "File access denied"}, {112, "Disk full"},        {39, "Disk full"},
+        {3, "I/O error 3"},        {32, "I/O error 32"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(FileIoErrorMessage(c.code), c.message);
+    }
+}
+
+TEST(SystemText, UnmappableCharactersBecomeQuestionMarks) {
+    EXPECT_EQ(SystemTextToCp1251(u"C:\\Пуск"), "C:\\\xCF\xF3\xF1\xEA");
+    EXPECT_EQ(SystemTextToCp1251(u"a\u4E2D\u00E9b"), "a??b");
+}
+
+}  // namespace

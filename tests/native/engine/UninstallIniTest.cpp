@@ -1,0 +1,196 @@
+// The text of "Uninstall.ini", byte for byte, and the install folder it is built from.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InstallContext.h"
+#include "InstallFolder.h"
+#include "PackageScript.h"
+#include "SetupError.h"
+#include "UninstallInfo.h"
+
+namespace {
+
+const std::string kUninstallName = "\xD3\xE4\xE0\xEB\xE8\xF2\xFC";  // "Удалить" in cp1251
+
+// The clock's package: two files, one registry entry, one shortcut entry.
+PackageScript ClockScript() {
+    PackageScript script;
+    script.HeaderLines.assign(kHeaderLineCount, "");
+    script.HeaderLines[28] = "Brisomel";
+    script.HeaderLines[49] = "1";
+    script.HeaderLines[50] = "1";
+    script.HeaderLines[53] = "1";
+    script.HeaderLines[54] = "1";
+    script.HeaderLines[55] = kUninstallName;
+    script.HeaderLines[57] = "2";
+    script.HeaderLines[59] = "1";
+    script.HeaderLines[60] = "0";
+    script.HeaderLines[61] = "%ProgDr%\\Logs";
+    script.HeaderLines[62] = " ";
+    script.RegistryLines = {"HKEY_LOCAL_MACHINE",
+                            "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "Brisomel",
+                            "%ProgDr%\\Brisomel.exe", "String"};
+    script.FileLines = {"Brisomel.exe", "80384", "32", "Uninstall.exe", "80384", "32"};
+    return script;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+class FakeContext : public InstallContext {
+public:
+    explicit FakeContext(std::string folder) : folder_(std::move(folder)) {}
+    std::string InstallFolder() override { return folder_; }
+    void SetInstallFolder(const std::string& folder) override { folder_ = folder; }
+    std::string ProgramGroup() override { return {}; }
+    bool IsPlaceTicked(ShortcutPlace) override { return false; }
+    void SetStatus(const std::string&) override {}
+    void DrawProgress(int) override {}
+    void PumpMessages() override {}
+    bool CloseConfirmed() override { return false; }
+    void MoveToFinishPage() override {}
+
+private:
+    std::string folder_;
+};
+
+TEST(UninstallIni, Layouts) {
+    const std::string folder = "C:\\Program Files\\Brisomel\\";
+    const std::string link = "C:\\Menu\\Programs\\Brisomel\\" + kUninstallName + ".lnk";
+    PackageScript registryOff = ClockScript();
+    registryOff.HeaderLines[49] = "0";
+    PackageScript noFiles = ClockScript();
+    noFiles.HeaderLines[57] = "0";
+    noFiles.HeaderLines[50] = "-1";
+
+    struct Case {
+        const char* name;
+        PackageScript script;
+        std::vector<std::string> shortcuts;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"two files, one registry entry, one shortcut: 21 lines",
+         ClockScript(),
+         {link},
+         {"[Settings]",
+          "2",
+          "Brisomel",
+          "1",
+          "0",
+          "C:\\Program Files\\Brisomel\\Logs",
+          " ",
+          "1",
+          "1",
+          "[Files]",
+          folder + "Brisomel.exe",
+          folder + "Uninstall.exe",
+          "[Regs]",
+          "HKEY_LOCAL_MACHINE",
+          "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
+          "Brisomel",
+          "[RegsKeyUn]",
+          kUninstallName,
+          "[Links]",
+          link,
+          "[End]"}},
+        {"no shortcut made",
+         ClockScript(),
+         {},
+         {"[Settings]",
+          "2",
+          "Brisomel",
+          "1",
+          "0",
+          "C:\\Program Files\\Brisomel\\Logs",
+          " ",
+          "1",
+          "0",
+          "[Files]",
+          folder + "Brisomel.exe",
+          folder + "Uninstall.exe",
+          "[Regs]",
+          "HKEY_LOCAL_MACHINE",
+          "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
+          "Brisomel",
+          "[RegsKeyUn]",
+          kUninstallName,
+          "[Links]",
+          "[End]"}},
+        {"registry writing off, entries still listed",
+         registryOff,
+         {},
+         {"[Settings]",
+          "2",
+          "Brisomel",
+          "1",
+          "0",
+          "C:\\Program Files\\Brisomel\\Logs",
+          " ",
+          "1",
+          "0",
+          "[Files]",
+          folder + "Brisomel.exe",
+          folder + "Uninstall.exe",
+          "[Regs]",
+          "HKEY_LOCAL_MACHINE",
+          "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
+          "Brisomel",
+          "[RegsKeyUn]",
+          kUninstallName,
+          "[Links]",
+          "[End]"}},
+        {"empty lists, negative count copied as written",
+         noFiles,
+         {link, link},
+         {"[Settings]", "0", "Brisomel", "1", "0", "C:\\Program Files\\Brisomel\\Logs", " ", "-1",
+          "2", "[Files]", "[Regs]", "[RegsKeyUn]", kUninstallName, "[Links]", link, link, "[End]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text =
+            BuildUninstallIni(c.script, folder, "C:\\Program Files\\Brisomel\\Logs", c.shortcuts);
+        EXPECT_EQ(text, Lines(c.expected));
+    }
+    EXPECT_EQ(cases[0].expected.size(), 21u);
+}
+
+TEST(UninstallIni, FolderTypedWithoutBackslash) {
+    FakeContext context("C:\\Program Files\\Brisomel");
+    const std::string folder = TakeInstallFolder(context);
+    EXPECT_EQ(folder, "C:\\Program Files\\Brisomel\\");
+    EXPECT_EQ(context.InstallFolder(), "C:\\Program Files\\Brisomel\\");
+    EXPECT_EQ(TakeInstallFolder(context), folder);
+
+    const std::string text = BuildUninstallIni(ClockScript(), folder, " ", {});
+    EXPECT_NE(text.find("\r\nC:\\Program Files\\Brisomel\\Brisomel.exe\r\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(QuotedUninstallString(folder), "\"C:\\Program Files\\Brisomel\\Uninstall.exe\"");
+    EXPECT_EQ(UninstallKeyPath(ClockScript()),
+              "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + kUninstallName);
+}
+
+TEST(UninstallIni, CountThatIsNoInteger) {
+    struct Case {
+        int line;
+        const char* text;
+    } cases[] = {{57, "two"}, {50, ""}, {50, "1.5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        PackageScript script = ClockScript();
+        script.HeaderLines[c.line] = c.text;
+        try {
+            BuildUninstallIni(script, "C:\\A\\", " ", {});
+            ADD_FAILURE() << "no error";
+        } catch (const SetupError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(c.text) + "' is not a valid integer value");
+        }
+    }
+}
+
+}  // namespace
