@@ -1,0 +1,5 @@
+#include "StartClock_win.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    return StartClock(instance);
+}

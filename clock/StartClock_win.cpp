@@ -1,0 +1,22 @@
+#include "StartClock_win.h"
+
+#include "ClockWindow_win.h"
+#include "PictureToRegion_win.h"
+
+int StartClock(HINSTANCE instance) {
+    ClockWindow frmClock;
+    if (!frmClock.Load(instance)) return 0;
+    frmClock.AssignSkin(UniqueBitmap(static_cast<HBITMAP>(
+        LoadImageW(instance, MAKEINTRESOURCEW(101), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION))));
+    UniqueRgn region = PictureToRegion(frmClock.Skin(), ClockWindow::kTransparent);
+    // Once handed over the window owns the region; if refused, the owner here deletes it.
+    if (SetWindowRgn(frmClock.Handle(), region.Get(), TRUE)) region.Release();
+    frmClock.Show();
+
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return 0;
+}
