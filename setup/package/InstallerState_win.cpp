@@ -6,6 +6,8 @@ PackageScript& Script() {
     static PackageScript script;
     return script;
 }
-HWND ApplicationWindow() { return nullptr; }
+HWND ApplicationWindow() {
+    return nullptr;
+}
 void EndSetup() {}
 void HideBackground() {}

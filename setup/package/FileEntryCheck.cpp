@@ -1,0 +1,65 @@
+#include "FileEntryCheck.h"
+
+#include <string>
+
+#include "SetupError.h"
+#include "ValueForms.h"
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool IsSafeComponent(std::string_view component) {
+    if (component.empty() || component == "..") return false;
+    // Windows drops a trailing dot or blank, so "a." would name "a" and "..." would climb.
+    const char last = component.back();
+    return last != '.' && last != ' ';
+}
+
+[[noreturn]] void ThrowBadEntry(size_t entry, const std::string& what) {
+    throw SetupError("File entry " + std::to_string(entry) + ": " + what);
+}
+
+}  // namespace
+
+bool IsSafeRelativePath(std::string_view path) {
+    if (path.empty()) return false;
+    for (char c : path) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == ':') return false;
+    }
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || IsSeparator(path[i])) {
+            if (!IsSafeComponent(path.substr(start, i - start))) return false;
+            start = i + 1;
+        }
+    }
+    return true;
+}
+
+void CheckFileEntries(const PackageScript& script, int64_t payloadLength) {
+    const std::vector<std::string>& lines = script.FileLines;
+    int64_t total = 0;
+    for (size_t entry = 0; entry * kFileEntryLines < lines.size(); ++entry) {
+        const std::string& name = lines[entry * kFileEntryLines];
+        const std::string& size = lines[entry * kFileEntryLines + 1];
+        const std::string& attributes = lines[entry * kFileEntryLines + 2];
+        if (!IsSafeRelativePath(name)) {
+            ThrowBadEntry(entry, "'" + name + "' is not a file name inside the install folder");
+        }
+        int32_t value = 0;
+        if (!TryParseInteger(size, value) || value < 0) {
+            ThrowBadEntry(entry, "'" + size + "' is not a valid file size");
+        }
+        total += value;
+        if (!TryParseInteger(attributes, value) || value < 0) {
+            ThrowBadEntry(entry, "'" + attributes + "' is not a valid attribute mask");
+        }
+    }
+    if (total != payloadLength) {
+        throw SetupError("The file sizes add up to " + std::to_string(total) +
+                         " bytes, but the payload holds " + std::to_string(payloadLength));
+    }
+}

@@ -1,0 +1,17 @@
+// What the loader demands of the file list before anything is installed from it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "PackageScript.h"
+
+// Every file entry has a safe relative FileName (IsSafeRelativePath), a FileSize and a
+// FileAttributes line that are non-negative integers, and the sizes add up to exactly
+// payloadLength. Throws SetupError naming the first entry that does not.
+void CheckFileEntries(const PackageScript& script, int64_t payloadLength);
+
+// A path that, appended to a folder ending with "\", names a file inside that folder:
+// components separated by "\" or "/", none empty, ".." or ending in a dot or a blank, no
+// ":" (drives, alternate streams) and no control characters anywhere.
+bool IsSafeRelativePath(std::string_view path);

@@ -1,0 +1,16 @@
+// The scrambling of the licence text (header line 31).
+#pragma once
+
+#include <string>
+
+// Every byte of a scrambled text is the plain byte plus this offset, modulo 256. With 12,
+// the only plain bytes that would become a CR or the end-of-text byte 26 are the control
+// bytes 1 and 14, which no licence text holds, while the text's own CR LF become 25 and 22,
+// so the scrambled licence stays one script line.
+constexpr unsigned char kScrambleOffset = 12;
+
+// Lowers every byte by kScrambleOffset, in place.
+void UnscrambleText(std::string& text);
+// Raises every byte by kScrambleOffset, in place. Throws SetupError, leaving the text
+// unchanged, when the result would hold a CR or a byte 26 (plain bytes 1 or 14).
+void ScrambleText(std::string& text);

@@ -1,0 +1,41 @@
+// Reads the script at the front of a package body into a PackageScript and checks the
+// file list against the payload behind it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "PackageScript.h"
+
+// Hands out the next bytes of the package body: fills up to size bytes and returns how
+// many, 0 at the end. Throws SetupError when the bytes cannot be read.
+using BodyReadFunction = std::function<size_t(char* buffer, size_t size)>;
+
+// Script lines, read front to back: a line runs up to its CR, and an LF directly after the
+// CR goes with it; the byte 26 ends the text.
+class ScriptLineReader {
+public:
+    explicit ScriptLineReader(BodyReadFunction read);
+    // The next line, or false once the text has ended.
+    bool ReadLine(std::string& line);
+
+private:
+    bool Fill();
+
+    BodyReadFunction read_;
+    std::string buffer_;
+    size_t pos_ = 0;
+    bool ended_ = false;
+};
+
+// Reads the 65 header lines and the counted registry, shortcut and file lines, sets
+// ScriptLength and LicenseText, then checks the file entries (CheckFileEntries) against the
+// payload of bodySize - ScriptLength bytes (FileEntryCheck.h). Throws SetupError when the package
+// is damaged: a count that is no integer, a script that ends before its counts are met, or a file
+// list that does not fit the payload.
+PackageScript ReadPackageScript(uint64_t bodySize, const BodyReadFunction& read);
+// The same for a body held in memory.
+PackageScript ReadPackageScript(std::string_view body);

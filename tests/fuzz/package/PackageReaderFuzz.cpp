@@ -1,0 +1,44 @@
+// Feeds arbitrary bytes to the package locator and the script reader, both as a whole setup
+// file and as a bare package body. Only SetupError may come out, and what loads must hold
+// together.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "ScriptReader.h"
+#include "SetupError.h"
+#include "SetupFile.h"
+
+namespace {
+
+void Check(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+void ReadBody(std::string_view body) {
+    try {
+        const PackageScript script = ReadPackageScript(body);
+        Check(script.HeaderLines.size() == kHeaderLineCount);
+        Check(script.RegistryLines.size() % kRegistryEntryLines == 0);
+        Check(script.ShortcutLines.size() % kShortcutEntryLines == 0);
+        Check(script.FileLines.size() % kFileEntryLines == 0);
+        Check(script.ScriptLength >= 2 * kHeaderLineCount);
+        Check(static_cast<size_t>(script.ScriptLength) <= body.size());
+        Check(script.LicenseText.size() == script.Header(31).size());
+    } catch (const SetupError&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    try {
+        const PackageLocation location = LocatePackage(bytes);
+        Check(location.BodyOffset + location.BodySize + 4 <= size);
+        ReadBody(bytes.substr(location.BodyOffset, location.BodySize));
+    } catch (const SetupError&) {
+    }
+    ReadBody(bytes);
+    return 0;
+}
