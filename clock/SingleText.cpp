@@ -23,7 +23,7 @@ std::optional<float> ParseSingle(std::wstring_view text, wchar_t decimalSeparato
     for (wchar_t c : text) {
         if (c == decimalSeparator) {
             narrow += '.';
-        } else if ((c >= L'0' && c <= L'9') || c == L'-' || c == L'e' || c == L'E') {
+        } else if ((c >= L'0' && c <= L'9') || c == L'-' || c == L'+' || c == L'e' || c == L'E') {
             narrow += static_cast<char>(c);
         } else {
             return std::nullopt;
