@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "LicenseFont.h"
+#include "package/SetupError.h"
+
+namespace {
+
+PackageScript ScriptWithFont(const char* size, const char* color, const char* charSet) {
+    PackageScript script;
+    script.HeaderLines.assign(kHeaderLineCount, "0");
+    script.HeaderLines[32] = size;
+    script.HeaderLines[33] = "Arial";
+    script.HeaderLines[34] = color;
+    script.HeaderLines[35] = charSet;
+    script.HeaderLines[36] = "1";
+    script.HeaderLines[39] = "1";
+    return script;
+}
+
+}  // namespace
+
+TEST(LicenseFont, ReadsSizeColourAndStyleFromTheHeader) {
+    struct Case {
+        const char* size;
+        const char* color;
+        int32_t height;
+        bool systemColor;
+        uint32_t colorValue;
+    } cases[] = {
+        {"8", "-16777208", 12, true, 8},  // window-text colour
+        {"10", "255", 16, false, 255},
+        {"30", "$FF0000", 46, false, 0xFF0000},
+        {" +11", "0", 17, false, 0},  // 17.05
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("size ") + c.size);
+        LicenseFont font = LicenseFontFromHeader(ScriptWithFont(c.size, c.color, "204"));
+        EXPECT_EQ(font.CellHeight, c.height);
+        EXPECT_EQ(font.Color.IsSystem, c.systemColor);
+        EXPECT_EQ(font.Color.Value, c.colorValue);
+        EXPECT_EQ(font.Face, "Arial");
+        EXPECT_EQ(font.CharSet, 204);
+        EXPECT_TRUE(font.Bold);
+        EXPECT_FALSE(font.Italic);
+        EXPECT_FALSE(font.Underline);
+        EXPECT_TRUE(font.StrikeOut);
+    }
+}
+
+TEST(LicenseFont, BadIntegerLinesFailWithTheConversionMessage) {
+    struct Case {
+        const char* size;
+        const char* color;
+        const char* charSet;
+        const char* message;
+    } cases[] = {
+        {"1O", "0", "1", "'1O' is not a valid integer value"},
+        {"8", "", "1", "'' is not a valid integer value"},
+        {"8", "0", "Cyrillic", "'Cyrillic' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            LicenseFontFromHeader(ScriptWithFont(c.size, c.color, c.charSet));
+            ADD_FAILURE() << "no error";
+        } catch (const SetupError& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
