@@ -1,0 +1,16 @@
+// Loads the package behind this very program and ends with the code setup would end with.
+#include <windows.h>
+
+#include "LoadPackage_win.h"
+#include "SetupError.h"
+
+int wmain() {
+    try {
+        PackageScript script;
+        UniqueFile copyLock;
+        LoadPackage(script, copyLock);
+        return 0;
+    } catch (const SetupError&) {
+        return kDamagedPackageExitCode;
+    }
+}

@@ -1,0 +1,305 @@
+// The package loader on real files under Wine. Each test gets a private temporary folder
+// (TMP), so the package copy it makes meets no other test's copy.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "LoadPackage_win.h"
+#include "Scramble.h"
+#include "SetupError.h"
+#include "TestPackage.h"
+
+namespace {
+
+using testpackage::EmptyHeader;
+using testpackage::Script;
+using testpackage::SetupFileOf;
+
+std::wstring Widen(const std::string& ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+// A Unix path from the environment as Wine sees it (drive Z: is the root).
+std::wstring WindowsPath(const std::string& unix) {
+    std::wstring path = L"Z:" + Widen(unix);
+    for (wchar_t& c : path) {
+        if (c == L'/') c = L'\\';
+    }
+    return path;
+}
+
+std::string UnixPath(const std::wstring& windows) {
+    std::string path(windows.begin() + 2, windows.end());  // without "Z:"
+    for (char& c : path) {
+        if (c == '\\') c = '/';
+    }
+    return path;
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << "cannot write " << UnixPath(path);
+}
+
+bool Exists(const std::wstring& path) {
+    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Runs a Windows program to its end and returns its exit code.
+DWORD RunToEnd(const std::wstring& commandLine) {
+    std::wstring line = commandLine;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process)) {
+        ADD_FAILURE() << "cannot start: " << std::string(line.begin(), line.end());
+        return ~DWORD{0};
+    }
+    UniqueHandle processHandle(process.hProcess);
+    UniqueHandle threadHandle(process.hThread);
+    EXPECT_EQ(::WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
+    DWORD code = ~DWORD{0};
+    ::GetExitCodeProcess(process.hProcess, &code);
+    return code;
+}
+
+// Runs a Unix shell command. Under Wine its process can be neither waited for nor asked for
+// its exit code, so the command ends by creating the file done, and this waits (bounded) for
+// that file to appear. Returns whether it appeared.
+bool RunShell(const std::string& command, const std::wstring& done) {
+    ::DeleteFileW(done.c_str());
+    std::wstring line = Widen("/bin/sh -c \"" + command + "; touch " + UnixPath(done) + "\"");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process)) {
+        return false;
+    }
+    UniqueHandle processHandle(process.hProcess);
+    UniqueHandle threadHandle(process.hThread);
+    for (int i = 0; i < 1200 && !Exists(done); ++i) ::Sleep(100);
+    return Exists(done);
+}
+
+class PackageLoader : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* binary = std::getenv("BRISOMEL_BINARY_DIR");
+        ASSERT_NE(binary, nullptr);
+        binaryDir_ = WindowsPath(binary);
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        work_ = binaryDir_ + L"\\tests\\wine\\package\\work\\" + Widen(info->name()) + L"\\";
+        std::error_code ignored;
+        std::filesystem::remove_all(work_, ignored);
+        ::CreateDirectoryW((binaryDir_ + L"\\tests\\wine\\package\\work").c_str(), nullptr);
+        ASSERT_TRUE(::CreateDirectoryW(work_.c_str(), nullptr));
+        const std::wstring temp = work_ + L"temp";
+        ASSERT_TRUE(::CreateDirectoryW(temp.c_str(), nullptr));
+        ::SetEnvironmentVariableW(L"TMP", temp.c_str());
+        ::SetEnvironmentVariableW(L"TEMP", temp.c_str());
+        ASSERT_EQ(GetTempFolder(), temp + L"\\");
+    }
+
+    std::wstring Write(const wchar_t* name, const std::string& bytes) {
+        WriteFileBytes(work_ + name, bytes);
+        return work_ + name;
+    }
+
+    std::wstring binaryDir_;
+    std::wstring work_;
+};
+
+TEST_F(PackageLoader, CopiesTheBodyAndReadsTheScript) {
+    const testpackage::ExamplePackage example = testpackage::MakeExamplePackage();
+    const std::string body = example.Body();
+    const std::wstring setup = Write(L"setup.exe", SetupFileOf(std::string(122368, 'i'), body));
+    ASSERT_EQ(ReadFileBytes(setup).size(), 283872u);
+
+    PackageScript script;
+    UniqueFile lock;
+    LoadPackageFrom(setup, script, lock);
+
+    EXPECT_TRUE(lock);
+    EXPECT_EQ(PackageCopyPath(), GetTempFolder() + L"KWOR\\Tmp_Data.tmp");
+    EXPECT_EQ(script.ScriptLength, 732);
+    EXPECT_EQ(script.HeaderLines.size(), 65u);
+    EXPECT_EQ(script.RegistryLines.size(), 5u);
+    EXPECT_EQ(script.ShortcutLines.size(), 6u);
+    EXPECT_EQ(script.FileLines, (std::vector<std::string>{"Brisomel.exe", "80384", "32",
+                                                          "Uninstall.exe", "80384", "32"}));
+    const std::string copy = ReadFileBytes(PackageCopyPath());
+    EXPECT_EQ(copy.size(), body.size());
+    EXPECT_TRUE(copy == body) << "the package copy differs from the body";
+}
+
+TEST_F(PackageLoader, ReplacesAnEarlierCopy) {
+    ::CreateDirectoryW((GetTempFolder() + L"KWOR").c_str(), nullptr);
+    WriteFileBytes(PackageCopyPath(), std::string(500000, 'o'));
+    std::vector<std::string> header = EmptyHeader();
+    header[31] = "Licence";
+    ScrambleText(header[31]);
+    const std::string body = Script(header);
+    PackageScript script;
+    UniqueFile lock;
+    LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", body)), script, lock);
+    EXPECT_EQ(ReadFileBytes(PackageCopyPath()), body);
+    EXPECT_EQ(script.LicenseText, "Licence");
+}
+
+TEST_F(PackageLoader, HeldCopyStopsASecondSetupButLetsTheEngineReadAndDelete) {
+    const std::string body = Script(EmptyHeader());
+    const std::wstring setup = Write(L"setup.exe", SetupFileOf("image", body));
+    PackageScript first;
+    UniqueFile lock;
+    LoadPackageFrom(setup, first, lock);
+
+    // A second setup started meanwhile must not overwrite the copy.
+    PackageScript second;
+    UniqueFile secondLock;
+    EXPECT_THROW(LoadPackageFrom(setup, second, secondLock), SetupError);
+    EXPECT_FALSE(secondLock);
+
+    // Nor may anything else write it.
+    UniqueFile writer(::CreateFileW(PackageCopyPath().c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    EXPECT_FALSE(writer) << "the held copy was opened for writing";
+
+    // The engine reads the payload by path while the copy is held, then deletes it.
+    {
+        UniqueFile reader(::CreateFileW(PackageCopyPath().c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(reader) << "error " << ::GetLastError();
+        char bytes[16];
+        DWORD got = 0;
+        ASSERT_TRUE(::ReadFile(reader.Get(), bytes, sizeof bytes, &got, nullptr));
+        EXPECT_EQ(std::string(bytes, got), body.substr(0, 16));
+    }
+    EXPECT_TRUE(::DeleteFileW(PackageCopyPath().c_str())) << "error " << ::GetLastError();
+    lock.Reset();
+    EXPECT_FALSE(Exists(PackageCopyPath()));
+
+    // Once the first setup is done, the next one loads.
+    LoadPackageFrom(setup, second, secondLock);
+    EXPECT_TRUE(secondLock);
+}
+
+TEST_F(PackageLoader, RefusesDamagedPackages) {
+    std::vector<std::string> badCount = EmptyHeader();
+    badCount[50] = "abc";
+    std::vector<std::string> oneFile = EmptyHeader();
+    oneFile[57] = "1";
+    auto withFile = [&](const char* name, const char* size, const std::string& payload) {
+        std::vector<std::string> lines = oneFile;
+        lines.insert(lines.end(), {name, size, "32"});
+        return Script(lines) + payload;
+    };
+    std::string trailerTooLarge = SetupFileOf("image", Script(EmptyHeader()));
+    trailerTooLarge.replace(trailerTooLarge.size() - 4, 4,
+                            testpackage::Le32(static_cast<int32_t>(trailerTooLarge.size() + 1)));
+    struct Case {
+        const wchar_t* name;
+        std::string file;
+        const char* error;
+    } cases[] = {
+        {L"no-package.exe", std::string(5000, 'i'), "is larger than the file"},
+        {L"trailer-too-large.exe", trailerTooLarge, "is larger than the file"},
+        {L"trailer-below-4.exe", "image" + testpackage::Le32(3), "is below 4"},
+        {L"bad-count.exe", SetupFileOf("image", Script(badCount)), "'abc' is not a valid integer"},
+        {L"sizes.exe", SetupFileOf("image", withFile("a.txt", "5", "1234")), "sizes add up to 5"},
+        {L"unsafe-name.exe", SetupFileOf("image", withFile("..\\x.dll", "4", "1234")),
+         "not a file name inside the install folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
+        PackageScript script;
+        UniqueFile lock;
+        try {
+            LoadPackageFrom(Write(c.name, c.file), script, lock);
+            ADD_FAILURE() << "expected an error with: " << c.error;
+        } catch (const SetupError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos)
+                << "expected: " << c.error << "\nactual:   " << e.what();
+        }
+    }
+    PackageScript script;
+    UniqueFile lock;
+    EXPECT_THROW(LoadPackageFrom(work_ + L"missing.exe", script, lock), SetupError);
+}
+
+class OwnPackage : public PackageLoader {
+protected:
+    std::string Program() {
+        return ReadFileBytes(binaryDir_ + L"\\tests\\wine\\package\\load_own_package.exe");
+    }
+};
+
+TEST_F(OwnPackage, TheRunningProgramLoadsThePackageBehindItself) {
+    const std::string body = testpackage::MakeExamplePackage().Body();
+    const std::wstring setup = Write(L"setup.exe", SetupFileOf(Program(), body));
+    EXPECT_EQ(RunToEnd(L"\"" + setup + L"\""), 0u);
+    EXPECT_TRUE(ReadFileBytes(PackageCopyPath()) == body) << "the package copy differs";
+
+    const std::wstring bare = Write(L"bare.exe", Program());
+    EXPECT_EQ(RunToEnd(L"\"" + bare + L"\""), static_cast<DWORD>(kDamagedPackageExitCode));
+}
+
+// A setup file signed after its package was appended ends in a certificate table, with zero
+// bytes before it when its length was no multiple of 8.
+TEST_F(OwnPackage, SignedSetupFilesStillLoad) {
+    const std::string key = UnixPath(work_ + L"key.pem");
+    const std::string certificate = UnixPath(work_ + L"certificate.pem");
+    ASSERT_TRUE(
+        RunShell("/usr/bin/openssl req -x509 -newkey rsa:2048 -nodes -days 2 "
+                 "-subj /CN=BrisomelTest -keyout " +
+                     key + " -out " + certificate + " 2>/dev/null",
+                 work_ + L"done"));
+    ASSERT_TRUE(Exists(work_ + L"certificate.pem")) << "openssl made no certificate";
+
+    const std::string program = Program();
+    const std::string body = testpackage::MakeExamplePackage().Body();
+    for (size_t extra = 0; extra < 8; extra += 3) {
+        // The image is padded so that the unsigned file's length is extra beyond a multiple of 8.
+        std::string image = program;
+        image.append((8 - (image.size() + body.size() + 4) % 8) % 8 + extra, '\0');
+        const std::string unsignedFile = SetupFileOf(image, body);
+        ASSERT_EQ(unsignedFile.size() % 8, extra);
+        const std::wstring name = L"signed-" + std::to_wstring(extra);
+        const std::wstring input = Write((name + L"-in.exe").c_str(), unsignedFile);
+        const std::wstring output = work_ + name + L".exe";
+        ASSERT_TRUE(RunShell("/usr/bin/osslsigncode sign -certs " + certificate + " -key " + key +
+                                 " -n Brisomel -in " + UnixPath(input) + " -out " +
+                                 UnixPath(output) + " >/dev/null",
+                             work_ + L"done"));
+        SCOPED_TRACE(testing::Message()
+                     << "file length " << unsignedFile.size() << ", padding " << (8 - extra) % 8);
+        const std::string signedFile = ReadFileBytes(output);
+        ASSERT_GT(signedFile.size(), unsignedFile.size()) << "osslsigncode signed nothing";
+        const size_t padding = (8 - extra) % 8;
+        EXPECT_EQ(signedFile.compare(image.size(), body.size() + 4, unsignedFile, image.size(),
+                                     body.size() + 4),
+                  0)
+            << "signing changed the package";
+        EXPECT_EQ(signedFile.substr(unsignedFile.size(), padding), std::string(padding, '\0'));
+        ::DeleteFileW(PackageCopyPath().c_str());
+        EXPECT_EQ(RunToEnd(L"\"" + output + L"\""), 0u);
+        EXPECT_TRUE(ReadFileBytes(PackageCopyPath()) == body) << "the package copy differs";
+    }
+}
+
+}  // namespace
