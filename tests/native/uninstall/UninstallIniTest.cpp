@@ -1,0 +1,224 @@
+// Reading "Uninstall.ini": the file setup writes, and the damaged files that must make the
+// uninstaller remove nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Cp1251.h"
+#include "UninstallIni.h"
+
+namespace {
+
+const std::u16string kFolder = u"C:\\Program Files\\Brisomel";
+
+// Lines given in UTF-8, written as setup writes them: cp1251, CR LF after each.
+std::string IniBytes(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += Utf8ToCp1251(line) + "\r\n";
+    return bytes;
+}
+
+// Two files, one registry value, one shortcut: the 21 lines of the example installation.
+std::vector<std::string> ExampleLines() {
+    return {"[Settings]",
+            "2",
+            "Brisomel",
+            "1",
+            "0",
+            " ",
+            " ",
+            "1",
+            "1",
+            "[Files]",
+            "C:\\Program Files\\Brisomel\\Brisomel.exe",
+            "C:\\Program Files\\Brisomel\\Uninstall.exe",
+            "[Regs]",
+            "HKEY_LOCAL_MACHINE",
+            "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
+            "Brisomel",
+            "[RegsKeyUn]",
+            "Удалить",
+            "[Links]",
+            "C:\\Users\\Мария\\Start Menu\\Programs\\Часы\\Удалить.lnk",
+            "[End]"};
+}
+
+std::vector<std::string> Replaced(std::vector<std::string> lines, size_t index, std::string text) {
+    lines[index] = std::move(text);
+    return lines;
+}
+
+std::vector<std::string> Erased(std::vector<std::string> lines, size_t index) {
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+    return lines;
+}
+
+std::vector<std::string> Cut(std::vector<std::string> lines, size_t count) {
+    lines.resize(count);
+    return lines;
+}
+
+}  // namespace
+
+TEST(UninstallIni, ReadsTheExampleFile) {
+    std::vector<std::string> lines = ExampleLines();
+    ASSERT_EQ(lines.size(), 21u);
+    UninstallIni ini = ParseUninstallIni(IniBytes(lines), kFolder);
+    EXPECT_EQ(ini.ProgramName, u"Brisomel");
+    EXPECT_TRUE(ini.AskFirst);
+    EXPECT_FALSE(ini.RemoveWholeFolder);
+    EXPECT_EQ(ini.UserDataFolder, u"");
+    EXPECT_EQ(ini.ProgramToClose, u"");
+    EXPECT_EQ(ini.Files,
+              (std::vector<std::u16string>{u"C:\\Program Files\\Brisomel\\Brisomel.exe",
+                                           u"C:\\Program Files\\Brisomel\\Uninstall.exe"}));
+    ASSERT_EQ(ini.Values.size(), 1u);
+    EXPECT_EQ(ini.Values[0].RootKey, "HKEY_LOCAL_MACHINE");
+    EXPECT_EQ(ini.Values[0].KeyPath, u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
+    EXPECT_EQ(ini.Values[0].ValueName, u"Brisomel");
+    EXPECT_EQ(ini.UninstallKeyName, u"Удалить");
+    EXPECT_EQ(ini.Links, std::vector<std::u16string>{
+                             u"C:\\Users\\Мария\\Start Menu\\Programs\\Часы\\Удалить.lnk"});
+}
+
+TEST(UninstallIni, ReadsWhatTheLinesMean) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        bool askFirst;
+        bool removeWholeFolder;
+        std::u16string userData;
+        std::u16string programToClose;
+        size_t files, values, links;
+    } cases[] = {
+        {"no shortcuts", Erased(Replaced(ExampleLines(), 8, "0"), 19), true, false, u"", u"", 2, 1,
+         0},
+        {"no files, values or shortcuts",
+         {"[Settings]", "0", "X", "", "", "", "", "0", "0", "[Files]", "[Regs]", "[RegsKeyUn]", "",
+          "[Links]", "[End]"},
+         false,
+         false,
+         u"",
+         u"",
+         0,
+         0,
+         0},
+        {"negative counts mean none",
+         {"[Settings]", "-3", "X", "1", "1", "", "", "-1", "0", "[Files]", "[Regs]", "[RegsKeyUn]",
+          "X", "[Links]", "[End]"},
+         true,
+         true,
+         u"",
+         u"",
+         0,
+         0,
+         0},
+        {"counts with blanks and in hexadecimal",
+         Replaced(Replaced(ExampleLines(), 1, " $2"), 7, " 1"), true, false, u"", u"", 2, 1, 1},
+        {"flags only when exactly 1", Replaced(Replaced(ExampleLines(), 3, "1 "), 4, "yes"), false,
+         false, u"", u"", 2, 1, 1},
+        {"remove everything, data folder, program to close",
+         Replaced(Replaced(Replaced(ExampleLines(), 4, "1"), 5, "C:\\Users\\Мария\\AppData\\Часы"),
+                  6, "Brisomel.exe"),
+         true, true, u"C:\\Users\\Мария\\AppData\\Часы", u"Brisomel.exe", 2, 1, 1},
+        {"a file in a sub-folder, other case, forward slash",
+         Replaced(ExampleLines(), 10, "c:/program files/BRISOMEL/Data/skin.bmp"), true, false, u"",
+         u"", 2, 1, 1},
+        {"lone LF line ends", {}, true, false, u"", u"", 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = IniBytes(c.lines);
+        if (c.lines.empty()) {
+            for (const std::string& line : ExampleLines()) bytes += Utf8ToCp1251(line) + "\n";
+        }
+        UninstallIni ini = ParseUninstallIni(bytes, kFolder);
+        EXPECT_EQ(ini.AskFirst, c.askFirst);
+        EXPECT_EQ(ini.RemoveWholeFolder, c.removeWholeFolder);
+        EXPECT_EQ(Cp1251ToUtf8(EncodeCp1251(ini.UserDataFolder)),
+                  Cp1251ToUtf8(EncodeCp1251(c.userData)));
+        EXPECT_EQ(Cp1251ToUtf8(EncodeCp1251(ini.ProgramToClose)),
+                  Cp1251ToUtf8(EncodeCp1251(c.programToClose)));
+        EXPECT_EQ(ini.Files.size(), c.files);
+        EXPECT_EQ(ini.Values.size(), c.values);
+        EXPECT_EQ(ini.Links.size(), c.links);
+    }
+}
+
+TEST(UninstallIni, RefusesDamagedFiles) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int line;                // where the damage is reported
+        std::string reasonPart;  // UTF-8, part of the reason shown to the user
+    } cases[] = {
+        // Missing or truncated
+        {"empty file", "", 1, "обрывается"},
+        {"cut inside the settings", IniBytes(Cut(ExampleLines(), 5)), 6, "обрывается"},
+        {"cut inside the files", IniBytes(Cut(ExampleLines(), 11)), 11, "[Files]"},
+        {"cut before the end line", IniBytes(Cut(ExampleLines(), 20)), 21, "обрывается"},
+        {"cut in the middle of a line", IniBytes(ExampleLines()).substr(0, 200), 14, "[Regs]"},
+        // Section lines missing or moved
+        {"no settings line", IniBytes(Erased(ExampleLines(), 0)), 1, "[Settings]"},
+        {"section in lower case", IniBytes(Replaced(ExampleLines(), 9, "[files]")), 10, "[Files]"},
+        {"no links line", IniBytes(Erased(ExampleLines(), 18)), 19, "[Links]"},
+        {"no end line", IniBytes(Replaced(ExampleLines(), 20, "")), 21, "[End]"},
+        {"text after the end", IniBytes(ExampleLines()) + "more\r\n", 22, "после [End]"},
+        // Counts that do not match the lists
+        {"more files counted", IniBytes(Replaced(ExampleLines(), 1, "3")), 13, "не полный путь"},
+        {"fewer files counted", IniBytes(Replaced(ExampleLines(), 1, "1")), 12, "[Regs]"},
+        {"more values counted", IniBytes(Replaced(ExampleLines(), 7, "2")), 20, "[RegsKeyUn]"},
+        {"more shortcuts counted", IniBytes(Replaced(ExampleLines(), 8, "2")), 21,
+         "не полный путь"},
+        {"fewer shortcuts counted", IniBytes(Replaced(ExampleLines(), 8, "0")), 20, "[End]"},
+        {"a huge count", IniBytes(Replaced(ExampleLines(), 7, "2147483647")), 14, "[Regs]"},
+        {"a count that is no number", IniBytes(Replaced(ExampleLines(), 1, "два")), 2, "не число"},
+        {"an empty count", IniBytes(Replaced(ExampleLines(), 8, "")), 9, "не число"},
+        // Paths that are not full or lead out of the install folder
+        {"a relative file", IniBytes(Replaced(ExampleLines(), 10, "Brisomel.exe")), 11,
+         "не полный путь"},
+        {"a file elsewhere", IniBytes(Replaced(ExampleLines(), 10, "C:\\Windows\\notepad.exe")), 11,
+         "за пределы"},
+        {"a folder with the same beginning",
+         IniBytes(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel2\\x.exe")), 11,
+         "за пределы"},
+        {"climbing out with ..",
+         IniBytes(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel\\..\\x.exe")), 11,
+         "не полный путь"},
+        {"climbing out with .. and a blank",
+         IniBytes(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel\\.. \\x.exe")), 11,
+         "не полный путь"},
+        {"the folder itself",
+         IniBytes(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel\\")), 11, "за пределы"},
+        {"a device path",
+         IniBytes(Replaced(ExampleLines(), 10, "\\\\?\\C:\\Program Files\\Brisomel\\a")), 11,
+         "не полный путь"},
+        {"a sub-folder, not a file",
+         IniBytes(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel\\Data\\")), 11,
+         "папка"},
+        {"a shortcut that is no .lnk",
+         IniBytes(Replaced(ExampleLines(), 19, "C:\\Users\\Мария\\Documents\\report.doc")), 20,
+         "не ярлык"},
+        {"a relative shortcut", IniBytes(Replaced(ExampleLines(), 19, "Удалить.lnk")), 20,
+         "не полный путь"},
+        {"a relative data folder", IniBytes(Replaced(ExampleLines(), 5, "Data")), 6,
+         "не полный путь"},
+        {"a program to close with a path",
+         IniBytes(Replaced(ExampleLines(), 6, "C:\\x\\Brisomel.exe")), 7, "только имя"},
+        {"an uninstall name with an empty part", IniBytes(Replaced(ExampleLines(), 17, "Часы\\")),
+         18, "неверное имя"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ParseUninstallIni(c.bytes, kFolder);
+            ADD_FAILURE() << "expected the file to be refused";
+        } catch (const UninstallIniError& error) {
+            std::string reason = Cp1251ToUtf8(EncodeCp1251(error.Reason));
+            EXPECT_EQ(error.Line, c.line) << reason;
+            EXPECT_NE(reason.find(c.reasonPart), std::string::npos)
+                << "expected a reason with \"" << c.reasonPart << "\", got \"" << reason << "\"";
+        }
+    }
+}

@@ -1,0 +1,137 @@
+#include "UninstallPaths.h"
+
+namespace {
+
+bool IsSeparator(char16_t c) {
+    return c == u'\\' || c == u'/';
+}
+
+bool IsAsciiLetter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// Case folding of the letters an install path is written in: Latin and Cyrillic.
+char16_t FoldCase(char16_t c) {
+    if (c >= u'A' && c <= u'Z') return c + (u'a' - u'A');
+    if (c >= 0x0410 && c <= 0x042F) return c + 0x20;
+    if (c >= 0x0400 && c <= 0x040F) return c + 0x50;
+    return c;
+}
+
+// Length of the root: "X:" or "\\server\share"; 0 when the path has no such root.
+size_t RootLength(std::u16string_view path) {
+    if (path.size() >= 3 && IsAsciiLetter(path[0]) && path[1] == u':' && IsSeparator(path[2]))
+        return 2;
+    if (path.size() < 5 || !IsSeparator(path[0]) || !IsSeparator(path[1])) return 0;
+    if (path[2] == u'?' || path[2] == u'.') {
+        if (path.size() == 3 || IsSeparator(path[3])) return 0;
+    }
+    size_t server = path.find_first_of(u"\\/", 2);
+    if (server == 2 || server == std::u16string_view::npos) return 0;
+    size_t share = path.find_first_of(u"\\/", server + 1);
+    if (share == server + 1) return 0;
+    return share == std::u16string_view::npos ? path.size() : share;
+}
+
+std::vector<std::u16string_view> Names(std::u16string_view rest) {
+    std::vector<std::u16string_view> names;
+    size_t pos = 0;
+    while (pos < rest.size()) {
+        size_t end = pos;
+        while (end < rest.size() && !IsSeparator(rest[end])) ++end;
+        if (end > pos) names.push_back(rest.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return names;
+}
+
+std::u16string_view TrimDotsAndBlanks(std::u16string_view name) {
+    while (!name.empty() && (name.back() == u'.' || name.back() == u' ')) name.remove_suffix(1);
+    return name;
+}
+
+bool IsAncestorOrSame(std::u16string_view ancestor, std::u16string_view path) {
+    std::u16string a = PathKey(ancestor);
+    std::u16string p = PathKey(path);
+    return p == a ||
+           (p.size() > a.size() && p.compare(0, a.size(), a) == 0 && p[a.size()] == u'\\');
+}
+
+std::u16string Quoted(std::u16string_view text) {
+    std::u16string quoted(1, u'«');
+    quoted.append(text);
+    quoted += u'»';
+    return quoted;
+}
+
+}  // namespace
+
+bool IsFullPath(std::u16string_view path) {
+    size_t root = RootLength(path);
+    if (root == 0) return false;
+    for (std::u16string_view name : Names(path.substr(root))) {
+        if (TrimDotsAndBlanks(name).empty()) return false;
+    }
+    return true;
+}
+
+std::u16string PathKey(std::u16string_view path) {
+    size_t root = RootLength(path);
+    std::u16string key;
+    for (char16_t c : path.substr(0, root)) key += IsSeparator(c) ? u'\\' : FoldCase(c);
+    for (std::u16string_view name : Names(path.substr(root))) {
+        key += u'\\';
+        for (char16_t c : TrimDotsAndBlanks(name)) key += FoldCase(c);
+    }
+    return key;
+}
+
+bool IsInsideFolder(std::u16string_view path, std::u16string_view folder) {
+    return IsAncestorOrSame(folder, path) && !IsSamePath(path, folder);
+}
+
+bool IsSamePath(std::u16string_view a, std::u16string_view b) {
+    return PathKey(a) == PathKey(b);
+}
+
+bool IsDriveRoot(std::u16string_view path) {
+    size_t root = RootLength(path);
+    return root != 0 && Names(path.substr(root)).empty();
+}
+
+std::vector<std::u16string> FoldersBetween(std::u16string_view path, std::u16string_view base) {
+    std::vector<std::u16string> folders;
+    if (!IsInsideFolder(path, base)) return folders;
+    std::u16string folder(path);
+    for (;;) {
+        while (!folder.empty() && IsSeparator(folder.back())) folder.pop_back();
+        size_t cut = folder.find_last_of(u"\\/");
+        if (cut == std::u16string::npos) break;
+        folder.resize(cut);
+        if (!IsInsideFolder(folder, base)) break;
+        folders.push_back(folder);
+    }
+    return folders;
+}
+
+std::u16string WhyFolderIsProtected(std::u16string_view folder, const ProtectedFolders& kept) {
+    if (!IsFullPath(folder)) return u"путь " + Quoted(folder) + u" не полный";
+    if (IsDriveRoot(folder)) return Quoted(folder) + u" — корень диска";
+    for (const std::u16string& system : kept.KeptWithContents) {
+        if (!system.empty() && IsInsideFolder(folder, system))
+            return Quoted(folder) + u" лежит в системной папке " + Quoted(system);
+    }
+    for (const auto* list : {&kept.KeptWithContents, &kept.Kept}) {
+        for (const std::u16string& other : *list) {
+            if (!other.empty() && IsSamePath(folder, other))
+                return Quoted(folder) + u" — папка системы или пользователя";
+        }
+    }
+    for (const auto* list : {&kept.KeptWithContents, &kept.Kept}) {
+        for (const std::u16string& other : *list) {
+            if (!other.empty() && IsInsideFolder(other, folder))
+                return Quoted(folder) + u" содержит папку " + Quoted(other);
+        }
+    }
+    return {};
+}

@@ -1,0 +1,40 @@
+// Path rules of the uninstaller: what a full path is, what lies inside a folder, which
+// folders may be removed. Windows paths as UTF-16 text, compared the way the file system
+// does: case-insensitive, "/" as "\", repeated separators and trailing dots and blanks of a
+// name ignored.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// "X:\..." or "\\server\share\...", with no name made only of dots and blanks ("." and ".."
+// would let a path climb out of the folder it names). Device paths ("\\?\", "\\.\") are not.
+bool IsFullPath(std::u16string_view path);
+
+// The comparison form of a full path: lower case, "\" only, no repeated or trailing
+// separator, trailing dots and blanks of every name removed.
+std::u16string PathKey(std::u16string_view path);
+
+// path lies strictly below folder.
+bool IsInsideFolder(std::u16string_view path, std::u16string_view folder);
+// path names folder itself.
+bool IsSamePath(std::u16string_view a, std::u16string_view b);
+// "C:\" or "\\server\share": a folder that is a whole drive.
+bool IsDriveRoot(std::u16string_view path);
+
+// The folders strictly between base and path, innermost first: those that may be removed
+// when left empty after path is deleted. Empty when path is not strictly inside base.
+std::vector<std::u16string> FoldersBetween(std::u16string_view path, std::u16string_view base);
+
+// Folders of the system and of the user that a removal of a whole folder must never take.
+struct ProtectedFolders {
+    // Neither these nor any folder that holds one of them may be removed.
+    std::vector<std::u16string> Kept;
+    // Nothing inside these may be removed as a whole (the Windows folder).
+    std::vector<std::u16string> KeptWithContents;
+};
+
+// Why removing folder with everything in it is refused, in Russian for the user; empty when
+// it is allowed.
+std::u16string WhyFolderIsProtected(std::u16string_view folder, const ProtectedFolders& kept);
