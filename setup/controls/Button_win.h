@@ -1,0 +1,20 @@
+// Push button.
+#pragma once
+
+#include <functional>
+
+#include "Control_win.h"
+
+class Button : public Control {
+public:
+    void Create(Control& parent, int x, int y, int width, int height, std::string_view text);
+    // Drawn with the heavy frame of the button that Enter presses.
+    void SetDefaultLook(bool isDefault);
+    // What a click does: runs onClick.
+    void Click();
+
+    std::function<void()> onClick;
+
+protected:
+    void OnCommand(WORD notification) override;
+};

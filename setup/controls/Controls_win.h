@@ -1,0 +1,20 @@
+// Every kind of the control layer, for the files that build windows.
+#pragma once
+
+#include "Button_win.h"
+#include "Canvas_win.h"
+#include "CheckBox_win.h"
+#include "Color_win.h"
+#include "Edit_win.h"
+#include "Font_win.h"
+#include "GradientPanel_win.h"
+#include "ImageList_win.h"
+#include "Label_win.h"
+#include "Memo_win.h"
+#include "MessageLoop_win.h"
+#include "Panel_win.h"
+#include "Picture_win.h"
+#include "RadioButton_win.h"
+#include "ReadOnlyText_win.h"
+#include "Timer_win.h"
+#include "Window_win.h"

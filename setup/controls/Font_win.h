@@ -1,0 +1,25 @@
+// Fonts of the control layer, described by face, height and style.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "Unique.h"
+
+struct FontSpec {
+    std::string Face;  // cp1251
+    // In the sense of LOGFONT: positive is the character-cell height, negative the
+    // character height, in pixels.
+    int Height = 0;
+    int Charset = DEFAULT_CHARSET;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+};
+
+UniqueFont CreateFontFrom(const FontSpec& spec);
+// The font every control starts with: "MS Sans Serif", 8 points.
+FontSpec DefaultFontSpec();
+HFONT DefaultFont();

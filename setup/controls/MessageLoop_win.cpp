@@ -1,0 +1,32 @@
+#include "MessageLoop_win.h"
+
+#include <windows.h>
+
+#include "Window_win.h"
+
+namespace {
+
+void Deliver(MSG& message) {
+    if (Window::TranslateDialogKey(message)) return;
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+}
+
+}  // namespace
+
+int RunMessageLoop() {
+    MSG message{};
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) Deliver(message);
+    return static_cast<int>(message.wParam);
+}
+
+void ProcessPendingMessages() {
+    MSG message{};
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        Deliver(message);
+    }
+}

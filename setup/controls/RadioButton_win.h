@@ -1,0 +1,10 @@
+// Radio button: checking one unchecks the others created next to it on the same parent (one
+// group); sizes itself to its text.
+#pragma once
+
+#include "CheckableButton_win.h"
+
+class RadioButton : public CheckableButton {
+public:
+    void Create(Control& parent, int x, int y, std::string_view text);
+};
