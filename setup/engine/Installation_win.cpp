@@ -1,7 +1,67 @@
-// Placeholder until the engine lands.
 #include "Installation_win.h"
 
-void RunInstallation(PackageScript&, InstallContext&) {}
-bool RestartWindows(UINT) {
-    return false;
+#include <vector>
+
+#include "Cp1251.h"
+#include "InstallContext.h"
+#include "LoadPackage_win.h"
+#include "PackageScript.h"
+#include "PayloadFiles_win.h"
+#include "RegistryEntries_win.h"
+#include "Shortcuts_win.h"
+#include "UninstallInfo_win.h"
+#include "ValueForms.h"
+
+namespace {
+
+constexpr int kRegistryOnLine = 49;
+constexpr int kShortcutsOnLine = 53;
+constexpr int kUninstallOnLine = 56;
+// Long enough for each status text to be read; the window does not react meanwhile.
+constexpr DWORD kPauseMs = 150;
+
+void Pause() {
+    ::Sleep(kPauseMs);
+}
+
+}  // namespace
+
+void RunInstallation(PackageScript& script, InstallContext& context) {
+    RunInstallation(script, context, PackageCopyPath());
+}
+
+void RunInstallation(PackageScript& script, InstallContext& context,
+                     const std::wstring& packageCopy) {
+    // The installing page is fully drawn before the work begins.
+    context.PumpMessages();
+    Pause();
+    context.PumpMessages();
+
+    // The user confirmed closing the wizard: nothing further is written and the wizard ends
+    // the program.
+    if (!ExtractPayloadFiles(script, context, packageCopy)) return;
+
+    if (IsFlagOn(script.Header(kRegistryOnLine))) {
+        context.SetStatus(Utf8ToCp1251("Добавление данных в реестр..."));
+        WriteRegistryEntries(script, context);
+        Pause();
+    }
+    std::vector<std::string> createdShortcuts;
+    if (IsFlagOn(script.Header(kShortcutsOnLine))) {
+        context.SetStatus(Utf8ToCp1251("Создание ярлыков..."));
+        CreateShortcuts(script, context, createdShortcuts);
+        Pause();
+    }
+    if (IsFlagOn(script.Header(kUninstallOnLine))) {
+        context.SetStatus(Utf8ToCp1251("Информация для удаления..."));
+        WriteUninstallInfo(script, context, createdShortcuts);
+        Pause();
+    }
+
+    context.SetStatus(Utf8ToCp1251("Удаление *.tmp"));
+    // A copy that cannot be deleted only costs disk space in the temporary folder.
+    ::DeleteFileW(packageCopy.c_str());
+    context.SetStatus(Utf8ToCp1251("Готово"));
+    Pause();
+    context.MoveToFinishPage();
 }

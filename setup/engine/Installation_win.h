@@ -3,12 +3,22 @@
 
 #include <windows.h>
 
+#include <string>
+
 struct PackageScript;
 class InstallContext;
 
 // Files, registry values, shortcuts, uninstall information, then the package copy is
 // deleted and the wizard moves to its finish page. Errors propagate as exceptions.
 void RunInstallation(PackageScript& script, InstallContext& context);
+// The same with the package copy named (tests).
+void RunInstallation(PackageScript& script, InstallContext& context,
+                     const std::wstring& packageCopy);
 
 // Enables the shutdown privilege and asks ExitWindowsEx for a restart (flags 2 or 6).
 bool RestartWindows(UINT flags);
+
+// What RestartWindows finally calls; ExitWindowsEx unless a test put its own in.
+using ExitWindowsFunction = BOOL(WINAPI*)(UINT flags, DWORD reason);
+// Returns the function used before.
+ExitWindowsFunction SetExitWindowsFunction(ExitWindowsFunction function);

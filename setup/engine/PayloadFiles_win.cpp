@@ -1,0 +1,112 @@
+#include "PayloadFiles_win.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "FileSystem_win.h"
+#include "InstallContext.h"
+#include "InstallFolder.h"
+#include "PackageScript.h"
+#include "PayloadFiles.h"
+#include "SetupError.h"
+#include "Unique.h"
+#include "ValueForms.h"
+#include "WideText_win.h"
+
+namespace {
+
+constexpr int kFileCountLine = 57;
+constexpr DWORD kBlockSize = 256 * 1024;
+// Inside a large file the window still gets its messages this often.
+constexpr uint64_t kPumpInterval = 4 * 1024 * 1024;
+
+UniqueFile OpenPackageCopy(const std::wstring& path, int32_t payloadOffset) {
+    // The loader keeps its own handle on the copy until the installation deletes it.
+    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) throw SetupError("Cannot open file " + Narrow(path));
+    LARGE_INTEGER offset{};
+    offset.QuadPart = payloadOffset;
+    if (!::SetFilePointerEx(file.Get(), offset, nullptr, FILE_BEGIN)) {
+        throw SetupError("Stream read error");
+    }
+    return file;
+}
+
+// An existing file is replaced. One that is hidden or a system file can only be replaced by
+// a file created with the same attributes, so a second installation over the first works;
+// a read-only one still refuses.
+UniqueFile CreateTarget(const std::wstring& path) {
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    const DWORD existing = ::GetFileAttributesW(path.c_str());
+    if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
+        const DWORD kept = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+        if (kept) attributes = kept;
+    }
+    return UniqueFile(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+}
+
+void CopyBytes(HANDLE from, HANDLE to, uint64_t count, std::vector<char>& buffer,
+               InstallContext& context) {
+    uint64_t sincePump = 0;
+    while (count > 0) {
+        const DWORD want = static_cast<DWORD>(std::min<uint64_t>(count, buffer.size()));
+        DWORD got = 0;
+        if (!::ReadFile(from, buffer.data(), want, &got, nullptr) || got != want) {
+            throw SetupError("Stream read error");
+        }
+        DWORD written = 0;
+        if (!::WriteFile(to, buffer.data(), want, &written, nullptr) || written != want) {
+            throw SetupError("Stream write error");
+        }
+        count -= want;
+        sincePump += want;
+        if (sincePump >= kPumpInterval && count > 0) {
+            context.PumpMessages();
+            sincePump = 0;
+        }
+    }
+}
+
+}  // namespace
+
+bool ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
+                         const std::wstring& packageCopy) {
+    const std::string folder = TakeInstallFolder(context);
+    const std::wstring wideFolder = Wide(folder);
+    if (!FolderExists(wideFolder)) CreateFolderTree(wideFolder);
+
+    UniqueFile package = OpenPackageCopy(packageCopy, script.ScriptLength);
+    const int count = ParseInteger(script.Header(kFileCountLine));
+    const int total = count > 0 ? count : 0;
+    std::vector<char> buffer(kBlockSize);
+
+    for (int i = 0; i < count; ++i) {
+        if (context.CloseConfirmed()) return false;
+        const PayloadFile entry = PayloadFileAt(script, i);
+        const std::string target = folder + entry.FileName;
+        const std::wstring wideTarget = Wide(target);
+        const std::wstring targetFolder = Wide(FolderPart(target));
+        if (!FolderExists(targetFolder)) CreateFolderTree(targetFolder);
+
+        // A negative size cannot be satisfied by any payload.
+        if (entry.FileSize < 0) throw SetupError("Stream read error");
+        {
+            UniqueFile file = CreateTarget(wideTarget);
+            if (!file) throw SetupError("Cannot create file " + target);
+            CopyBytes(package.Get(), file.Get(), static_cast<uint64_t>(entry.FileSize), buffer,
+                      context);
+        }
+        // The attributes are the package's wish; a file system that ignores them is no error.
+        ::SetFileAttributesW(wideTarget.c_str(), static_cast<DWORD>(entry.FileAttributes));
+
+        context.DrawProgress(ProgressWidth(i + 1, total));
+        context.SetStatus(FileNamePart(target));
+        context.PumpMessages();
+    }
+    return !context.CloseConfirmed();
+}

@@ -1,0 +1,70 @@
+#include "RegistryEntries_win.h"
+
+#include <windows.h>
+
+#include "Folders_win.h"
+#include "InstallContext.h"
+#include "PackageScript.h"
+#include "RegistryEntries.h"
+#include "RegistryValue_win.h"
+#include "Unique.h"
+#include "ValueForms.h"
+#include "WideText_win.h"
+
+namespace {
+
+constexpr int kRegistryCountLine = 50;
+
+HKEY PredefinedKey(RegistryRoot root) {
+    switch (root) {
+        case RegistryRoot::ClassesRoot:
+            return HKEY_CLASSES_ROOT;
+        case RegistryRoot::CurrentUser:
+            return HKEY_CURRENT_USER;
+        case RegistryRoot::LocalMachine:
+            return HKEY_LOCAL_MACHINE;
+        case RegistryRoot::Users:
+            return HKEY_USERS;
+        case RegistryRoot::PerformanceData:
+            return HKEY_PERFORMANCE_DATA;
+        case RegistryRoot::CurrentConfig:
+            return HKEY_CURRENT_CONFIG;
+        case RegistryRoot::DynData:
+            return HKEY_DYN_DATA;
+    }
+    return nullptr;
+}
+
+void WriteEntry(const RegistryEntry& entry, InstallContext& context) {
+    const std::string data = ExpandPathMacro(entry.ValueData, context.InstallFolder());
+
+    // A key that cannot be opened is reported by the write that needs it.
+    UniqueKey key;
+    if (const auto root = FindRegistryRoot(entry.RootKey)) {
+        const std::wstring path = Wide(KeyPathBelowRoot(entry.KeyPath));
+        ::RegCreateKeyExW(PredefinedKey(*root), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_SET_VALUE, nullptr, key.Put(), nullptr);
+    }
+
+    const auto type = FindRegistryValueType(entry.ValueType);
+    if (!type) return;
+    switch (*type) {
+        case RegistryValueType::String:
+            SetStringValue(key.Get(), entry.ValueName, data);
+            break;
+        case RegistryValueType::Binary:
+            SetRegistryValue(key.Get(), entry.ValueName, REG_BINARY, data.data(),
+                             static_cast<DWORD>(data.size()));
+            break;
+        case RegistryValueType::Dword:
+            SetDwordValue(key.Get(), entry.ValueName, DwordData(data));
+            break;
+    }
+}
+
+}  // namespace
+
+void WriteRegistryEntries(const PackageScript& script, InstallContext& context) {
+    const int count = ParseInteger(script.Header(kRegistryCountLine));
+    for (int i = 0; i < count; ++i) WriteEntry(RegistryEntryAt(script, i), context);
+}

@@ -1,0 +1,26 @@
+#include "RegistryValue_win.h"
+
+#include <string>
+
+#include "SetupError.h"
+#include "WideText_win.h"
+
+void SetRegistryValue(HKEY key, std::string_view valueName, DWORD type, const void* data,
+                      DWORD size) {
+    const std::wstring name = Wide(valueName);
+    if (!key || ::RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data),
+                                 size) != ERROR_SUCCESS) {
+        throw SetupError("Failed to set data for '" + std::string(valueName) + "'");
+    }
+}
+
+void SetStringValue(HKEY key, std::string_view valueName, std::string_view text) {
+    const std::wstring data = Wide(text);
+    SetRegistryValue(key, valueName, REG_SZ, data.c_str(),
+                     static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+}
+
+void SetDwordValue(HKEY key, std::string_view valueName, uint32_t value) {
+    const DWORD data = value;
+    SetRegistryValue(key, valueName, REG_DWORD, &data, sizeof data);
+}

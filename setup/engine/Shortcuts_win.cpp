@@ -1,0 +1,103 @@
+#include "Shortcuts_win.h"
+
+#include <objbase.h>
+#include <objidl.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <cstdio>
+
+#include "FileSystem_win.h"
+#include "Folders_win.h"
+#include "InstallContext.h"
+#include "InstallFolder.h"
+#include "PackageScript.h"
+#include "SetupError.h"
+#include "Shortcuts.h"
+#include "Unique.h"
+#include "ValueForms.h"
+#include "WideText_win.h"
+
+namespace {
+
+constexpr int kShortcutsOnLine = 53;
+constexpr int kShortcutCountLine = 54;
+
+std::string PlaceFolder(ShortcutPlace place) {
+    switch (place) {
+        case ShortcutPlace::Programs:
+            return GetProgramsFolder();
+        case ShortcutPlace::StartMenu:
+            return GetStartMenuFolder();
+        case ShortcutPlace::Desktop:
+            return GetDesktopFolder();
+        case ShortcutPlace::Taskbar:
+            return GetQuickLaunchFolder();
+    }
+    return {};
+}
+
+// The system's words for a COM failure, or its code when it has none.
+std::string ComErrorMessage(HRESULT hr) {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message(text ? text : L"", length);
+    if (text) ::LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
+                                message.back() == L' ' || message.back() == L'.')) {
+        message.pop_back();
+    }
+    if (!message.empty()) return Narrow(message);
+    char code[32];
+    std::snprintf(code, sizeof code, "OLE error %08lX", static_cast<unsigned long>(hr));
+    return code;
+}
+
+}  // namespace
+
+void CreateShellLink(const std::string& target, const std::string& linkPath,
+                     const std::string& description, const std::string& arguments,
+                     const std::string& workingFolder) {
+    ComPtr<IUnknown> object;
+    const HRESULT hr =
+        ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                           IID_IUnknown, object.PutVoid());
+    if (FAILED(hr)) throw SetupError(ComErrorMessage(hr));
+    ComPtr<IShellLinkW> link;
+    ComPtr<IPersistFile> file;
+    if (FAILED(object.As(link)) || FAILED(object.As(file))) {
+        throw SetupError("Interface not supported");
+    }
+    // The shell refusing a single setting or the save is not worth stopping the installation
+    // for; the shortcut is simply missing.
+    link->SetArguments(Wide(arguments).c_str());
+    link->SetDescription(Wide(description).c_str());
+    link->SetPath(Wide(target).c_str());
+    link->SetWorkingDirectory(Wide(workingFolder).c_str());
+    file->Save(Wide(linkPath).c_str(), FALSE);
+}
+
+void CreateShortcuts(const PackageScript& script, InstallContext& context,
+                     std::vector<std::string>& createdShortcuts) {
+    const std::string folder = TakeInstallFolder(context);
+    if (!IsFlagOn(script.Header(kShortcutsOnLine))) return;
+    // Usually already done when setup starts; harmless when it was.
+    const ScopedCoInit com;
+
+    const int count = ParseInteger(script.Header(kShortcutCountLine));
+    for (int i = 0; i < count; ++i) {
+        const ShortcutEntry entry = ShortcutEntryAt(script, i);
+        const auto place = FindShortcutPlace(entry.Place);
+        if (!place || !context.IsPlaceTicked(*place)) continue;
+
+        const std::string linkPath =
+            ShortcutFilePath(PlaceFolder(*place), *place, context.ProgramGroup(), entry.LinkName);
+        const std::wstring linkFolder = Wide(linkPath.substr(0, linkPath.rfind('\\') + 1));
+        if (!FolderExists(linkFolder)) CreateFolderTree(linkFolder);
+        CreateShellLink(folder + entry.Target, linkPath, entry.Description, entry.Arguments,
+                        entry.WorkingFolder);
+        createdShortcuts.push_back(linkPath);
+    }
+}

@@ -1,0 +1,19 @@
+// Makes the script's shortcuts in the places the user ticked.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct PackageScript;
+class InstallContext;
+
+// Appends the path of every shortcut file made to createdShortcuts, in order. Header line 53
+// is tested here as well as by the caller.
+void CreateShortcuts(const PackageScript& script, InstallContext& context,
+                     std::vector<std::string>& createdShortcuts);
+
+// One ".lnk" file through the shell link object; all texts cp1251. The working folder is
+// recorded as given.
+void CreateShellLink(const std::string& target, const std::string& linkPath,
+                     const std::string& description, const std::string& arguments,
+                     const std::string& workingFolder);

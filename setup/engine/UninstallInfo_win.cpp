@@ -1,0 +1,62 @@
+#include "UninstallInfo_win.h"
+
+#include <windows.h>
+
+#include "FileIoError.h"
+#include "Folders_win.h"
+#include "InstallContext.h"
+#include "InstallFolder.h"
+#include "PackageScript.h"
+#include "PayloadFiles.h"
+#include "RegistryValue_win.h"
+#include "SetupError.h"
+#include "UninstallInfo.h"
+#include "Unique.h"
+#include "WideText_win.h"
+
+namespace {
+
+constexpr int kUninstallNameLine = 55;
+constexpr int kOption3Line = 61;
+
+void WriteUninstallKey(const PackageScript& script, const std::string& folder) {
+    UniqueKey key;
+    // A key that cannot be created fails the first write.
+    ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, Wide(UninstallKeyPath(script)).c_str(), 0, nullptr,
+                      REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, key.Put(), nullptr);
+    const std::string uninstaller = folder + std::string(kUninstallerFileName);
+    SetStringValue(key.Get(), "DisplayName", script.Header(kUninstallNameLine));
+    SetStringValue(key.Get(), "UninstallString", QuotedUninstallString(folder));
+    SetStringValue(key.Get(), "InstallLocation", folder);
+    SetStringValue(key.Get(), "DisplayIcon", uninstaller);
+    SetDwordValue(key.Get(), "EstimatedSize", PayloadSizeKb(script));
+    SetDwordValue(key.Get(), "NoModify", 1);
+    SetDwordValue(key.Get(), "NoRepair", 1);
+}
+
+[[noreturn]] void ThrowFileError(DWORD error) {
+    throw SetupError(FileIoErrorMessage(error));
+}
+
+void WriteTextFile(const std::wstring& path, const std::string& text) {
+    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) ThrowFileError(::GetLastError());
+    DWORD written = 0;
+    if (!::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
+        ThrowFileError(::GetLastError());
+    }
+    if (written != text.size()) ThrowFileError(ERROR_DISK_FULL);
+}
+
+}  // namespace
+
+void WriteUninstallInfo(const PackageScript& script, InstallContext& context,
+                        const std::vector<std::string>& createdShortcuts) {
+    const std::string folder = TakeInstallFolder(context);
+    WriteUninstallKey(script, folder);
+    const std::string option3 =
+        ExpandPathMacro(script.Header(kOption3Line), context.InstallFolder());
+    const std::string text = BuildUninstallIni(script, folder, option3, createdShortcuts);
+    WriteTextFile(Wide(folder + std::string(kUninstallIniFileName)), text);
+}

@@ -1,0 +1,18 @@
+// Script texts (cp1251 bytes) at the boundary of the W functions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Cp1251.h"
+#include "SystemText.h"
+
+inline std::wstring Wide(std::string_view cp1251) {
+    const std::u16string text = DecodeCp1251(cp1251);
+    return std::wstring(text.begin(), text.end());
+}
+
+inline std::string Narrow(std::wstring_view text) {
+    return SystemTextToCp1251(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
+}

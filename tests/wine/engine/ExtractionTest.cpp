@@ -1,0 +1,263 @@
+// Payload files written from a package copy into real folders, read back byte for byte.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "PayloadFiles_win.h"
+#include "SetupError.h"
+#include "Unique.h"
+
+namespace {
+
+std::string ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const SetupError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(Extraction, FilesAttributesFoldersAndProgress) {
+    const std::wstring folder = FreshFolder(L"extract");
+    // One file of this name already exists, hidden as an earlier installation left it.
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    WriteFileBytes(folder + L"Old.dat", std::string(5000, 'x'));
+    ::SetFileAttributesW((folder + L"Old.dat").c_str(), FILE_ATTRIBUTE_HIDDEN);
+
+    const std::vector<PayloadSpec> files = {
+        {"Brisomel.exe", RandomBytes(80384, 1), "32"},
+        {"Empty.txt", "", "32"},
+        {"Data\\Sounds\\" + Cp("Звук.wav"), RandomBytes(700000, 2), "1"},
+        {"Old.dat", RandomBytes(17, 3), "2"},
+        {"Readme.txt", "after the empty one", "$20"},
+    };
+    PackageScript script = BaseScript();
+    const std::string payload = AddFiles(script, files);
+    WritePackageCopy(script, payload, TestPackageCopyPath());
+
+    FakeContext context;
+    context.Folder = A(folder.substr(0, folder.size() - 1));  // typed without a backslash
+    ASSERT_TRUE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+
+    EXPECT_EQ(context.Folder, A(folder));
+    struct Case {
+        std::size_t entry;
+        DWORD attributes;
+    } cases[] = {{0, FILE_ATTRIBUTE_ARCHIVE},
+                 {1, FILE_ATTRIBUTE_ARCHIVE},
+                 {2, FILE_ATTRIBUTE_READONLY},
+                 {3, FILE_ATTRIBUTE_HIDDEN},
+                 {4, FILE_ATTRIBUTE_ARCHIVE}};
+    for (const auto& c : cases) {
+        const auto& spec = files[c.entry];
+        SCOPED_TRACE(spec.FileName);
+        const std::wstring path = folder + W(spec.FileName);
+        const auto bytes = ReadFileBytes(path);
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(bytes->size(), spec.Bytes.size());
+        EXPECT_TRUE(*bytes == spec.Bytes) << "content differs";
+        // Wine reports the archive bit on every file; the others are what was set.
+        EXPECT_EQ(::GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_ARCHIVE,
+                  c.attributes | FILE_ATTRIBUTE_ARCHIVE);
+    }
+    EXPECT_EQ(context.Widths, (std::vector<int>{91, 182, 273, 364, 456}));
+    EXPECT_EQ(context.Statuses,
+              (std::vector<std::string>{"Brisomel.exe", "Empty.txt", Cp("Звук.wav"), "Old.dat",
+                                        "Readme.txt"}));
+    EXPECT_GE(context.Pumps, 5);
+    DeleteTree(folder);
+}
+
+TEST(Extraction, ThreeFilesGrowTheBarByThirds) {
+    const std::wstring folder = FreshFolder(L"thirds");
+    PackageScript script = BaseScript();
+    const std::string payload = AddFiles(script, {{"a", "1"}, {"b", "22"}, {"c", "333"}});
+    WritePackageCopy(script, payload, TestPackageCopyPath());
+    FakeContext context;
+    context.Folder = A(folder);
+    ASSERT_TRUE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+    EXPECT_EQ(context.Widths, (std::vector<int>{152, 304, 456}));
+    DeleteTree(folder);
+}
+
+TEST(Extraction, NoFilesStillMakesTheFolder) {
+    const std::wstring folder = FreshFolder(L"nofiles") + L"Deep\\Er\\";
+    PackageScript script = BaseScript();
+    WritePackageCopy(script, "", TestPackageCopyPath());
+    FakeContext context;
+    context.Folder = A(folder);
+    ASSERT_TRUE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+    EXPECT_EQ(::GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_TRUE(context.Widths.empty());
+    DeleteTree(FreshFolder(L"nofiles"));
+}
+
+TEST(Extraction, LargeFileLetsMessagesThrough) {
+    const std::wstring folder = FreshFolder(L"large");
+    PackageScript script = BaseScript();
+    const std::string big = RandomBytes(13 * 1024 * 1024, 4);
+    const std::string payload = AddFiles(script, {{"Big.bin", big}});
+    WritePackageCopy(script, payload, TestPackageCopyPath());
+    FakeContext context;
+    context.Folder = A(folder);
+    ASSERT_TRUE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+    // Three times inside the file (every 4 MB), once after it.
+    EXPECT_EQ(context.Pumps, 4);
+    EXPECT_TRUE(ReadFileBytes(folder + L"Big.bin") == big);
+    DeleteTree(folder);
+}
+
+TEST(Extraction, ConfirmedCloseStopsAfterTheCurrentFile) {
+    const std::wstring folder = FreshFolder(L"close");
+    PackageScript script = BaseScript();
+    const std::string payload = AddFiles(
+        script, {{"One.bin", RandomBytes(6 * 1024 * 1024, 5)}, {"Two.bin", "2"}, {"Three", "3"}});
+    WritePackageCopy(script, payload, TestPackageCopyPath());
+    FakeContext context;
+    context.Folder = A(folder);
+    // The user answers "Yes" to the close question while the first file is written.
+    context.OnPump = [](FakeContext& c) { c.CloseWasConfirmed = true; };
+    EXPECT_FALSE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+    EXPECT_EQ(ReadFileBytes(folder + L"One.bin")->size(), 6u * 1024 * 1024);
+    EXPECT_FALSE(FileExists(folder + L"Two.bin"));
+    EXPECT_FALSE(FileExists(folder + L"Three"));
+    DeleteTree(folder);
+}
+
+// A read-only file as a user without administrator rights meets it. The tests run as root,
+// which the file's mode does not stop, so the file is made immutable as well.
+void MakeReadOnly(const std::wstring& path) {
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    RunUnix(L"/usr/bin/chattr +i " + UnixPath(path));
+    ASSERT_TRUE(WaitUntil([&] {
+        return !UniqueFile(
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    })) << "the file stays writable";
+}
+
+void MakeWritable(const std::wstring& path) {
+    RunUnix(L"/usr/bin/chattr -i " + UnixPath(path));
+    WaitUntil([&] {
+        return static_cast<bool>(UniqueFile(
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
+    });
+}
+
+TEST(Extraction, Failures) {
+    struct Case {
+        const char* name;
+        std::function<void(PackageScript&, std::string&, const std::wstring& target,
+                           UniqueFile& held)>
+            damage;
+        std::string expected;  // "%s" stands for the second file's path
+    } cases[] = {
+        {"read-only file at a target path",
+         [](PackageScript&, std::string&, const std::wstring& target, UniqueFile&) {
+             WriteFileBytes(target, "locked");
+             MakeReadOnly(target);
+         },
+         "Cannot create file %s"},
+        {"target held open by a running program",
+         [](PackageScript&, std::string&, const std::wstring& target, UniqueFile& held) {
+             held.Reset(::CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, CREATE_ALWAYS, 0,
+                                      nullptr));
+         },
+         "Cannot create file %s"},
+        {"folder at a target path",
+         [](PackageScript&, std::string&, const std::wstring& target, UniqueFile&) {
+             ::CreateDirectoryW(target.c_str(), nullptr);
+         },
+         "Cannot create file %s"},
+        {"payload shorter than the sizes",
+         [](PackageScript&, std::string& payload, const std::wstring&, UniqueFile&) {
+             payload.resize(150);
+         },
+         "Stream read error"},
+        {"size that is no integer",
+         [](PackageScript& script, std::string&, const std::wstring&, UniqueFile&) {
+             script.FileLines[4] = "12 bytes";
+         },
+         "'12 bytes' is not a valid integer value"},
+        {"negative size",
+         [](PackageScript& script, std::string&, const std::wstring&, UniqueFile&) {
+             script.FileLines[4] = "-5";
+         },
+         "Stream read error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring folder = FreshFolder(L"fail");
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        const std::wstring target = folder + L"Second.dat";
+        PackageScript script = BaseScript();
+        std::string payload = AddFiles(script, {{"First.dat", RandomBytes(100, 6)},
+                                                {"Second.dat", RandomBytes(100, 7)},
+                                                {"Third.dat", RandomBytes(100, 8)}});
+        UniqueFile held;
+        c.damage(script, payload, target, held);
+        WritePackageCopy(script, payload, TestPackageCopyPath());
+        FakeContext context;
+        context.Folder = A(folder);
+        std::string expected = c.expected;
+        if (const auto at = expected.find("%s"); at != std::string::npos) {
+            expected.replace(at, 2, A(target));
+        }
+        EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, TestPackageCopyPath()); }),
+                  expected);
+        EXPECT_TRUE(ReadFileBytes(folder + L"First.dat") == RandomBytes(100, 6));
+        EXPECT_FALSE(FileExists(folder + L"Third.dat"));
+        held.Reset();
+        const DWORD attributes = ::GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+            MakeWritable(target);
+        }
+        DeleteTree(folder);
+    }
+}
+
+TEST(Extraction, MissingPackageCopy) {
+    PackageScript script = BaseScript();
+    FakeContext context;
+    context.Folder = A(FreshFolder(L"missing"));
+    const std::wstring path = TempFolder() + L"KWOR\\Nothing.tmp";
+    EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, path); }),
+              "Cannot open file " + A(path));
+}
+
+// A small disk of its own: a 1 MB tmpfs mapped to drive Q:. The second file fills it.
+TEST(Extraction, DiskThatFillsUp) {
+    const char* wineDir = std::getenv("BRISOMEL_WINE_DIR");
+    ASSERT_NE(wineDir, nullptr);
+    const std::wstring mountPoint = L"/tmp/brisomel-engine-small-disk";
+    const std::wstring drive = W(wineDir) + L"/prefix/dosdevices/q:";
+    RunUnix(L"/bin/sh -c \"mkdir -p " + mountPoint + L" && mount -t tmpfs -o size=1m tmpfs " +
+            mountPoint + L" && ln -sfn " + mountPoint + L" " + drive + L"\"");
+    const auto smallDisk = [] {
+        ULARGE_INTEGER total{};
+        return ::GetDiskFreeSpaceExW(L"Q:\\", nullptr, &total, nullptr) &&
+               total.QuadPart <= 2 * 1024 * 1024;
+    };
+    if (!WaitUntil(smallDisk)) {
+        RunUnix(L"/bin/rm -f " + drive);
+        GTEST_SKIP() << "no small disk could be mounted here";
+    }
+
+    PackageScript script = BaseScript();
+    const std::string first = RandomBytes(200 * 1024, 9);
+    const std::string payload = AddFiles(
+        script,
+        {{"First.bin", first}, {"Second.bin", RandomBytes(3 << 20, 10)}, {"Third.bin", "3"}});
+    WritePackageCopy(script, payload, TestPackageCopyPath());
+    FakeContext context;
+    context.Folder = "Q:\\App\\";
+    EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, TestPackageCopyPath()); }),
+              "Stream write error");
+    EXPECT_TRUE(ReadFileBytes(L"Q:\\App\\First.bin") == first);
+    EXPECT_FALSE(FileExists(L"Q:\\App\\Third.bin"));
+
+    RunUnix(L"/bin/sh -c \"rm -f " + drive + L" && umount " + mountPoint + L"\"");
+    WaitUntil([&] { return !smallDisk(); });
+}
+
+}  // namespace
