@@ -209,3 +209,55 @@ std::string Hex(const std::string& bytes) {
     }
     return text;
 }
+
+void SetRegString(HKEY root, const std::wstring& key, const std::wstring& name,
+                  const std::optional<std::wstring>& value) {
+    UniqueKey handle;
+    ASSERT_EQ(::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                                handle.Put(), nullptr),
+              ERROR_SUCCESS);
+    if (value) {
+        ::RegSetValueExW(handle.Get(), name.c_str(), 0, REG_SZ,
+                         reinterpret_cast<const BYTE*>(value->c_str()),
+                         static_cast<DWORD>((value->size() + 1) * sizeof(wchar_t)));
+    } else {
+        ::RegDeleteValueW(handle.Get(), name.c_str());
+    }
+}
+
+ShellFoldersRedirect::ShellFoldersRedirect(const wchar_t* name) {
+    Root = FreshFolder(name);
+    ::CreateDirectoryW(Root.c_str(), nullptr);
+    Programs = Root + L"Programs";
+    StartMenu = Root + L"Start Menu";
+    Desktop = Root + L"Desktop";
+    QuickLaunch = Root + L"Quick Launch";
+    const std::pair<const wchar_t*, const wchar_t*> values[] = {
+        {kShellFoldersKey, L"Programs"},
+        {kShellFoldersKey, L"Start Menu"},
+        {kShellFoldersKey, L"Desktop"},
+        {kMapGroupsKey, L"Quick Launch"},
+    };
+    const std::wstring* folders[] = {&Programs, &StartMenu, &Desktop, &QuickLaunch};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& [key, valueName] = values[i];
+        saved_.push_back({key, valueName, ReadRegValue(HKEY_CURRENT_USER, key, valueName)});
+        ::CreateDirectoryW(folders[i]->c_str(), nullptr);
+        SetRegString(HKEY_CURRENT_USER, key, valueName, *folders[i]);
+    }
+}
+
+ShellFoldersRedirect::~ShellFoldersRedirect() {
+    for (const auto& s : saved_) {
+        UniqueKey handle;
+        ::RegOpenKeyExW(HKEY_CURRENT_USER, s.Key.c_str(), 0, KEY_SET_VALUE, handle.Put());
+        if (s.Value) {
+            ::RegSetValueExW(handle.Get(), s.Name.c_str(), 0, s.Value->Type,
+                             reinterpret_cast<const BYTE*>(s.Value->Bytes.data()),
+                             static_cast<DWORD>(s.Value->Bytes.size()));
+        } else {
+            ::RegDeleteValueW(handle.Get(), s.Name.c_str());
+        }
+    }
+    DeleteTree(Root);
+}

@@ -88,3 +88,32 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
 std::wstring UnixPath(const std::wstring& path);
 // Byte dump for failure messages.
 std::string Hex(const std::string& bytes);
+
+// Points the four shortcut folders (Programs, Start Menu, Desktop, Quick Launch) of the
+// current user at fresh test folders, and puts the old values back at the end.
+class ShellFoldersRedirect {
+public:
+    explicit ShellFoldersRedirect(const wchar_t* name);
+    ~ShellFoldersRedirect();
+    ShellFoldersRedirect(const ShellFoldersRedirect&) = delete;
+    ShellFoldersRedirect& operator=(const ShellFoldersRedirect&) = delete;
+
+    std::wstring Root;                                       // holds the four, ending with "\"
+    std::wstring Programs, StartMenu, Desktop, QuickLaunch;  // no trailing backslash
+
+private:
+    struct Saved {
+        std::wstring Key, Name;
+        std::optional<RegValue> Value;
+    };
+    std::vector<Saved> saved_;
+};
+
+// Sets a REG_SZ value (creating the key) or, with nullopt, deletes the value.
+void SetRegString(HKEY root, const std::wstring& key, const std::wstring& name,
+                  const std::optional<std::wstring>& value);
+
+constexpr const wchar_t* kShellFoldersKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+constexpr const wchar_t* kMapGroupsKey =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\GrpConv\\MapGroups";

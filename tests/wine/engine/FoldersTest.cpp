@@ -1,0 +1,70 @@
+// The folder lookups over the real registry, and ExpandPathMacro over them.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "Folders_win.h"
+#include "SetupError.h"
+#include "Unique.h"
+
+namespace {
+
+TEST(Folders, LookupsReadTheRegistryAnew) {
+    ShellFoldersRedirect places(L"lookups");
+    EXPECT_EQ(W(GetProgramsFolder()), places.Programs);
+    EXPECT_EQ(W(GetStartMenuFolder()), places.StartMenu);
+    EXPECT_EQ(W(GetDesktopFolder()), places.Desktop);
+    EXPECT_EQ(W(GetQuickLaunchFolder()), places.QuickLaunch);
+
+    // Nothing is cached: a changed value shows at once, a missing one is the empty text.
+    const std::wstring cyrillic = places.Root + L"\u0420\u0430\u0431\u043E\u0447\u0438\u0439";
+    SetRegString(HKEY_CURRENT_USER, kShellFoldersKey, L"Desktop", cyrillic);
+    EXPECT_EQ(W(GetDesktopFolder()), cyrillic);
+    SetRegString(HKEY_CURRENT_USER, kMapGroupsKey, L"Quick Launch", std::nullopt);
+    EXPECT_EQ(GetQuickLaunchFolder(), "");
+
+    // A value of another type is an error naming the value.
+    {
+        UniqueKey key;
+        ::RegOpenKeyExW(HKEY_CURRENT_USER, kShellFoldersKey, 0, KEY_SET_VALUE, key.Put());
+        const DWORD number = 7;
+        ::RegSetValueExW(key.Get(), L"Desktop", 0, REG_DWORD,
+                         reinterpret_cast<const BYTE*>(&number), sizeof number);
+    }
+    std::string error = "(no error)";
+    try {
+        GetDesktopFolder();
+    } catch (const SetupError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, "Invalid data type for 'Desktop'");
+}
+
+TEST(Folders, SystemFolders) {
+    wchar_t windows[MAX_PATH];
+    const UINT length = ::GetWindowsDirectoryW(windows, MAX_PATH);
+    EXPECT_EQ(W(GetWindowsFolder()), std::wstring(windows, length));
+
+    const auto programFiles = ReadRegValue(
+        HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir");
+    ASSERT_TRUE(programFiles.has_value());
+    EXPECT_EQ(W(GetProgramFilesFolder()), RegString(*programFiles));
+    EXPECT_FALSE(GetProgramFilesFolder().empty());
+
+    struct Case {
+        const char* text;
+        std::string expected;
+    } cases[] = {
+        {"%WinDir%\\notepad.exe", A(std::wstring(windows, length)) + "\\notepad.exe"},
+        {"%ProgFs%\\Tools", GetProgramFilesFolder() + "\\Tools"},
+        {"%SYSDIR%", GetSystemFolder()},
+        {"%ProgDr%\\Brisomel.exe", "C:\\Apps\\Brisomel.exe"},
+        {"%PROGDR%", "C:\\Apps"},
+        {"C:\\%PROGFS%", "C:\\%PROGFS%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ExpandPathMacro(c.text, "C:\\Apps\\"), c.expected);
+    }
+}
+
+}  // namespace

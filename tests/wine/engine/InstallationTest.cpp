@@ -1,0 +1,206 @@
+// Whole installations with a stand-in wizard: files, registry values, shortcuts, the uninstall
+// entry and "Uninstall.ini", the status texts in order and the package copy removed.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "Installation_win.h"
+#include "SetupError.h"
+
+namespace {
+
+const std::wstring kUninstallKey =
+    L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
+    L"\u0423\u0434\u0430\u043B\u0438\u0442\u044C Brisomel";
+const std::wstring kRunKey = L"Software\\BrisomelEngineTest\\Run";
+
+struct Installation {
+    PackageScript script = BaseScript();
+    std::wstring folder;
+    std::string brisomel = RandomBytes(80384, 21);
+    std::string uninstaller = RandomBytes(30000, 22);
+};
+
+Installation ClockInstallation(const wchar_t* name) {
+    Installation setup;
+    setup.folder = FreshFolder(name);
+    auto& s = setup.script;
+    const std::string payload =
+        AddFiles(s, {{"Brisomel.exe", setup.brisomel}, {"Uninstall.exe", setup.uninstaller}});
+    s.RegistryLines = {"HKEY_CURRENT_USER", A(kRunKey), "Brisomel", "%ProgDr%\\Brisomel.exe",
+                       "String"};
+    s.HeaderLines[50] = "1";
+    s.ShortcutLines = {Cp("Пуск->Программы"), Cp("Удалить"), "Uninstall.exe", "%ProgDr%\\", "", ""};
+    s.HeaderLines[54] = "1";
+    s.HeaderLines[61] = "%ProgDr%\\Logs";
+    WritePackageCopy(s, payload, TestPackageCopyPath());
+    return setup;
+}
+
+void Clean() {
+    ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kUninstallKey.c_str());
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\BrisomelEngineTest");
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+TEST(Installation, WholeSequence) {
+    Clean();
+    ShellFoldersRedirect places(L"install-places");
+    Installation setup = ClockInstallation(L"install");
+    FakeContext context;
+    context.Folder = A(setup.folder.substr(0, setup.folder.size() - 1));
+    RunInstallation(setup.script, context, TestPackageCopyPath());
+
+    const std::string folder = A(setup.folder);
+    EXPECT_TRUE(context.Finished);
+    EXPECT_EQ(context.Statuses,
+              (std::vector<std::string>{"Brisomel.exe", "Uninstall.exe",
+                                        Cp("Добавление данных в реестр..."),
+                                        Cp("Создание ярлыков..."), Cp("Информация для удаления..."),
+                                        Cp("Удаление *.tmp"), Cp("Готово")}));
+    EXPECT_EQ(context.Widths, (std::vector<int>{228, 456}));
+    EXPECT_TRUE(ReadFileBytes(setup.folder + L"Brisomel.exe") == setup.brisomel);
+    EXPECT_TRUE(ReadFileBytes(setup.folder + L"Uninstall.exe") == setup.uninstaller);
+
+    // The package copy is gone, its folder stays.
+    EXPECT_FALSE(FileExists(TestPackageCopyPath()));
+    EXPECT_TRUE(FileExists(TempFolder() + L"KWOR"));
+
+    const auto run = ReadRegValue(HKEY_CURRENT_USER, kRunKey, L"Brisomel");
+    ASSERT_TRUE(run.has_value());
+    EXPECT_EQ(RegString(*run), W(folder + "Brisomel.exe"));
+
+    const std::wstring link =
+        places.Programs + L"\\Brisomel\\" + L"\u0423\u0434\u0430\u043B\u0438\u0442\u044C.lnk";
+    EXPECT_TRUE(FileExists(link));
+
+    struct Case {
+        const wchar_t* name;
+        DWORD type;
+        std::wstring text;
+        DWORD number;
+    } cases[] = {
+        {L"DisplayName", REG_SZ, L"\u0423\u0434\u0430\u043B\u0438\u0442\u044C Brisomel", 0},
+        {L"UninstallString", REG_SZ, L"\"" + setup.folder + L"Uninstall.exe\"", 0},
+        {L"InstallLocation", REG_SZ, setup.folder, 0},
+        {L"DisplayIcon", REG_SZ, setup.folder + L"Uninstall.exe", 0},
+        {L"EstimatedSize", REG_DWORD, L"", 108},  // 110384 bytes in KB, rounded up
+        {L"NoModify", REG_DWORD, L"", 1},
+        {L"NoRepair", REG_DWORD, L"", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(A(c.name));
+        const auto value = ReadRegValue(HKEY_LOCAL_MACHINE, kUninstallKey, c.name);
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(value->Type, c.type);
+        if (c.type == REG_SZ) {
+            EXPECT_EQ(A(RegString(*value)), A(c.text));
+        } else {
+            ASSERT_EQ(value->Bytes.size(), 4u);
+            EXPECT_EQ(*reinterpret_cast<const DWORD*>(value->Bytes.data()), c.number);
+        }
+    }
+
+    const auto ini = ReadFileBytes(setup.folder + L"Uninstall.ini");
+    ASSERT_TRUE(ini.has_value());
+    EXPECT_EQ(*ini, Lines({"[Settings]",
+                           "2",
+                           "Brisomel",
+                           "1",
+                           "0",
+                           folder + "Logs",
+                           " ",
+                           "1",
+                           "1",
+                           "[Files]",
+                           folder + "Brisomel.exe",
+                           folder + "Uninstall.exe",
+                           "[Regs]",
+                           "HKEY_CURRENT_USER",
+                           A(kRunKey),
+                           "Brisomel",
+                           "[RegsKeyUn]",
+                           Cp("Удалить Brisomel"),
+                           "[Links]",
+                           A(link),
+                           "[End]"}));
+    Clean();
+    DeleteTree(setup.folder);
+}
+
+TEST(Installation, OnlyFilesWhenTheStepsAreOff) {
+    Clean();
+    ShellFoldersRedirect places(L"install-places");
+    Installation setup = ClockInstallation(L"files-only");
+    setup.script.HeaderLines[49] = "0";
+    setup.script.HeaderLines[53] = "";
+    setup.script.HeaderLines[56] = "1 ";
+    FakeContext context;
+    context.Folder = A(setup.folder);
+    RunInstallation(setup.script, context, TestPackageCopyPath());
+
+    EXPECT_TRUE(context.Finished);
+    EXPECT_EQ(context.Statuses, (std::vector<std::string>{"Brisomel.exe", "Uninstall.exe",
+                                                          Cp("Удаление *.tmp"), Cp("Готово")}));
+    EXPECT_TRUE(FileExists(setup.folder + L"Brisomel.exe"));
+    EXPECT_FALSE(FileExists(setup.folder + L"Uninstall.ini"));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kRunKey));
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    EXPECT_FALSE(FileExists(places.Programs + L"\\Brisomel"));
+    EXPECT_FALSE(FileExists(TestPackageCopyPath()));
+    DeleteTree(setup.folder);
+}
+
+TEST(Installation, ConfirmedCloseWritesNothingFurther) {
+    Clean();
+    ShellFoldersRedirect places(L"install-places");
+    Installation setup = ClockInstallation(L"closed");
+    FakeContext context;
+    context.Folder = A(setup.folder);
+    int pumps = 0;
+    // "Yes" to the close question while the first file is written (the first pumps come
+    // before any file).
+    context.OnPump = [&pumps](FakeContext& c) {
+        if (++pumps == 3) c.CloseWasConfirmed = true;
+    };
+    RunInstallation(setup.script, context, TestPackageCopyPath());
+
+    EXPECT_FALSE(context.Finished);
+    EXPECT_TRUE(FileExists(setup.folder + L"Brisomel.exe"));
+    EXPECT_FALSE(FileExists(setup.folder + L"Uninstall.exe"));
+    EXPECT_FALSE(FileExists(setup.folder + L"Uninstall.ini"));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kRunKey));
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    EXPECT_TRUE(FileExists(TestPackageCopyPath()));
+    DeleteTree(setup.folder);
+}
+
+TEST(Installation, ErrorStopsTheSequence) {
+    Clean();
+    ShellFoldersRedirect places(L"install-places");
+    Installation setup = ClockInstallation(L"failing");
+    setup.script.RegistryLines[4] = "DWORD";  // data "%ProgDr%\Brisomel.exe" is no integer
+    FakeContext context;
+    context.Folder = A(setup.folder);
+    std::string error = "(no error)";
+    try {
+        RunInstallation(setup.script, context, TestPackageCopyPath());
+    } catch (const SetupError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, "'" + A(setup.folder) + "Brisomel.exe' is not a valid integer value");
+    EXPECT_FALSE(context.Finished);
+    EXPECT_EQ(context.Statuses.back(), Cp("Добавление данных в реестр..."));
+    EXPECT_TRUE(FileExists(setup.folder + L"Uninstall.exe"));
+    EXPECT_FALSE(FileExists(places.Programs + L"\\Brisomel"));
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+    EXPECT_TRUE(FileExists(TestPackageCopyPath()));
+    DeleteTree(setup.folder);
+    Clean();
+}
+
+}  // namespace
