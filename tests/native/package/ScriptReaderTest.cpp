@@ -103,7 +103,8 @@ TEST(ScriptReader, ReadsEveryEdgeCaseOfTheFormat) {
         {"count 1.5", Body({{54, "1.5"}}), "'1.5' is not a valid integer value"},
         {"empty count", Body({{57, ""}}), "'' is not a valid integer value"},
         {"count with a trailing blank", Body({{57, "0 "}}), "'0 ' is not a valid integer value"},
-        // the script ends before its counts are met
+        // the script ends before its counts are met: reading on used to yield empty lines
+        // without end (a count of 2147483647 meant billions of them); now the package is damaged
         {"empty body", "", "ends at line 0 of the header"},
         {"ten lines only", Script(std::vector<std::string>(10, "0")),
          "ends at line 10 of the header"},
@@ -116,12 +117,13 @@ TEST(ScriptReader, ReadsEveryEdgeCaseOfTheFormat) {
                             "d", "e", "f"}),
          "ends at line 2 of the registry list"},
         {"byte 26 at the start of a line", Body({{1, "\x1A"}}), "ends at line 1 of the header"},
-        // lines not ended by CR LF misplace the payload
+        // lines not ended by CR LF misplace the payload, which the size check now catches
         {"CR alone ends a line", Body({{57, "1"}}, {"a", "1"}) + "32\rz",
          "sizes add up to 1 bytes, but the payload holds 0"},
         {"last line without CR LF", Body({{64, "1"}}).substr(0, kEmptyScript + 1 - 2),
          "runs past the end of the package in the header"},
-        // the file list does not fit the payload
+        // a file list that does not fit the payload used to install corrupted files halfway
+        // through, and a name with ".." wrote outside the install folder: both refused at load
         {"payload longer than the sizes", Body({{57, "1"}}, {"a", "2", "32"}, "xyz"),
          "sizes add up to 2 bytes, but the payload holds 3"},
         {"payload shorter than the sizes", Body({{57, "1"}}, {"a", "4", "32"}, "xyz"),

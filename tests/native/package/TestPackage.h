@@ -34,7 +34,7 @@ inline std::string SetupFileOf(std::string_view image, std::string_view body) {
 // 65 header lines without entries: every line empty but the three counts.
 inline std::vector<std::string> EmptyHeader() {
     std::vector<std::string> lines(kHeaderLineCount);
-    lines[50] = lines[54] = lines[57] = "0";
+    for (int count : {50, 54, 57}) lines[count].assign(1, '0');
     return lines;
 }
 

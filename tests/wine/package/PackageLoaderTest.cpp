@@ -160,6 +160,8 @@ TEST_F(PackageLoader, ReplacesAnEarlierCopy) {
     EXPECT_EQ(script.LicenseText, "Licence");
 }
 
+// Two setups started one after the other used to overwrite each other's copy, and the first
+// then installed the second's payload.
 TEST_F(PackageLoader, HeldCopyStopsASecondSetupButLetsTheEngineReadAndDelete) {
     const std::string body = Script(EmptyHeader());
     const std::wstring setup = Write(L"setup.exe", SetupFileOf("image", body));
@@ -199,6 +201,8 @@ TEST_F(PackageLoader, HeldCopyStopsASecondSetupButLetsTheEngineReadAndDelete) {
     EXPECT_TRUE(secondLock);
 }
 
+// A setup file without a package (trailer larger than the file) used to end silently with
+// exit code 0; it is a damaged package like the others.
 TEST_F(PackageLoader, RefusesDamagedPackages) {
     std::vector<std::string> badCount = EmptyHeader();
     badCount[50] = "abc";
