@@ -5,6 +5,7 @@
 #include "EngineFixture.h"
 #include "Installation_win.h"
 #include "SetupError.h"
+#include "Unique.h"
 
 namespace {
 
@@ -53,7 +54,13 @@ TEST(Installation, WholeSequence) {
     Installation setup = ClockInstallation(L"install");
     FakeContext context;
     context.Folder = A(setup.folder.substr(0, setup.folder.size() - 1));
+    // Held the way the package loader holds it against a second setup.
+    UniqueFile copyLock(::CreateFileW(TestPackageCopyPath().c_str(), GENERIC_READ | GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      0, nullptr));
+    ASSERT_TRUE(copyLock);
     RunInstallation(setup.script, context, TestPackageCopyPath());
+    copyLock.Reset();
 
     const std::string folder = A(setup.folder);
     EXPECT_TRUE(context.Finished);

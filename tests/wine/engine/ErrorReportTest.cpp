@@ -1,0 +1,81 @@
+// An installation error reaches the last-resort report: the "Application Error" box with the
+// error's message, exit code 1, and the files written before stay in place. The installation
+// runs in a child process (this program again), as setup would run it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "EngineFixture.h"
+#include "ErrorReport_win.h"
+#include "Installation_win.h"
+#include "Unique.h"
+
+namespace {
+
+constexpr const wchar_t* kChildVariable = L"BRISOMEL_ENGINE_REPORT_CHILD";
+
+std::wstring ChildFolder() {
+    return TempFolder() + L"engine-test\\report\\";
+}
+
+// The child: a whole installation whose second file cannot be created.
+TEST(ErrorReportChild, Install) {
+    if (!std::getenv("BRISOMEL_ENGINE_REPORT_CHILD")) GTEST_SKIP() << "run by ErrorReport";
+    PackageScript script = BaseScript();
+    const std::string payload =
+        AddFiles(script, {{"Brisomel.exe", RandomBytes(1000, 31)}, {"Uninstall.exe", "u"}});
+    WritePackageCopy(script, payload, TestPackageCopyPath());
+    FakeContext context;
+    context.Folder = A(ChildFolder());
+    try {
+        RunInstallation(script, context, TestPackageCopyPath());
+    } catch (...) {
+        ReportCurrentException();
+    }
+}
+
+HWND FindErrorBox() {
+    return ::FindWindowW(L"#32770", L"Application Error");
+}
+
+TEST(ErrorReport, ShowsTheMessageAndEndsWithExitCode1) {
+    const std::wstring folder = FreshFolder(L"report");
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    // Another program holds the second target open, so it cannot be created.
+    UniqueFile held(::CreateFileW((folder + L"Uninstall.exe").c_str(), GENERIC_READ, 0, nullptr,
+                                  CREATE_ALWAYS, 0, nullptr));
+    ASSERT_TRUE(held);
+
+    wchar_t self[MAX_PATH];
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=ErrorReportChild.*";
+    ::SetEnvironmentVariableW(kChildVariable, L"1");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                 nullptr, &startup, &process));
+    ::SetEnvironmentVariableW(kChildVariable, nullptr);
+    UniqueHandle child(process.hProcess);
+    UniqueHandle thread(process.hThread);
+
+    ASSERT_TRUE(WaitUntil([] { return FindErrorBox() != nullptr; }, 30000))
+        << "no Application Error box";
+    const HWND box = FindErrorBox();
+    wchar_t text[512] = {};
+    ::GetDlgItemTextW(box, 0xFFFF, text, 512);  // the message box's text control
+    EXPECT_EQ(A(text), "Cannot create file " + A(folder) + "Uninstall.exe");
+    EXPECT_TRUE(::GetWindowLongPtrW(box, GWL_STYLE) & WS_VISIBLE);
+    ::SendMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+
+    ASSERT_EQ(::WaitForSingleObject(child.Get(), 30000), WAIT_OBJECT_0);
+    DWORD exitCode = 0;
+    ::GetExitCodeProcess(child.Get(), &exitCode);
+    EXPECT_EQ(exitCode, 1u);
+    EXPECT_EQ(ReadFileBytes(folder + L"Brisomel.exe")->size(), 1000u);
+    EXPECT_TRUE(FileExists(TestPackageCopyPath()));  // not deleted after a failure
+    held.Reset();
+    DeleteTree(folder);
+}
+
+}  // namespace
