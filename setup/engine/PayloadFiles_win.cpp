@@ -40,14 +40,15 @@ UniqueFile OpenPackageCopy(const std::wstring& path, int32_t payloadOffset) {
 // a file created with the same attributes, so a second installation over the first works;
 // a read-only one still refuses.
 UniqueFile CreateTarget(const std::wstring& path) {
-    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file || ::GetLastError() != ERROR_ACCESS_DENIED) return file;
     const DWORD existing = ::GetFileAttributesW(path.c_str());
-    if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
-        const DWORD kept = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-        if (kept) attributes = kept;
-    }
+    if (existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_DIRECTORY)) return file;
+    const DWORD kept = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    if (!kept) return file;
     return UniqueFile(
-        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes, nullptr));
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, kept, nullptr));
 }
 
 void CopyBytes(HANDLE from, HANDLE to, uint64_t count, std::vector<char>& buffer,
@@ -84,6 +85,8 @@ bool ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
     const int count = ParseInteger(script.Header(kFileCountLine));
     const int total = count > 0 ? count : 0;
     std::vector<char> buffer(kBlockSize);
+    // Files of one folder usually follow each other; its test is made once.
+    std::wstring madeFolder = wideFolder;
 
     for (int i = 0; i < count; ++i) {
         if (context.CloseConfirmed()) return false;
@@ -91,7 +94,10 @@ bool ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
         const std::string target = folder + entry.FileName;
         const std::wstring wideTarget = Wide(target);
         const std::wstring targetFolder = Wide(FolderPart(target));
-        if (!FolderExists(targetFolder)) CreateFolderTree(targetFolder);
+        if (targetFolder != madeFolder) {
+            if (!FolderExists(targetFolder)) CreateFolderTree(targetFolder);
+            madeFolder = targetFolder;
+        }
 
         // A negative size cannot be satisfied by any payload.
         if (entry.FileSize < 0) throw SetupError("Stream read error");

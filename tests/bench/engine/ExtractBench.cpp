@@ -2,8 +2,8 @@
 // sizes into <folder>, extracts it into <folder>\out and prints the wall time and the peak
 // working set. extract-bench.sh runs it and compares with cp -r of the same files.
 //   extract_bench.exe <megabytes> <files> <folder>
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 #include <cmath>
 #include <cstdio>
@@ -52,7 +52,9 @@ std::vector<uint64_t> MixedSizes(uint64_t total, int count) {
     return sizes;
 }
 
-std::string Ascii(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+std::string Ascii(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
 
 bool WritePackage(const std::wstring& path, PackageScript& script,
                   const std::vector<uint64_t>& sizes) {
@@ -60,8 +62,8 @@ bool WritePackage(const std::wstring& path, PackageScript& script,
     for (const auto& line : script.HeaderLines) text += line + "\r\n";
     for (const auto& line : script.FileLines) text += line + "\r\n";
     script.ScriptLength = static_cast<int32_t>(text.size());
-    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                                  nullptr));
+    UniqueFile file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     if (!file) return false;
     DWORD written = 0;
     ::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
@@ -128,14 +130,15 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     ::QueryPerformanceCounter(&end);
-    const double seconds =
-        static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+    const double seconds = static_cast<double>(end.QuadPart - start.QuadPart) /
+                           static_cast<double>(frequency.QuadPart);
     ::DeleteFileW(package.c_str());
 
-    std::printf("payload_mb=%llu files=%d extract_seconds=%.3f peak_before_kb=%llu "
-                "peak_after_kb=%llu\n",
-                static_cast<unsigned long long>(megabytes), count, seconds,
-                static_cast<unsigned long long>(peakBefore / 1024),
-                static_cast<unsigned long long>(PeakWorkingSet() / 1024));
+    std::printf(
+        "payload_mb=%llu files=%d extract_seconds=%.3f peak_before_kb=%llu "
+        "peak_after_kb=%llu\n",
+        static_cast<unsigned long long>(megabytes), count, seconds,
+        static_cast<unsigned long long>(peakBefore / 1024),
+        static_cast<unsigned long long>(PeakWorkingSet() / 1024));
     return 0;
 }
