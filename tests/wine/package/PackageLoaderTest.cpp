@@ -246,6 +246,24 @@ TEST_F(PackageLoader, RefusesDamagedPackages) {
     EXPECT_THROW(LoadPackageFrom(work_ + L"missing.exe", script, lock), SetupError);
 }
 
+TEST_F(PackageLoader, FailsWhenTheCopyCannotBeMade) {
+    // A temporary folder that does not exist: "KWOR" cannot be made inside it.
+    const std::wstring missing = work_ + L"missing\\temp";
+    ::SetEnvironmentVariableW(L"TMP", missing.c_str());
+    ASSERT_EQ(GetTempFolder(), missing + L"\\");
+    PackageScript script;
+    UniqueFile lock;
+    try {
+        LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", Script(EmptyHeader()))), script,
+                        lock);
+        ADD_FAILURE() << "expected an error";
+    } catch (const SetupError& e) {
+        EXPECT_NE(std::string(e.what()).find("Cannot create the package copy"), std::string::npos)
+            << "actual: " << e.what();
+    }
+    EXPECT_FALSE(lock);
+}
+
 class OwnPackage : public PackageLoader {
 protected:
     std::string Program() {
