@@ -2,8 +2,9 @@
 // sizes into <folder>, extracts it into <folder>\out and prints the wall time and the peak
 // working set. extract-bench.sh runs it and compares with cp -r of the same files.
 //   extract_bench.exe <megabytes> <files> <folder>
-#include <psapi.h>
 #include <windows.h>
+// psapi.h needs windows.h first.
+#include <psapi.h>
 
 #include <cmath>
 #include <cstdio>
