@@ -52,8 +52,15 @@ bool RemoveEmptyFolder(const std::wstring& folder) {
 
 }  // namespace
 
-Removal::Removal(std::wstring installFolder, std::wstring ownFile)
-    : installFolder_(std::move(installFolder)), ownFile_(std::move(ownFile)) {}
+Removal::Removal(std::wstring installFolder, std::wstring ownFile, std::wstring record)
+    : installFolder_(std::move(installFolder)),
+      ownFile_(std::move(ownFile)),
+      record_(std::move(record)) {}
+
+bool Removal::IsKeptForTheEnd(const std::wstring& path) const {
+    return IsSamePath(Portable(path), Portable(ownFile_)) ||
+           IsSamePath(Portable(path), Portable(record_));
+}
 
 void Removal::Fail(const std::wstring& what, unsigned long error) {
     remains_.push_back(what + L" (" + SystemMessage(error) + L")");
@@ -76,7 +83,7 @@ void Removal::RemoveFile(const std::wstring& path) {
 }
 
 void Removal::RemoveInstalledFile(const std::wstring& path) {
-    if (IsSamePath(Portable(path), Portable(ownFile_))) return;
+    if (IsKeptForTheEnd(path)) return;
     RemoveFile(path);
     for (const std::u16string& folder : FoldersBetween(Portable(path), Portable(installFolder_))) {
         if (!RemoveEmptyFolder(Wide(folder))) break;
@@ -154,7 +161,7 @@ void Removal::RemoveTreeContents(const std::wstring& folder) {
                 DWORD error = GetLastError();
                 if (error != ERROR_DIR_NOT_EMPTY) Fail(path, error);
             }
-        } else if (!IsSamePath(Portable(path), Portable(ownFile_))) {
+        } else if (!IsKeptForTheEnd(path)) {
             RemoveFile(path);
         }
     } while (FindNextFileW(find.Get(), &entry));

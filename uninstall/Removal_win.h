@@ -9,9 +9,10 @@
 
 class Removal {
 public:
-    // The uninstaller's own file is left for the very end (a running program cannot delete
-    // its own file), and so is the install folder.
-    Removal(std::wstring installFolder, std::wstring ownFile);
+    // The uninstaller's own file and its record are left for the very end (a running program
+    // cannot delete its own file; the record lets an uninstall cut short be run again), and so
+    // is the install folder.
+    Removal(std::wstring installFolder, std::wstring ownFile, std::wstring record);
 
     // A file of the installation, then its sub-folders of the install folder left empty.
     void RemoveInstalledFile(const std::wstring& path);
@@ -22,7 +23,7 @@ public:
     // A shortcut, then its program-group folders under a Programs folder left empty.
     void RemoveShortcut(const std::wstring& path, const std::vector<std::wstring>& programsFolders);
     // A folder with everything in it, without following junctions out of it. The install folder
-    // itself and the uninstaller's own file stay for the end.
+    // itself, the uninstaller's own file and its record stay for the end.
     void RemoveFolderTree(const std::wstring& folder);
     // Deletes one file; the failure is recorded.
     void RemoveFile(const std::wstring& path);
@@ -35,9 +36,11 @@ public:
 
 private:
     void RemoveTreeContents(const std::wstring& folder);
+    bool IsKeptForTheEnd(const std::wstring& path) const;
     void Fail(const std::wstring& what, unsigned long error);
 
     std::wstring installFolder_;
     std::wstring ownFile_;
+    std::wstring record_;
     std::vector<std::wstring> remains_;
 };

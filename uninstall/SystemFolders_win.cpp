@@ -63,6 +63,13 @@ ProtectedFolders SystemAndUserFolders() {
     // The folder that holds every user's profile, and the shared documents' parent.
     kept.Kept.push_back(Portable(ParentOf(FolderPath(CSIDL_PROFILE))));
     kept.Kept.push_back(Portable(ParentOf(FolderPath(CSIDL_COMMON_DOCUMENTS))));
+    // A 32-bit program is shown "Program Files (x86)" for both Program Files folders; the
+    // 64-bit ones are only in the environment.
+    for (const wchar_t* variable : {L"ProgramW6432", L"CommonProgramW6432"}) {
+        wchar_t path[MAX_PATH] = {};
+        DWORD length = GetEnvironmentVariableW(variable, path, MAX_PATH);
+        if (length > 0 && length < MAX_PATH) kept.Kept.push_back(Portable(path));
+    }
     wchar_t temp[MAX_PATH + 1] = {};
     if (GetTempPathW(MAX_PATH + 1, temp) != 0) kept.Kept.push_back(Portable(temp));
     return kept;

@@ -152,7 +152,7 @@ int Uninstaller::Run() {
 }
 
 int Uninstaller::Remove(const UninstallIni& ini) {
-    Removal removal(folder_, ownFile_);
+    Removal removal(folder_, ownFile_, iniPath_);
     for (const std::u16string& file : ini.Files) removal.RemoveInstalledFile(Wide(file));
     for (const RegistryValueRef& value : ini.Values) removal.RemoveRegistryValue(value);
     removal.RemoveUninstallEntry(Wide(ini.UninstallKeyName));

@@ -44,6 +44,13 @@ std::vector<std::string> ExampleLines() {
             "[End]"};
 }
 
+// The same lines ended by a lone LF, as an editor may save them.
+std::string LfBytes(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) bytes += Utf8ToCp1251(line) + "\n";
+    return bytes;
+}
+
 std::vector<std::string> Replaced(std::vector<std::string> lines, size_t index, std::string text) {
     lines[index] = std::move(text);
     return lines;
@@ -85,55 +92,42 @@ TEST(UninstallIni, ReadsTheExampleFile) {
 TEST(UninstallIni, ReadsWhatTheLinesMean) {
     struct Case {
         const char* name;
-        std::vector<std::string> lines;
+        std::string bytes;
         bool askFirst;
         bool removeWholeFolder;
         std::u16string userData;
         std::u16string programToClose;
         size_t files, values, links;
     } cases[] = {
-        {"no shortcuts", Erased(Replaced(ExampleLines(), 8, "0"), 19), true, false, u"", u"", 2, 1,
-         0},
+        {"no shortcuts", IniBytes(Erased(Replaced(ExampleLines(), 8, "0"), 19)), true, false, u"",
+         u"", 2, 1, 0},
         {"no files, values or shortcuts",
-         {"[Settings]", "0", "X", "", "", "", "", "0", "0", "[Files]", "[Regs]", "[RegsKeyUn]", "",
-          "[Links]", "[End]"},
-         false,
-         false,
-         u"",
-         u"",
-         0,
-         0,
-         0},
+         IniBytes({"[Settings]", "0", "X", "", "", "", "", "0", "0", "[Files]", "[Regs]",
+                   "[RegsKeyUn]", "", "[Links]", "[End]"}),
+         false, false, u"", u"", 0, 0, 0},
         {"negative counts mean none",
-         {"[Settings]", "-3", "X", "1", "1", "", "", "-1", "0", "[Files]", "[Regs]", "[RegsKeyUn]",
-          "X", "[Links]", "[End]"},
-         true,
-         true,
-         u"",
-         u"",
-         0,
-         0,
-         0},
+         IniBytes({"[Settings]", "-3", "X", "1", "1", "", "", "-1", "0", "[Files]", "[Regs]",
+                   "[RegsKeyUn]", "X", "[Links]", "[End]"}),
+         true, true, u"", u"", 0, 0, 0},
         {"counts with blanks and in hexadecimal",
-         Replaced(Replaced(ExampleLines(), 1, " $2"), 7, " 1"), true, false, u"", u"", 2, 1, 1},
-        {"flags only when exactly 1", Replaced(Replaced(ExampleLines(), 3, "1 "), 4, "yes"), false,
-         false, u"", u"", 2, 1, 1},
+         IniBytes(Replaced(Replaced(ExampleLines(), 1, " $2"), 7, " 1")), true, false, u"", u"", 2,
+         1, 1},
+        {"flags only when exactly 1",
+         IniBytes(Replaced(Replaced(ExampleLines(), 3, "1 "), 4, "yes")), false, false, u"", u"", 2,
+         1, 1},
         {"remove everything, data folder, program to close",
-         Replaced(Replaced(Replaced(ExampleLines(), 4, "1"), 5, "C:\\Users\\Мария\\AppData\\Часы"),
-                  6, "Brisomel.exe"),
+         IniBytes(Replaced(
+             Replaced(Replaced(ExampleLines(), 4, "1"), 5, "C:\\Users\\Мария\\AppData\\Часы"), 6,
+             "Brisomel.exe")),
          true, true, u"C:\\Users\\Мария\\AppData\\Часы", u"Brisomel.exe", 2, 1, 1},
         {"a file in a sub-folder, other case, forward slash",
-         Replaced(ExampleLines(), 10, "c:/program files/BRISOMEL/Data/skin.bmp"), true, false, u"",
-         u"", 2, 1, 1},
-        {"lone LF line ends", {}, true, false, u"", u"", 2, 1, 1},
+         IniBytes(Replaced(ExampleLines(), 10, "c:/program files/BRISOMEL/Data/skin.bmp")), true,
+         false, u"", u"", 2, 1, 1},
+        {"lone LF line ends", LfBytes(ExampleLines()), true, false, u"", u"", 2, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string bytes = IniBytes(c.lines);
-        if (c.lines.empty()) {
-            for (const std::string& line : ExampleLines()) bytes += Utf8ToCp1251(line) + "\n";
-        }
-        UninstallIni ini = ParseUninstallIni(bytes, kFolder);
+        UninstallIni ini = ParseUninstallIni(c.bytes, kFolder);
         EXPECT_EQ(ini.AskFirst, c.askFirst);
         EXPECT_EQ(ini.RemoveWholeFolder, c.removeWholeFolder);
         EXPECT_EQ(Cp1251ToUtf8(EncodeCp1251(ini.UserDataFolder)),
