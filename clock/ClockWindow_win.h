@@ -86,9 +86,6 @@ private:
     void onCommand1Click();
     void MovePanel();
 
-    double TwipsPerPixelX() const { return twipsPerPixelX_; }
-    double TwipsPerPixelY() const { return twipsPerPixelY_; }
-
     UniqueHandle instanceMutex_;
     double twipsPerPixelX_ = 15;
     double twipsPerPixelY_ = 15;
