@@ -1,0 +1,172 @@
+#include "ScriptWriter.h"
+
+#include <array>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+constexpr int kRegistryCountLine = 50;
+constexpr int kShortcutCountLine = 54;
+constexpr int kFileCountLine = 57;
+
+std::string PathText(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+void CheckListShape(const std::vector<std::string>& lines, size_t entryLines, const char* what) {
+    if (lines.size() % entryLines != 0) {
+        throw PackageWriteError(std::string("the ") + what + " list does not hold whole entries");
+    }
+}
+
+void AppendLine(std::string& script, const std::string& line, const char* what, size_t index) {
+    for (char c : line) {
+        if (c == '\r' || c == '\n' || c == '\x1a') {
+            throw PackageWriteError(std::string(what) + " line " + std::to_string(index) +
+                                    " holds a CR, LF or byte 26, which cannot be in a script line");
+        }
+    }
+    script += line;
+    script += "\r\n";
+}
+
+void AppendList(std::string& script, const std::vector<std::string>& lines, const char* what) {
+    for (size_t i = 0; i < lines.size(); ++i) AppendLine(script, lines[i], what, i);
+}
+
+void CopyStream(std::istream& in, std::ofstream& out, uint64_t size,
+                const std::filesystem::path& source) {
+    std::array<char, 64 * 1024> buffer;
+    uint64_t left = size;
+    while (left > 0) {
+        const auto chunk = static_cast<std::streamsize>(std::min<uint64_t>(left, buffer.size()));
+        in.read(buffer.data(), chunk);
+        if (in.gcount() != chunk) {
+            throw PackageWriteError("'" + PathText(source) +
+                                    "' became shorter while the package was written");
+        }
+        out.write(buffer.data(), chunk);
+        left -= static_cast<uint64_t>(chunk);
+    }
+    if (in.peek() != std::char_traits<char>::eof()) {
+        throw PackageWriteError("'" + PathText(source) + "' grew while the package was written");
+    }
+}
+
+std::ifstream OpenInput(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw PackageWriteError("cannot open '" + PathText(path) + "'");
+    return in;
+}
+
+// Removes the temporary output unless the write completed.
+class TemporaryOutput {
+public:
+    explicit TemporaryOutput(std::filesystem::path path) : path_(std::move(path)) {}
+    ~TemporaryOutput() {
+        if (!kept_) {
+            std::error_code ignored;
+            std::filesystem::remove(path_, ignored);
+        }
+    }
+    void MoveTo(const std::filesystem::path& target) {
+        std::error_code error;
+        std::filesystem::rename(path_, target, error);
+        if (error) {
+            throw PackageWriteError("cannot write '" + PathText(target) + "': " + error.message());
+        }
+        kept_ = true;
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    bool kept_ = false;
+};
+
+}  // namespace
+
+std::string WriteScript(const PackageScript& script) {
+    if (script.HeaderLines.size() != kHeaderLineCount) {
+        throw PackageWriteError("the script needs exactly 65 header lines, not " +
+                                std::to_string(script.HeaderLines.size()));
+    }
+    CheckListShape(script.RegistryLines, kRegistryEntryLines, "registry");
+    CheckListShape(script.ShortcutLines, kShortcutEntryLines, "shortcut");
+    CheckListShape(script.FileLines, kFileEntryLines, "file");
+
+    std::string text;
+    for (size_t line = 0; line < script.HeaderLines.size(); ++line) {
+        switch (line) {
+            case kRegistryCountLine:
+                text += std::to_string(script.RegistryLines.size() / kRegistryEntryLines) + "\r\n";
+                break;
+            case kShortcutCountLine:
+                text += std::to_string(script.ShortcutLines.size() / kShortcutEntryLines) + "\r\n";
+                break;
+            case kFileCountLine:
+                text += std::to_string(script.FileLines.size() / kFileEntryLines) + "\r\n";
+                break;
+            default:
+                AppendLine(text, script.HeaderLines[line], "header", line);
+        }
+    }
+    AppendList(text, script.RegistryLines, "registry");
+    AppendList(text, script.ShortcutLines, "shortcut");
+    AppendList(text, script.FileLines, "file");
+    return text;
+}
+
+SetupFileLayout PlanSetupFile(uint64_t imageSize, uint64_t scriptSize, uint64_t payloadSize) {
+    constexpr uint64_t kMaxBody = std::numeric_limits<int32_t>::max() - 4;
+    if (scriptSize > kMaxBody || payloadSize > kMaxBody - scriptSize) {
+        throw PackageWriteError(
+            "the package is too large: script and payload together must stay below 2 GiB");
+    }
+    SetupFileLayout layout;
+    layout.ImageSize = imageSize;
+    layout.ScriptSize = scriptSize;
+    layout.PayloadSize = payloadSize;
+    layout.Trailer = static_cast<int32_t>(scriptSize + payloadSize + 4);
+    layout.Padding = (8 - layout.FileSize() % 8) % 8;
+    return layout;
+}
+
+SetupFileLayout WriteSetupFile(const std::filesystem::path& stub, const std::string& script,
+                               const std::vector<PayloadFile>& payload,
+                               const std::filesystem::path& output) {
+    std::ifstream image = OpenInput(stub);
+    std::error_code error;
+    const uint64_t imageSize = std::filesystem::file_size(stub, error);
+    if (error) throw PackageWriteError("cannot read '" + PathText(stub) + "': " + error.message());
+    uint64_t payloadSize = 0;
+    for (const PayloadFile& file : payload) payloadSize += file.Size;
+    const SetupFileLayout layout = PlanSetupFile(imageSize, script.size(), payloadSize);
+
+    std::filesystem::path partial = output;
+    partial += ".partial";
+    TemporaryOutput temporary(partial);
+    {
+        std::ofstream out(temporary.Path(), std::ios::binary | std::ios::trunc);
+        if (!out) throw PackageWriteError("cannot create '" + PathText(temporary.Path()) + "'");
+        CopyStream(image, out, imageSize, stub);
+        out.write("\0\0\0\0\0\0\0", static_cast<std::streamsize>(layout.Padding));
+        out.write(script.data(), static_cast<std::streamsize>(script.size()));
+        for (const PayloadFile& file : payload) {
+            std::ifstream in = OpenInput(file.Source);
+            CopyStream(in, out, file.Size, file.Source);
+        }
+        const auto trailer = static_cast<uint32_t>(layout.Trailer);
+        const char bytes[4] = {
+            static_cast<char>(trailer & 0xff), static_cast<char>((trailer >> 8) & 0xff),
+            static_cast<char>((trailer >> 16) & 0xff), static_cast<char>((trailer >> 24) & 0xff)};
+        out.write(bytes, 4);
+        out.close();
+        if (!out) throw PackageWriteError("cannot write '" + PathText(temporary.Path()) + "'");
+    }
+    temporary.MoveTo(output);
+    return layout;
+}

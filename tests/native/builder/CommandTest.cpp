@@ -1,0 +1,127 @@
+// verify and the command line around build and inspect.
+#include "BuilderFixture.h"
+#include "Commands.h"
+
+namespace {
+
+void Patch(std::string& file, size_t from, const std::string& bytes) {
+    file.replace(from, bytes.size(), bytes);
+}
+
+}  // namespace
+
+class Commands : public BuilderTest {
+protected:
+    void SetUp() override {
+        BuilderTest::SetUp();
+        Write("a.bin", std::string(100, 'a'));
+        Write("b.bin", std::string(50, 'b'));
+        stub_ = Write("setup.exe", "MZ not much of a program");
+        const auto description = Write("demo.ini",
+                                       "[package]\nprogram_name = Demo\n"
+                                       "[file]\nsource = a.bin\n[file]\nsource = b.bin\n");
+        ASSERT_EQ(kExitOk, Run({"build", description.string(), "--stub", stub_.string(), "-o",
+                                (dir_ / "good.exe").string()}))
+            << err_;
+        good_ = Read(dir_ / "good.exe");
+    }
+
+    int Verify(const std::string& file) {
+        Write("check.exe", file);
+        return Run({"verify", (dir_ / "check.exe").string()});
+    }
+
+    std::filesystem::path stub_;
+    std::string good_;
+};
+
+TEST_F(Commands, VerifyAcceptsWhatBuildWrote) {
+    EXPECT_EQ(kExitOk, Verify(good_)) << err_;
+    EXPECT_NE(std::string::npos, out_.find("OK")) << out_;
+    EXPECT_NE(std::string::npos, out_.find("2 file entries")) << out_;
+}
+
+TEST_F(Commands, VerifyRefusesDamagedFiles) {
+    const size_t size = good_.size();
+    const size_t script = good_.find("a.bin\r\n");  // the file list
+    struct Case {
+        const char* What;
+        std::string File;
+        const char* Message;
+    } cases[] = {
+        {"setup program without a package", std::string(stub_.string().size(), 'x') + "zzzz",
+         "is damaged"},
+        {"trailer larger than the file",
+         good_.substr(0, size - 4) + std::string("\xff\xff\xff\x7f", 4), "is damaged"},
+        {"trailer below 4", good_.substr(0, size - 4) + std::string("\x03\0\0\0", 4), "is damaged"},
+        {"cut short", good_.substr(0, size - 20) + good_.substr(size - 4), "is damaged"},
+        {"sizes not adding up",
+         [&] {
+             std::string file = good_;
+             Patch(file, script + 7, "101");
+             return file;
+         }(),
+         "add up to 151 bytes"},
+        {"unsafe file name",
+         [&] {
+             std::string file = good_;
+             Patch(file, script, "..\\.x");
+             return file;
+         }(),
+         "is not a file name inside the install folder"},
+        {"colour that is no number",
+         [&] {
+             std::string file = good_;
+             Patch(file, file.find("8388608"), "838860x");
+             return file;
+         }(),
+         "header line 3 ([background] colour): \"838860x\" is not a colour"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(kExitFailed, Verify(c.File));
+        EXPECT_NE(std::string::npos, err_.find(c.Message))
+            << "expected a message with: " << c.Message << "\nactual: " << err_;
+    }
+}
+
+TEST_F(Commands, RefusesCommandLinesThatMakeNoSense) {
+    const std::string description = (dir_ / "demo.ini").string();
+    struct Case {
+        const char* What;
+        std::vector<std::string> Args;
+        int Code;
+        const char* Message;
+    } cases[] = {
+        {"no command", {}, kExitUsage, "usage:"},
+        {"unknown command", {"pack", description}, kExitUsage, "unknown command pack"},
+        {"no stub",
+         {"build", description, "-o", (dir_ / "x.exe").string()},
+         kExitUsage,
+         "missing --stub"},
+        {"unknown option",
+         {"verify", description, "--fast", "1"},
+         kExitUsage,
+         "unknown option --fast"},
+        {"output overwrites the stub",
+         {"build", description, "--stub", stub_.string(), "-o", stub_.string()},
+         kExitFailed,
+         "is an input of the build"},
+        {"output overwrites a payload file",
+         {"build", description, "--stub", stub_.string(), "-o", (dir_ / "a.bin").string()},
+         kExitFailed,
+         "is a payload file of the package"},
+        {"inspect writes over the setup file",
+         {"inspect", (dir_ / "good.exe").string(), "-o", (dir_ / "good.exe").string()},
+         kExitUsage,
+         "would overwrite the setup file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(c.Code, Run(c.Args));
+        EXPECT_NE(std::string::npos, err_.find(c.Message))
+            << "expected a message with: " << c.Message << "\nactual: " << err_;
+    }
+    EXPECT_EQ(good_, Read(dir_ / "good.exe"));
+    EXPECT_EQ(std::string(100, 'a'), Read(dir_ / "a.bin"));
+}

@@ -1,0 +1,302 @@
+// Description -> setup file -> setup's own reader, and setup file -> inspect -> the same
+// description.
+#include <vector>
+
+#include "BuilderFixture.h"
+#include "Commands.h"
+#include "Cp1251.h"
+#include "ScriptReader.h"
+#include "SetupFile.h"
+
+namespace {
+
+std::string Pattern(size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + seed) % 251);
+    return bytes;
+}
+
+struct ReadBack {
+    std::string File;
+    PackageLocation Location;
+    PackageScript Script;
+    std::string Payload;
+};
+
+ReadBack ReadWithLoaderCode(const std::string& file) {
+    ReadBack result{file, LocatePackage(file), {}, {}};
+    const std::string body = file.substr(result.Location.BodyOffset, result.Location.BodySize);
+    result.Script = ReadPackageScript(body);
+    result.Payload = body.substr(static_cast<size_t>(result.Script.ScriptLength));
+    return result;
+}
+
+std::vector<std::string> Cp1251Lines(std::initializer_list<const char*> utf8) {
+    std::vector<std::string> lines;
+    for (const char* line : utf8) lines.push_back(Utf8ToCp1251(line));
+    return lines;
+}
+
+}  // namespace
+
+class RoundTrip : public BuilderTest {
+protected:
+    void SetUp() override {
+        BuilderTest::SetUp();
+        brisomel_ = Pattern(5000, 1);
+        uninstall_ = Pattern(3000, 2);
+        cursor_ = Pattern(326, 3);
+        Write("payload/Brisomel.exe", brisomel_);
+        Write("payload/Uninstall.exe", uninstall_);
+        Write("payload/Chk.dll", cursor_);
+        stub_ = Write("setup.exe", "MZ" + Pattern(999, 4));
+    }
+
+    int BuildExample(const std::filesystem::path& output) {
+        return Run({"build", ExampleDescription().string(), "--payload-dir",
+                    (dir_ / "payload").string(), "--stub", stub_.string(), "-o", output.string()});
+    }
+
+    std::string brisomel_, uninstall_, cursor_;
+    std::filesystem::path stub_;
+};
+
+// The example description gives the lines of the sample package that installs the clock,
+// and the loader finds every list, ScriptLength and each payload file where they were put.
+TEST_F(RoundTrip, ExamplePackageReadsBackAsTheClockPackage) {
+    ASSERT_EQ(kExitOk, BuildExample(dir_ / "out.exe")) << err_;
+    const ReadBack back = ReadWithLoaderCode(Read(dir_ / "out.exe"));
+    const PackageScript& script = back.Script;
+
+    EXPECT_EQ(0u, back.File.size() % 8) << "file length " << back.File.size();
+    EXPECT_EQ(Read(stub_), back.File.substr(0, 1001));
+    EXPECT_EQ(std::string(back.Location.BodyOffset - 1001, '\0'),
+              back.File.substr(1001, back.Location.BodyOffset - 1001));
+
+    struct Line {
+        int Number;
+        const char* Value;
+    } expected[] = {
+        {0, "packsetup"},
+        {1, "1"},
+        {2, "1"},
+        {3, "8388608"},
+        {4, "16744448"},
+        {5, "65280"},
+        {6, "1"},
+        {7, "1"},
+        {8, "начинаем Ынсталляцию :-)"},
+        {10, "28"},
+        {11, "Arial"},
+        {12, "16776960"},
+        {13, "204"},
+        {14, "1"},
+        {15, "1"},
+        {16, "0"},
+        {17, "0"},
+        {18, "10"},
+        {19, "MS Sans Serif"},
+        {20, "16777215"},
+        {21, "1"},
+        {22, "0"},
+        {26, "Установка программы Brisomel"},
+        {28, "Brisomel"},
+        {30, "0"},
+        {31, ""},
+        {32, "8"},
+        {33, "MS Sans Serif"},
+        {34, "-16777208"},
+        {35, "1"},
+        {40, "0"},
+        {41, ""},
+        {43, "1"},
+        {44, "%ProgDr%\\Brisomel.exe"},
+        {45, ""},
+        {46, "0"},
+        {47, ""},
+        {48, "1"},
+        {49, "1"},
+        {50, "1"},
+        {51, "0"},
+        {52, ""},
+        {53, "1"},
+        {54, "1"},
+        {55, "Brisomel"},
+        {56, "1"},
+        {57, "3"},
+        {58, "%ProgFs%\\Brisomel"},
+        {59, "1"},
+        {60, "0"},
+        {61, " "},
+        {62, "Brisomel.exe"},
+        {63, "0"},
+        {64, "1"},
+    };
+    ASSERT_EQ(65u, script.HeaderLines.size());
+    for (const Line& line : expected) {
+        SCOPED_TRACE("header line " + std::to_string(line.Number));
+        EXPECT_EQ(Utf8ToCp1251(line.Value), script.Header(line.Number));
+    }
+    EXPECT_EQ(
+        Cp1251Lines({"HKEY_LOCAL_MACHINE", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
+                     "Brisomel", "%ProgDr%\\Brisomel.exe", "String"}),
+        script.RegistryLines);
+    EXPECT_EQ(Cp1251Lines({"Пуск->Программы", "Удалить", "Uninstall.exe", "%ProgDr%\\", "", ""}),
+              script.ShortcutLines);
+    EXPECT_EQ(Cp1251Lines({"Brisomel.exe", "5000", "32", "Uninstall.exe", "3000", "32", "Chk.dll",
+                           "326", "32"}),
+              script.FileLines);
+    EXPECT_EQ(brisomel_ + uninstall_ + cursor_, back.Payload);
+}
+
+// What inspect prints builds the same setup file again, and prints itself back.
+TEST_F(RoundTrip, InspectGivesTheDescriptionBack) {
+    ASSERT_EQ(kExitOk, BuildExample(dir_ / "first.exe")) << err_;
+    ASSERT_EQ(kExitOk, Run({"inspect", (dir_ / "first.exe").string()})) << err_;
+    const std::string printed = out_;
+    EXPECT_EQ(WithoutComments(Read(ExampleDescription())), WithoutComments(printed));
+
+    std::filesystem::create_directories(dir_ / "again");
+    ASSERT_EQ(kExitOk,
+              Run({"inspect", (dir_ / "first.exe").string(), "--extract",
+                   (dir_ / "extracted").string(), "-o", (dir_ / "again" / "package.ini").string()}))
+        << err_;
+    ASSERT_EQ(kExitOk, Run({"build", (dir_ / "again" / "package.ini").string(), "--stub",
+                            stub_.string(), "-o", (dir_ / "second.exe").string()}))
+        << err_;
+    EXPECT_EQ(Read(dir_ / "first.exe"), Read(dir_ / "second.exe"));
+}
+
+// Values that need quoting, a licence, sub-folders, an empty file and odd but valid values
+// survive build -> inspect --extract -> build unchanged.
+TEST_F(RoundTrip, UnusualValuesSurviveTheRoundTrip) {
+    Write("src/licence.txt", "\xEF\xBB\xBFЛицензия\nПервая строка\r\n\tвторая «строка»\n");
+    Write("src/data/a.wav", Pattern(70000, 5));
+    Write("src/empty.txt", "");
+    Write("src/tool.exe", Pattern(17, 6));
+    const auto description = Write("src/demo.ini", R"(
+[package]
+program_name = Demo
+banner = " built by hand "
+[wizard]
+author = ""Team""
+caption = "
+[heading]
+text = ;not a comment = really
+colour = system:23
+font_size = $1C
+[credits]
+colour = -16777000
+charset = 0
+[licence]
+file = licence.txt
+[finish]
+restart_mode = forced
+offer_restart = yes
+readme = Read me.txt
+[background]
+gradient = no
+gradient_direction = horizontal
+colour = -16777216
+[uninstall]
+user_data_folder = %ProgDr%\Data
+close_program =
+[registry]
+root = hkcu
+key = Software\Demo
+type = dword
+data = $10
+[registry]
+root = HKEY_CLASSES_ROOT
+key = .demo
+[shortcut]
+place = Рабочий стол
+name = Demo
+target = Sub\tool.exe
+[file]
+source = data/a.wav
+name = Data\Sounds\a.wav
+attributes = readonly, hidden
+[file]
+source = empty.txt
+attributes = 8224
+[file]
+source = tool.exe
+name = Sub\tool.exe
+attributes = normal
+)");
+    ASSERT_EQ(kExitOk, Run({"build", description.string(), "--stub", stub_.string(), "-o",
+                            (dir_ / "first.exe").string()}))
+        << err_;
+    ASSERT_EQ(kExitOk, Run({"inspect", (dir_ / "first.exe").string(), "--extract",
+                            (dir_ / "out").string(), "-o", (dir_ / "out.ini").string()}))
+        << err_;
+    const std::string printed = Read(dir_ / "out.ini");
+    ASSERT_EQ(kExitOk, Run({"build", (dir_ / "out.ini").string(), "--stub", stub_.string(), "-o",
+                            (dir_ / "second.exe").string()}))
+        << err_;
+    EXPECT_EQ(Read(dir_ / "first.exe"), Read(dir_ / "second.exe"));
+    ASSERT_EQ(kExitOk, Run({"inspect", (dir_ / "second.exe").string(), "--extract",
+                            (dir_ / "out").string(), "-o", (dir_ / "again.ini").string()}))
+        << err_;
+    EXPECT_EQ(printed, Read(dir_ / "again.ini"));
+
+    // The loader sees the licence with CR LF line breaks and the values in their script forms.
+    const ReadBack back = ReadWithLoaderCode(Read(dir_ / "first.exe"));
+    EXPECT_EQ(Utf8ToCp1251("Лицензия\r\nПервая строка\r\n\tвторая «строка»\r\n"),
+              back.Script.LicenseText);
+    struct Line {
+        int Number;
+        const char* Value;
+    } expected[] = {
+        {0, " built by hand "},
+        {2, "0"},
+        {3, "-16777216"},
+        {8, ";not a comment = really"},
+        {10, "28"},
+        {12, "-16777193"},
+        {20, "-16777000"},
+        {21, "0"},
+        {26, "\""},
+        {27, "\"Team\""},
+        {30, "1"},
+        {48, "0"},
+        {51, "1"},
+        {52, "Read me.txt"},
+        {61, "%ProgDr%\\Data"},
+        {62, ""},
+        {63, "1"},
+        {64, "0"},
+    };
+    for (const Line& line : expected) {
+        SCOPED_TRACE("header line " + std::to_string(line.Number));
+        EXPECT_EQ(Utf8ToCp1251(line.Value), back.Script.Header(line.Number));
+    }
+    EXPECT_EQ(Cp1251Lines({"HKEY_CURRENT_USER", "Software\\Demo", "", "$10", "DWORD",
+                           "HKEY_CLASSES_ROOT", ".demo", "", "", "String"}),
+              back.Script.RegistryLines);
+    EXPECT_EQ(Cp1251Lines({"Data\\Sounds\\a.wav", "70000", "3", "empty.txt", "0", "8224",
+                           "Sub\\tool.exe", "17", "128"}),
+              back.Script.FileLines);
+    EXPECT_EQ(Pattern(70000, 5) + Pattern(17, 6), back.Payload);
+    EXPECT_EQ(Pattern(70000, 5), Read(dir_ / "out" / "Data" / "Sounds" / "a.wav"));
+}
+
+// Whatever the size of the setup program, the finished file is a multiple of 8 bytes long,
+// so signing appends its certificate table without padding, and the package is still found.
+TEST_F(RoundTrip, SetupFileLengthIsAMultipleOfEight) {
+    const auto description = Write("tiny.ini", "[package]\nprogram_name = Tiny\n");
+    for (size_t stubSize = 0; stubSize < 9; ++stubSize) {
+        SCOPED_TRACE("setup program of " + std::to_string(stubSize) + " bytes");
+        const auto stub = Write("stub.exe", Pattern(stubSize, 7));
+        ASSERT_EQ(kExitOk, Run({"build", description.string(), "--stub", stub.string(), "-o",
+                                (dir_ / "tiny.exe").string()}))
+            << err_;
+        const ReadBack back = ReadWithLoaderCode(Read(dir_ / "tiny.exe"));
+        EXPECT_EQ(0u, back.File.size() % 8) << "file length " << back.File.size();
+        EXPECT_EQ(Pattern(stubSize, 7), back.File.substr(0, stubSize));
+        EXPECT_LE(stubSize, back.Location.BodyOffset);
+        EXPECT_GT(stubSize + 8, back.Location.BodyOffset);
+        EXPECT_EQ(Utf8ToCp1251("Установка программы Tiny"), back.Script.Header(26));
+    }
+}

@@ -1,0 +1,75 @@
+// The script and layout writer, on its own.
+#include <gtest/gtest.h>
+
+#include "ScriptReader.h"
+#include "ScriptWriter.h"
+
+namespace {
+
+PackageScript ScriptWithEntries() {
+    PackageScript script;
+    script.HeaderLines.assign(kHeaderLineCount, "h");
+    // Stale counts: the lists decide.
+    script.HeaderLines[50] = "7";
+    script.HeaderLines[54] = "";
+    script.HeaderLines[57] = "-1";
+    script.RegistryLines = {"HKEY_CURRENT_USER", "Software", "", "x", "String"};
+    script.ShortcutLines = {};
+    script.FileLines = {"a.txt", "3", "32", "b.txt", "0", "32"};
+    return script;
+}
+
+}  // namespace
+
+TEST(ScriptWriter, CountsComeFromTheListsAndTheReaderAgrees) {
+    const std::string script = WriteScript(ScriptWithEntries());
+    const PackageScript back = ReadPackageScript(script + "abc");
+    EXPECT_EQ("1", back.Header(50));
+    EXPECT_EQ("0", back.Header(54));
+    EXPECT_EQ("2", back.Header(57));
+    EXPECT_EQ(ScriptWithEntries().RegistryLines, back.RegistryLines);
+    EXPECT_EQ(ScriptWithEntries().FileLines, back.FileLines);
+    EXPECT_EQ(static_cast<int32_t>(script.size()), back.ScriptLength);
+}
+
+TEST(ScriptWriter, RefusesLinesThatWouldBreakTheScript) {
+    struct Case {
+        const char* What;
+        std::string Line;
+    } cases[] = {
+        {"CR", "a\rb"},
+        {"LF", "a\nb"},
+        {"byte 26", std::string("a\x1a", 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        PackageScript script = ScriptWithEntries();
+        script.ShortcutLines = {"Пуск", c.Line, "x.exe", "", "", ""};
+        EXPECT_THROW(WriteScript(script), PackageWriteError);
+    }
+    PackageScript partial = ScriptWithEntries();
+    partial.FileLines.pop_back();
+    EXPECT_THROW(WriteScript(partial), PackageWriteError);
+}
+
+TEST(ScriptWriter, LayoutPadsToEightAndKeepsTheTrailerSigned) {
+    struct Case {
+        uint64_t Image, Script, Payload;
+        uint64_t Padding;
+        int32_t Trailer;
+    } cases[] = {
+        {122368, 732, 160768, 0, 161504},
+        {1001, 10, 0, 1, 14},
+        {0, 1, 2, 1, 7},
+        {8, 0, 0, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("image " + std::to_string(c.Image) + ", script " + std::to_string(c.Script));
+        const SetupFileLayout layout = PlanSetupFile(c.Image, c.Script, c.Payload);
+        EXPECT_EQ(c.Padding, layout.Padding);
+        EXPECT_EQ(c.Trailer, layout.Trailer);
+        EXPECT_EQ(0u, layout.FileSize() % 8);
+    }
+    EXPECT_NO_THROW(PlanSetupFile(0, 100, 0x7fffffffu - 104));
+    EXPECT_THROW(PlanSetupFile(0, 100, 0x7fffffffu - 103), PackageWriteError);
+}

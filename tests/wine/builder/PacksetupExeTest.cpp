@@ -1,0 +1,168 @@
+// packsetup.exe as a Windows program: UTF-16 command lines with Cyrillic paths, UTF-8
+// output, and the setup file it writes behind the real setup.exe.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Cp1251.h"
+#include "ScriptReader.h"
+#include "SetupFile.h"
+#include "Unique.h"
+
+namespace {
+
+std::wstring Widen(const std::string& utf8) {
+    const int size =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(size, L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
+                          size);
+    return text;
+}
+
+// A Unix path from the test environment, as Wine's Z: drive shows it.
+std::filesystem::path FromEnvironment(const char* variable, const char* relative) {
+    const char* unixPath = std::getenv(variable);
+    std::wstring path = L"Z:" + Widen(unixPath ? unixPath : "/") + L"/" + Widen(relative);
+    for (wchar_t& c : path) c = c == L'/' ? L'\\' : c;
+    return path;
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+struct Result {
+    DWORD ExitCode = 0;
+    std::string Output;  // standard output and error
+};
+
+Result RunPacksetup(const std::filesystem::path& work, const std::wstring& arguments) {
+    const std::filesystem::path output = work / L"output.txt";
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    UniqueFile file(::CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    EXPECT_TRUE(file);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = file.Get();
+    startup.hStdError = file.Get();
+    std::wstring commandLine =
+        L"\"" + FromEnvironment("BRISOMEL_BINARY_DIR", "tools/packsetup.exe").wstring() + L"\" " +
+        arguments;
+    PROCESS_INFORMATION process{};
+    Result result;
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                          &startup, &process)) {
+        ADD_FAILURE() << "cannot start packsetup.exe, error " << ::GetLastError();
+        return result;
+    }
+    UniqueHandle processHandle(process.hProcess);
+    UniqueHandle threadHandle(process.hThread);
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(processHandle.Get(), 60000));
+    ::GetExitCodeProcess(processHandle.Get(), &result.ExitCode);
+    file.Reset();
+    result.Output = ReadBytes(output);
+    return result;
+}
+
+std::wstring Quoted(const std::filesystem::path& path) {
+    return L"\"" + path.wstring() + L"\"";
+}
+
+class PacksetupExe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t temp[MAX_PATH];
+        ::GetTempPathW(MAX_PATH, temp);
+        work_ = std::filesystem::path(temp) / L"packsetup-тест";
+        std::filesystem::remove_all(work_);
+        std::filesystem::create_directories(work_);
+    }
+    void TearDown() override {
+        if (!HasFailure()) std::filesystem::remove_all(work_);
+    }
+
+    std::filesystem::path work_;
+};
+
+}  // namespace
+
+// The example package behind the real setup.exe, from payload files in a Cyrillic folder.
+TEST_F(PacksetupExe, BuildsTheExampleBehindSetupExe) {
+    const std::filesystem::path payload = work_ / L"файлы";
+    WriteBytes(payload / L"Brisomel.exe", std::string(3000, 'b'));
+    WriteBytes(payload / L"Uninstall.exe", std::string(2000, 'u'));
+    WriteBytes(payload / L"Chk.dll", std::string(326, 'c'));
+    const std::filesystem::path stub = FromEnvironment("BRISOMEL_BINARY_DIR", "setup/setup.exe");
+    const std::filesystem::path setupFile = work_ / L"установка.exe";
+
+    const Result build = RunPacksetup(
+        work_,
+        L"build " +
+            Quoted(FromEnvironment("BRISOMEL_SOURCE_DIR", "examples/brisomel/brisomel.ini")) +
+            L" --payload-dir " + Quoted(payload) + L" --stub " + Quoted(stub) + L" -o " +
+            Quoted(setupFile));
+    ASSERT_EQ(0u, build.ExitCode) << build.Output;
+
+    const std::string file = ReadBytes(setupFile);
+    const std::string image = ReadBytes(stub);
+    EXPECT_EQ(0u, file.size() % 8) << "file length " << file.size();
+    EXPECT_EQ(image, file.substr(0, image.size()));
+    const PackageLocation location = LocatePackage(file);
+    const PackageScript script =
+        ReadPackageScript(std::string_view(file).substr(location.BodyOffset, location.BodySize));
+    EXPECT_EQ(Utf8ToCp1251("Установка программы Brisomel"), script.Header(26));
+    EXPECT_EQ(3u, script.FileLines.size() / 3);
+    EXPECT_EQ(std::string(2000, 'u'),
+              file.substr(location.BodyOffset + script.ScriptLength + 3000, 2000));
+
+    const Result verify = RunPacksetup(work_, L"verify " + Quoted(setupFile));
+    EXPECT_EQ(0u, verify.ExitCode) << verify.Output;
+}
+
+// Cyrillic names travel from the command line and the description into the script as
+// cp1251, and back out of inspect as UTF-8.
+TEST_F(PacksetupExe, KeepsCyrillicNamesInBothDirections) {
+    WriteBytes(work_ / L"Часы.exe", "tick");
+    WriteBytes(work_ / L"заглушка.exe", "MZ");
+    WriteBytes(work_ / L"пакет.ini",
+               "[package]\nprogram_name = Часы\n[file]\nsource = Часы.exe\n"
+               "name = Программа\\Часы.exe\n");
+    const Result build = RunPacksetup(work_, L"build " + Quoted(work_ / L"пакет.ini") +
+                                                 L" --stub " + Quoted(work_ / L"заглушка.exe") +
+                                                 L" -o " + Quoted(work_ / L"часы-setup.exe"));
+    ASSERT_EQ(0u, build.ExitCode) << build.Output;
+
+    const std::string file = ReadBytes(work_ / L"часы-setup.exe");
+    const PackageLocation location = LocatePackage(file);
+    const PackageScript script =
+        ReadPackageScript(std::string_view(file).substr(location.BodyOffset, location.BodySize));
+    EXPECT_EQ(Utf8ToCp1251("Программа\\Часы.exe"), script.FileLines.at(0));
+    EXPECT_EQ(Utf8ToCp1251("Установка программы Часы"), script.Header(26));
+
+    const Result inspect = RunPacksetup(work_, L"inspect " + Quoted(work_ / L"часы-setup.exe") +
+                                                   L" --extract " + Quoted(work_ / L"распаковано"));
+    ASSERT_EQ(0u, inspect.ExitCode) << inspect.Output;
+    EXPECT_NE(std::string::npos, inspect.Output.find("name = Программа\\Часы.exe\n"))
+        << inspect.Output;
+    EXPECT_EQ("tick", ReadBytes(work_ / L"распаковано" / L"Программа" / L"Часы.exe"));
+
+    const Result refused = RunPacksetup(work_, L"build " + Quoted(work_ / L"нет.ini") +
+                                                   L" --stub " + Quoted(work_ / L"заглушка.exe") +
+                                                   L" -o " + Quoted(work_ / L"x.exe"));
+    EXPECT_EQ(1u, refused.ExitCode);
+    EXPECT_NE(std::string::npos, refused.Output.find("нет.ini")) << refused.Output;
+}

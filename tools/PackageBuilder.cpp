@@ -1,0 +1,374 @@
+#include "PackageBuilder.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "Cp1251.h"
+#include "FileEntryCheck.h"
+#include "PackageFields.h"
+#include "Scramble.h"
+#include "SetupError.h"
+#include "ValueForms.h"
+
+namespace {
+
+constexpr const char* kRegistrySection = "registry";
+constexpr const char* kShortcutSection = "shortcut";
+constexpr const char* kFileSection = "file";
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw DescriptionError("cannot open '" + PathToUtf8(path) + "'");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// One section's keys, checked against the keys it may hold.
+class SectionValues {
+public:
+    SectionValues(const std::string& fileName, const IniSection& section,
+                  const std::vector<const char*>& knownKeys)
+        : fileName_(fileName), section_(section.Name) {
+        for (const IniEntry& entry : section.Entries) {
+            bool known = false;
+            for (const char* key : knownKeys) known = known || entry.Key == key;
+            if (!known) {
+                std::string list;
+                for (const char* key : knownKeys)
+                    list += (list.empty() ? "" : ", ") + std::string(key);
+                Fail(entry.Line, "unknown key \"" + entry.Key + "\" in [" + section_ +
+                                     "]; it may hold " + list);
+            }
+            const auto [it, added] = values_.emplace(entry.Key, entry);
+            if (!added) {
+                Fail(entry.Line, "\"" + entry.Key + "\" is given twice in [" + section_ +
+                                     "] (first on line " + std::to_string(it->second.Line) + ")");
+            }
+        }
+    }
+    SectionValues(const std::string& fileName, std::string section)
+        : fileName_(fileName), section_(std::move(section)) {}
+
+    void Add(const SectionValues& other) {
+        values_.insert(other.values_.begin(), other.values_.end());
+    }
+
+    const IniEntry* Find(const std::string& key) const {
+        const auto it = values_.find(key);
+        return it == values_.end() ? nullptr : &it->second;
+    }
+
+    [[noreturn]] void Fail(int line, const std::string& message) const {
+        throw DescriptionError(fileName_ + (line > 0 ? ":" + std::to_string(line) : "") + ": " +
+                               message);
+    }
+    [[noreturn]] void Fail(const IniEntry& entry, const std::string& message) const {
+        Fail(entry.Line, "[" + section_ + "] " + entry.Key + ": " + message);
+    }
+
+    const std::string& Name() const { return section_; }
+
+private:
+    std::string fileName_;
+    std::string section_;
+    std::map<std::string, IniEntry> values_;
+};
+
+class DescriptionReader {
+public:
+    DescriptionReader(const std::filesystem::path& description,
+                      const std::vector<std::filesystem::path>& payloadDirs)
+        : fileName_(PathToUtf8(description)),
+          searchDirs_(payloadDirs.empty()
+                          ? std::vector<std::filesystem::path>{description.parent_path()}
+                          : payloadDirs) {
+        sections_ = ParseIni(ReadWholeFile(description), fileName_);
+    }
+
+    PackagePlan Plan() {
+        std::map<std::string, SectionValues> header = ReadHeaderSections();
+        PackagePlan plan;
+        plan.Script.HeaderLines.resize(kHeaderLineCount);
+        const std::string program = ProgramName(header);
+        for (const HeaderField& field : HeaderFields()) {
+            if (field.Key == nullptr) continue;  // counts follow from the lists
+            const SectionValues& values = header.at(field.Section);
+            const IniEntry* given = values.Find(field.Key);
+            const IniEntry entry = given ? *given : DefaultEntry(field, values, program);
+            std::string& line = plan.Script.HeaderLines[field.Line];
+            if (field.Form == FieldForm::Licence) {
+                plan.Script.LicenseText = LicenceText(values, entry);
+                line = ScrambledLicence(values, entry, plan.Script.LicenseText);
+            } else {
+                line = Convert(values, entry, field.Form);
+            }
+        }
+        for (const IniSection& section : sections_) {
+            if (section.Name == kRegistrySection) AddRegistryEntry(section, plan);
+            if (section.Name == kShortcutSection) AddShortcutEntry(section, plan);
+            if (section.Name == kFileSection) AddFileEntry(section, plan);
+        }
+        plan.Script.HeaderLines[50] =
+            std::to_string(plan.Script.RegistryLines.size() / kRegistryEntryLines);
+        plan.Script.HeaderLines[54] =
+            std::to_string(plan.Script.ShortcutLines.size() / kShortcutEntryLines);
+        plan.Script.HeaderLines[57] =
+            std::to_string(plan.Script.FileLines.size() / kFileEntryLines);
+        return plan;
+    }
+
+private:
+    std::map<std::string, SectionValues> ReadHeaderSections() {
+        std::map<std::string, std::vector<const char*>> keys;
+        for (const char* name : HeaderSections()) keys[name];
+        for (const HeaderField& field : HeaderFields()) {
+            if (field.Key) keys[field.Section].push_back(field.Key);
+        }
+        std::map<std::string, SectionValues> header;
+        std::map<std::string, int> seenOnLine;
+        for (const IniSection& section : sections_) {
+            if (section.Name == kRegistrySection || section.Name == kShortcutSection ||
+                section.Name == kFileSection) {
+                continue;
+            }
+            const auto known = keys.find(section.Name);
+            if (known == keys.end()) {
+                std::string list;
+                for (const char* name : HeaderSections()) list += std::string("[") + name + "] ";
+                SectionValues(fileName_, section.Name)
+                    .Fail(section.Line, "unknown section [" + section.Name +
+                                            "]; a description has " + list +
+                                            "and repeated [registry], [shortcut], [file]");
+            }
+            const auto [seen, first] = seenOnLine.emplace(section.Name, section.Line);
+            if (!first) {
+                SectionValues(fileName_, section.Name)
+                    .Fail(section.Line, "[" + section.Name + "] is given twice (first on line " +
+                                            std::to_string(seen->second) + ")");
+            }
+            header.emplace(section.Name, SectionValues(fileName_, section, known->second));
+        }
+        for (const char* name : HeaderSections())
+            header.emplace(name, SectionValues(fileName_, name));
+        return header;
+    }
+
+    std::string ProgramName(const std::map<std::string, SectionValues>& header) {
+        const SectionValues& package = header.at("package");
+        const IniEntry* program = package.Find("program_name");
+        if (!program || program->Value.empty()) {
+            package.Fail(0, "[package] needs program_name, the name the wizard shows");
+        }
+        Convert(package, *program, FieldForm::Text);
+        programLine_ = program->Line;
+        return program->Value;
+    }
+
+    // A default, attributed to the program name's line when it follows from it.
+    IniEntry DefaultEntry(const HeaderField& field, const SectionValues& values,
+                          const std::string& program) const {
+        IniEntry entry{field.Key, field.Default, 0};
+        const size_t marker = entry.Value.find("{program}");
+        if (marker != std::string::npos) {
+            entry.Value.replace(marker, 9, program);
+            entry.Line = programLine_;
+        }
+        if (field.OnWhenSet) {
+            const IniEntry* other = values.Find(field.OnWhenSet);
+            entry.Value = other && !other->Value.empty() ? "yes" : "no";
+        }
+        return entry;
+    }
+
+    std::string Convert(const SectionValues& values, const IniEntry& entry, FieldForm form) const {
+        try {
+            return ToScriptLine(form, entry.Value);
+        } catch (const FormError& e) {
+            values.Fail(entry, e.what());
+        }
+    }
+
+    std::filesystem::path Resolve(const SectionValues& values, const IniEntry& entry) const {
+        const std::filesystem::path path = PathFromUtf8(entry.Value);
+        std::string tried;
+        for (const std::filesystem::path& dir :
+             path.is_absolute() ? std::vector<std::filesystem::path>{{}} : searchDirs_) {
+            const std::filesystem::path candidate = dir / path;
+            std::error_code error;
+            if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+            tried += (tried.empty() ? "" : ", ") + PathToUtf8(candidate);
+        }
+        values.Fail(entry, "no such file: " + tried);
+    }
+
+    std::string LicenceText(const SectionValues& values, const IniEntry& entry) const {
+        if (entry.Value.empty()) return {};
+        const std::filesystem::path path = Resolve(values, entry);
+        std::string text = ReadWholeFile(path);
+        constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+        if (std::string_view(text).substr(0, 3) == kByteOrderMark) text.erase(0, 3);
+        // The licence page is a Windows edit control: every line break becomes CR LF.
+        std::string cp1251;
+        int lineNumber = 1;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find_first_of("\r\n", start);
+            const std::string line =
+                text.substr(start, end == std::string::npos ? end : end - start);
+            const auto fail = [&](const std::string& message) {
+                values.Fail(entry, "'" + PathToUtf8(path) + "' line " + std::to_string(lineNumber) +
+                                       ": " + message);
+            };
+            try {
+                cp1251 += Utf8ToCp1251(line);
+            } catch (const SetupError& e) {
+                fail(Cp1251ToUtf8(e.what()));
+            }
+            if (line.find('\0') != std::string::npos) fail("holds a NUL byte");
+            if (end == std::string::npos) break;
+            end += text.compare(end, 2, "\r\n") == 0 ? 2 : 1;
+            cp1251 += "\r\n";
+            start = end;
+            ++lineNumber;
+        }
+        return cp1251;
+    }
+
+    std::string ScrambledLicence(const SectionValues& values, const IniEntry& entry,
+                                 const std::string& text) const {
+        std::string scrambled = text;
+        try {
+            ScrambleText(scrambled);
+        } catch (const SetupError&) {
+            size_t at = 0;
+            while (at < text.size() &&
+                   (static_cast<unsigned char>(text[at] + kScrambleOffset) != '\r' &&
+                    static_cast<unsigned char>(text[at] + kScrambleOffset) != 26)) {
+                ++at;
+            }
+            const int lineNumber =
+                1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+            values.Fail(entry, "'" + entry.Value + "' line " + std::to_string(lineNumber) +
+                                   ": the control character " +
+                                   std::to_string(static_cast<unsigned char>(text[at])) +
+                                   " cannot be stored in a scrambled licence");
+        }
+        return scrambled;
+    }
+
+    SectionValues EntryValues(const IniSection& section, std::span<const EntryField> fields) const {
+        std::vector<const char*> keys;
+        for (const EntryField& field : fields) keys.push_back(field.Key);
+        return SectionValues(fileName_, section, keys);
+    }
+
+    // The entry's lines in field order; a missing required key fails at the section line.
+    std::vector<IniEntry> EntryLines(const IniSection& section, const SectionValues& values,
+                                     std::span<const EntryField> fields) const {
+        std::vector<IniEntry> lines;
+        for (const EntryField& field : fields) {
+            const IniEntry* given = values.Find(field.Key);
+            if (given) {
+                if (!field.Default && given->Value.empty())
+                    values.Fail(*given, "a value is required");
+                lines.push_back(*given);
+            } else {
+                if (!field.Default) {
+                    values.Fail(section.Line, "[" + section.Name + "] needs " + field.Key);
+                }
+                lines.push_back({field.Key, field.Default, section.Line});
+            }
+        }
+        return lines;
+    }
+
+    void AddRegistryEntry(const IniSection& section, PackagePlan& plan) const {
+        const SectionValues values = EntryValues(section, RegistryFields());
+        const std::vector<IniEntry> lines = EntryLines(section, values, RegistryFields());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            plan.Script.RegistryLines.push_back(
+                Convert(values, lines[i], RegistryFields()[i].Form));
+        }
+        const std::string& type = plan.Script.RegistryLines.back();
+        const std::string& data = plan.Script.RegistryLines[plan.Script.RegistryLines.size() - 2];
+        int32_t number = 0;
+        if (type == "DWORD" && !TryParseInteger(data, number)) {
+            values.Fail(lines[3], "\"" + lines[3].Value +
+                                      "\" is not a 32-bit integer, as DWORD data must be");
+        }
+    }
+
+    void AddShortcutEntry(const IniSection& section, PackagePlan& plan) const {
+        const SectionValues values = EntryValues(section, ShortcutFields());
+        const std::vector<IniEntry> lines = EntryLines(section, values, ShortcutFields());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            plan.Script.ShortcutLines.push_back(
+                Convert(values, lines[i], ShortcutFields()[i].Form));
+        }
+    }
+
+    void AddFileEntry(const IniSection& section, PackagePlan& plan) {
+        const SectionValues values = EntryValues(section, FileFields());
+        std::vector<IniEntry> lines = EntryLines(section, values, FileFields());
+        IniEntry& name = lines[0];
+        const IniEntry& source = lines[1];
+        const std::filesystem::path path = Resolve(values, source);
+        if (name.Value.empty()) name = {name.Key, PathToUtf8(path.filename()), source.Line};
+
+        const std::string fileName = Convert(values, name, FieldForm::FileName);
+        if (!IsSafeRelativePath(fileName)) {
+            values.Fail(name, "\"" + name.Value +
+                                  "\" is not a path inside the install folder: no drive, no "
+                                  "leading \\ or /, no \"..\", no empty part, no part ending in "
+                                  "a dot or blank, no \":\" and no control characters");
+        }
+        const auto [first, added] = fileNames_.emplace(Lower(fileName), name.Line);
+        if (!added) {
+            values.Fail(name, "\"" + name.Value + "\" is installed twice (first on line " +
+                                  std::to_string(first->second) + ")");
+        }
+        std::error_code error;
+        const uint64_t size = std::filesystem::file_size(path, error);
+        if (error) values.Fail(source, "cannot read the file: " + error.message());
+        if (size > static_cast<uint64_t>(INT32_MAX)) {
+            values.Fail(source, "the file is larger than 2 GiB, more than a package holds");
+        }
+        plan.Script.FileLines.push_back(fileName);
+        plan.Script.FileLines.push_back(std::to_string(size));
+        plan.Script.FileLines.push_back(Convert(values, lines[2], FieldForm::Attributes));
+        plan.Payload.push_back({path, size});
+    }
+
+    std::string fileName_;
+    std::vector<std::filesystem::path> searchDirs_;
+    std::vector<IniSection> sections_;
+    int programLine_ = 0;
+    std::map<std::string, int> fileNames_;
+};
+
+}  // namespace
+
+std::string PathToUtf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+std::filesystem::path PathFromUtf8(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+PackagePlan PlanPackage(const std::filesystem::path& description,
+                        const std::vector<std::filesystem::path>& payloadDirs) {
+    return DescriptionReader(description, payloadDirs).Plan();
+}

@@ -1,0 +1,26 @@
+// From a package description to the script and payload of a setup file.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "IniFile.h"
+#include "PackageScript.h"
+#include "ScriptWriter.h"
+
+struct PackagePlan {
+    PackageScript Script;              // header line 31 scrambled, counts and sizes filled in
+    std::vector<PayloadFile> Payload;  // in file-entry order
+};
+
+// Reads the description file and every file it names. Relative source and licence paths are
+// looked up in payloadDirs in order, or beside the description when payloadDirs is empty.
+// Throws DescriptionError naming the description file and line of the first value that
+// cannot go into a setup file.
+PackagePlan PlanPackage(const std::filesystem::path& description,
+                        const std::vector<std::filesystem::path>& payloadDirs);
+
+// UTF-8 text of a path, for messages and descriptions.
+std::string PathToUtf8(const std::filesystem::path& path);
+// A path from UTF-8 text, whatever the system's own code page is.
+std::filesystem::path PathFromUtf8(const std::string& text);
