@@ -175,6 +175,24 @@ struct Installation {
                 Folder + L"\\Uninstall.exe"},
           UserFile(Folder + L"\\Мои заметки.txt") {}
 
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
+
+    // Whatever a test left behind goes, so that the shared Wine prefix holds no trace of it.
+    ~Installation() {
+        for (const std::wstring& file : Files) DeleteFileW(file.c_str());
+        DeleteFileW(IniPath().c_str());
+        DeleteFileW(UserFile.c_str());
+        RemoveDirectoryW((Folder + L"\\Data").c_str());
+        RemoveDirectoryW(Folder.c_str());
+        RegDeleteTreeW(HKEY_CURRENT_USER, OwnKeyTop.c_str());
+        RegDeleteTreeW(HKEY_CURRENT_USER, SharedKey.c_str());
+        RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kRunKey, RunValue.c_str());
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, UninstallKey.c_str());
+        DeleteFileW(Link.c_str());
+        RemoveDirectoryW(Group.c_str());
+    }
+
     void Make(const Options& options) {
         CreateDirectoryW(Folder.c_str(), nullptr);
         CreateDirectoryW((Folder + L"\\Data").c_str(), nullptr);
@@ -256,8 +274,10 @@ struct Started {
     Started() = default;
     Started(Started&&) = default;
     ~Started() {
-        if (Process && WaitForSingleObject(Process.Get(), 0) == WAIT_TIMEOUT)
+        if (Process && WaitForSingleObject(Process.Get(), 0) == WAIT_TIMEOUT) {
             TerminateProcess(Process.Get(), 1);
+            WaitForSingleObject(Process.Get(), kWaitMilliseconds);
+        }
     }
     UniqueHandle Process;
     DWORD Id = 0;
