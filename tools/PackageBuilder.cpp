@@ -200,7 +200,10 @@ private:
     }
 
     std::filesystem::path Resolve(const SectionValues& values, const IniEntry& entry) const {
-        const std::filesystem::path path = PathFromUtf8(entry.Value);
+        // Either separator, so that a description written on Windows builds anywhere.
+        std::string generic = entry.Value;
+        std::replace(generic.begin(), generic.end(), '\\', '/');
+        const std::filesystem::path path = PathFromUtf8(generic);
         std::string tried;
         for (const std::filesystem::path& dir :
              path.is_absolute() ? std::vector<std::filesystem::path>{{}} : searchDirs_) {

@@ -214,7 +214,7 @@ place = Рабочий стол
 name = Demo
 target = Sub\tool.exe
 [file]
-source = data/a.wav
+source = data\a.wav
 name = Data\Sounds\a.wav
 attributes = readonly, hidden
 [file]
