@@ -28,6 +28,14 @@ Control::~Control() {
     }
 }
 
+void Control::Destroy() {
+    HWND window = hwnd_;
+    if (!window) return;
+    ::DestroyWindow(window);
+    // Our own classes let go at WM_NCDESTROY; the system's classes have no such hook.
+    if (hwnd_ == window) Detach();
+}
+
 Control* Control::FromHandle(HWND window) noexcept {
     if (!window) return nullptr;
     return static_cast<Control*>(::GetPropW(window, kControlProperty));

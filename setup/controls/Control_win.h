@@ -24,6 +24,8 @@ public:
     virtual ~Control();
 
     HWND Handle() const noexcept { return hwnd_; }
+    // Destroys the window now (its children and owned windows with it).
+    void Destroy();
     // The control object behind one of our windows, or null for any other window.
     static Control* FromHandle(HWND window) noexcept;
 

@@ -124,6 +124,9 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DESTROY:
             if (onDestroy) onDestroy();
             return 0;
+        case WM_SIZE:
+            if (onResize) onResize();
+            return 0;
         case WM_GETMINMAXINFO:
             if (fixedSize_) {
                 auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -140,6 +143,7 @@ LRESULT Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_ACTIVATE:
             // Like a dialog, give the focus back to the control that had it.
+            if (LOWORD(wParam) != WA_INACTIVE && onActivate) onActivate();
             if (LOWORD(wParam) == WA_INACTIVE) {
                 HWND focus = ::GetFocus();
                 if (focus && ::IsChild(window, focus)) lastFocus_ = focus;

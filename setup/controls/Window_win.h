@@ -45,6 +45,10 @@ public:
     // Runs once, when the window is first shown (before it appears).
     std::function<void()> onFirstShow;
     std::function<void()> onDestroy;
+    // After the client area changed size.
+    std::function<void()> onResize;
+    // When the window becomes the active window.
+    std::function<void()> onActivate;
 
     // For the message loop: the keys above, and Tab between controls. True when the message
     // was handled.

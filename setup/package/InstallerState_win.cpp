@@ -1,13 +1,36 @@
-// Placeholder until the start-up lands.
-#include "../SetupApp_win.h"
-#include "PackageScript.h"
+#include "InstallerState_win.h"
+
+#include "BackgroundWindow_win.h"
+#include "SetupApp_win.h"
+
+InstallerState& Installer() {
+    static InstallerState state;
+    return state;
+}
+
+Window& ApplicationForm() {
+    static Window form;
+    return form;
+}
 
 PackageScript& Script() {
-    static PackageScript script;
-    return script;
+    return Installer().Lists;
 }
+
 HWND ApplicationWindow() {
-    return nullptr;
+    return ApplicationForm().Handle();
 }
-void EndSetup() {}
-void HideBackground() {}
+
+void EndSetup() {
+    Window& splash = Installer().SplashWindow;
+    if (splash.Handle()) {
+        splash.RequestClose();
+    } else {
+        // No splash (a test that builds windows of its own): end the loop directly.
+        ::PostQuitMessage(0);
+    }
+}
+
+void HideBackground() {
+    Background().Form.Hide();
+}

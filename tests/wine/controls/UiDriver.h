@@ -25,9 +25,17 @@ inline bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 
     }
 }
 
-// Runs a Unix program to its end (Wine starts Unix binaries); its exit code means nothing.
+// Runs a Unix command line to its end. Wine starts Unix programs but cannot wait for them,
+// so the shell leaves a marker file when the command is done, and this waits for that.
 inline void RunUnix(const std::wstring& commandLine) {
-    std::wstring line = commandLine;
+    static int counter = 0;
+    const std::wstring marker = L"/tmp/brisomel-ui-" + std::to_wstring(::GetCurrentProcessId()) +
+                                L"-" + std::to_wstring(++counter) + L".done";
+    std::wstring markerPath = L"Z:" + marker;
+    for (wchar_t& c : markerPath) {
+        if (c == L'/') c = L'\\';
+    }
+    std::wstring line = L"/bin/sh -c \"" + commandLine + L"; : > " + marker + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
@@ -37,7 +45,9 @@ inline void RunUnix(const std::wstring& commandLine) {
     }
     UniqueHandle processHandle(process.hProcess);
     UniqueHandle threadHandle(process.hThread);
-    ::WaitForSingleObject(processHandle.Get(), 30000);
+    WaitUntil([&] { return ::GetFileAttributesW(markerPath.c_str()) != INVALID_FILE_ATTRIBUTES; },
+              30000);
+    ::DeleteFileW(markerPath.c_str());
 }
 
 inline void ClickAt(int x, int y) {
@@ -75,9 +85,8 @@ inline std::wstring Environment(const wchar_t* name) {
 // The whole display as $BRISOMEL_BINARY_DIR/screenshots/<name>.png.
 inline std::wstring Screenshot(const std::wstring& name) {
     const std::wstring folder = Environment(L"BRISOMEL_BINARY_DIR") + L"/screenshots";
-    RunUnix(L"/bin/mkdir -p " + folder);
     const std::wstring file = folder + L"/" + name + L".png";
-    RunUnix(L"/usr/bin/import -window root " + file);
+    RunUnix(L"/bin/mkdir -p " + folder + L" && /usr/bin/import -window root " + file);
     return file;
 }
 

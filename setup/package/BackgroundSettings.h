@@ -1,0 +1,39 @@
+// What the background window takes from the header (lines 2 to 25 and 48), read in the order
+// the window applies it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "PackageScript.h"
+#include "ValueForms.h"
+
+struct BackgroundLabelSettings {
+    bool Shown = false;
+    std::string Text;  // cp1251
+    int32_t CellHeight = 0;
+    std::string FontName;  // cp1251
+    ScriptColor Color;
+    int32_t Charset = 0;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+};
+
+struct BackgroundSettings {
+    ScriptColor FirstColor;
+    ScriptColor SecondColor;
+    bool Vertical = false;  // top to bottom; otherwise left to right
+    BackgroundLabelSettings Label1;
+    BackgroundLabelSettings Label2;
+};
+
+// Throws SetupError "'<line>' is not a valid integer value" for a colour, size or character
+// set line that must be read and is not an integer. Lines of a hidden label, and the
+// colours that the plain/gradient choice leaves out, are not read.
+BackgroundSettings ReadBackgroundSettings(const PackageScript& script);
+
+// Label2's y on the background: the window's outer height less its cell height x 1.55,
+// truncated.
+int32_t BottomLabelTop(int32_t windowHeight, int32_t cellHeight);

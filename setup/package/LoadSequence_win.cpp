@@ -1,0 +1,30 @@
+#include "LoadSequence_win.h"
+
+#include "BackgroundWindow_win.h"
+#include "InstallerState_win.h"
+#include "LoadPackage_win.h"
+#include "SetupApp_win.h"
+#include "ValueForms.h"
+
+void RunLoadSequence() {
+    InstallerState& s = Installer();
+    s.LoadTimer.Stop();
+    try {
+        LoadPackage(s.Lists, s.PackageCopy);
+    } catch (...) {
+        // Every failure of the load is the one damaged-package message. The end is not a
+        // success: the exit code says so.
+        ::MessageBoxW(nullptr, L"Данные повреждены или отсутствуют!", L"Ошибка",
+                      MB_OK | MB_ICONERROR);
+        ::ExitProcess(kDamagedPackageExitCode);
+    }
+    s.SplashWindow.Hide();
+    if (IsFlagOn(s.Lists.Header(1))) {
+        BackgroundWindow& background = Background();
+        background.Form.Maximize();
+        ApplyBackgroundSettings();
+        background.Form.Show();
+        background.Form.BringToFront();
+    }
+    ShowWizard();
+}

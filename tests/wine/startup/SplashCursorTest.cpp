@@ -1,0 +1,42 @@
+// The splash window built inside the test program, where the pointer's cursor can be read:
+// Wine reports another process's cursor to no one.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "InstallerState_win.h"
+#include "Splash_win.h"
+#include "UiDriver.h"
+
+namespace {
+
+HCURSOR CurrentCursor() {
+    CURSORINFO cursor{};
+    cursor.cbSize = sizeof(cursor);
+    ::GetCursorInfo(&cursor);
+    return cursor.hCursor;
+}
+
+TEST(Splash, WaitCursorOverTheWholeWindow) {
+    BuildSplash(nullptr);
+    // No package behind the test program: the load must not run.
+    Installer().LoadTimer.Stop();
+    Window& splash = Installer().SplashWindow;
+    ASSERT_TRUE(ui::WaitUntil([&] { return ::IsWindowVisible(splash.Handle()) != FALSE; }));
+    const RECT rect = splash.Bounds();
+    struct Case {
+        const char* name;
+        int x, y;
+    } cases[] = {{"over the label", 60, 36}, {"over the gradient", 144, 70}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::MoveMouseTo(rect.left + c.x, rect.top + c.y);
+        EXPECT_TRUE(
+            ui::WaitUntil([] { return CurrentCursor() == ::LoadCursorW(nullptr, IDC_WAIT); }, 3000))
+            << "cursor " << CurrentCursor();
+    }
+    ui::MoveMouseTo(5, 5);
+    splash.onDestroy = nullptr;
+    splash.Destroy();
+}
+
+}  // namespace
