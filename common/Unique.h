@@ -89,6 +89,13 @@ struct LibraryTraits {
     static void Close(Pointer p) noexcept { ::FreeLibrary(p); }
 };
 
+// Memory the shell and COM hand out (CoTaskMemAlloc), such as a path from IShellItem.
+struct CoTaskMemTraits {
+    using Pointer = wchar_t*;
+    static Pointer Empty() noexcept { return nullptr; }
+    static void Close(Pointer p) noexcept { ::CoTaskMemFree(p); }
+};
+
 using UniqueHandle = UniqueAny<HandleTraits>;
 using UniqueFile = UniqueAny<FileTraits>;
 using UniqueKey = UniqueAny<KeyTraits>;
@@ -104,6 +111,7 @@ using UniqueIcon = UniqueAny<IconTraits>;
 using UniqueCursor = UniqueAny<CursorTraits>;
 using UniqueFind = UniqueAny<FindTraits>;
 using UniqueLibrary = UniqueAny<LibraryTraits>;
+using UniqueCoTaskString = UniqueAny<CoTaskMemTraits>;
 
 // A window's DC from GetDC, given back with ReleaseDC.
 class ScopedDC {

@@ -1,7 +1,244 @@
-// Placeholder until the wizard lands.
-#include "../SetupApp_win.h"
+#include "SetupForm_win.h"
 
-void BuildSetupForm(HWND) {}
-void ShowWizard() {}
-bool WizardIsOnFinish() { return false; }
-HWND WizardWindow() { return nullptr; }
+#include <memory>
+
+#include "../SetupApp_win.h"
+#include "WizardTexts.h"
+#include "package/Cp1251.h"
+
+namespace {
+
+constexpr int kClientWidth = 489;
+constexpr int kClientHeight = 359;
+constexpr COLORREF kMagenta = 0x00FF00FF;
+
+// Fixed texts are written here in UTF-8 and handed to the controls as cp1251.
+std::string Cp(std::string_view utf8) {
+    return Utf8ToCp1251(utf8);
+}
+
+FontSpec BoldFont() {
+    FontSpec font = DefaultFontSpec();
+    font.Bold = true;
+    return font;
+}
+
+std::unique_ptr<SetupForm>& TheForm() {
+    static std::unique_ptr<SetupForm> form;
+    return form;
+}
+
+}  // namespace
+
+SetupForm::SetupForm(HWND parent) {
+    Form.Create(parent, L"BrisomelSetupForm", "SetupForm", kClientWidth, kClientHeight,
+                WindowFrame::Dialog);
+    Form.SetPosition(205, 111);
+    Form.SetIcon(L"MAINICON");
+
+    HeaderImages.Create(32, 32);
+    HeaderImages.AddBitmapResource(L"SETUPFORM_IMAGELIST1", kMagenta);
+
+    CompanyLabel.Create(Form, 8, 305, "Company Name ");
+    CompanyLabel.Hide();
+    CompanyLabel.SetEnabled(false);  // drawn greyed
+
+    HeaderPanel.Create(Form, 0, 0, kClientWidth, 49, PanelEdge::Sunken);
+    HeaderPanel.SetBackground(RgbColor(0xFFFFFF));
+    HeaderPanel.Hide();
+    HeaderTitle.Create(HeaderPanel, 61, 7, "Comment 1");
+    HeaderTitle.SetFont(BoldFont());
+    HeaderSubtitle.Create(HeaderPanel, 61, 25, "Comment 2");
+    HeaderIcon.Create(HeaderPanel, 15, 7, 32, 32);
+    HeaderIcon.SetImage(HeaderImages, 0);
+
+    HeaderLine.Create(Form, 0, 49, kClientWidth, 1);
+    HeaderLine.SetBackground(RgbColor(0x008000));
+    HeaderLine.Hide();
+
+    NextButton.Create(Form, 400, 326, 81, 24, kNextCaption);
+    CancelButton.Create(Form, 8, 326, 81, 24, Cp("Отмена"));
+    BackButton.Create(Form, 312, 326, 81, 24, Cp("<- Назад"));
+    BackButton.SetEnabled(false);
+    BottomLine.Create(Form, 0, 312, kClientWidth, 2, PanelEdge::Sunken);
+
+    BuildPages();
+
+    Form.onCloseQuery = [this] { return ConfirmClose(); };
+    Form.onFirstShow = [this] { PrepareWizard(); };
+    NextButton.onClick = [this] { NextClick(); };
+    BackButton.onClick = [this] { BackClick(); };
+    CancelButton.onClick = [this] { Form.RequestClose(); };
+    AcceptRadio.onClick = [this] { LicenseChoiceClick(); };
+    DeclineRadio.onClick = [this] { LicenseChoiceClick(); };
+    BrowseButton.onClick = [this] { BrowseClick(); };
+    Form.SetDefaultButton(NextButton);
+    Form.SetCancelButton(CancelButton);
+
+    Form.CenterOnScreen();
+    Form.MakeFixedSize();
+    ProgressPanel.GetCanvas().SetBrushColor(RgbColor(0x800000));
+}
+
+void SetupForm::BuildSidePanel(Panel& side, GradientPanel& gradient, Panel& page) {
+    side.Create(page, 8, 8, 129, 295, PanelEdge::Sunken);
+    gradient.Create(side, 0, 0, 127, 293, true);
+    gradient.SetColors(RgbColor(0x000000), RgbColor(0xFFFFFF));
+    gradient.SetStyle(GradientStyle::Diamond);
+    gradient.SetBackground(SystemColor(COLOR_WINDOWTEXT));
+}
+
+void SetupForm::BuildPages() {
+    FinishPage.Create(Form, 0, 0, kClientWidth, 312);
+    FinishPage.Hide();
+    FinishShortcutLabel.Create(FinishPage, 152, 72,
+                               Cp("Приложение можно запустить через ярлык в стартовом меню."));
+    FinishShortcutLabel.Hide();
+    FinishExitLabel.Create(FinishPage, 152, 88,
+                           Cp("Для выхода из программы установки и нажмите \"Готово\"."));
+    ReadmeCheck.Create(FinishPage, 152, 168, Cp("Посмотреть Readme"));
+    ReadmeCheck.Hide();
+    ReadmeCheck.SetChecked(true);
+    RunCheck.Create(FinishPage, 152, 144, Cp("Запустить установленное приложение"));
+    RunCheck.Hide();
+    RunCheck.SetChecked(true);
+    BuildSidePanel(FinishSidePanel, FinishGradient, FinishPage);
+    FinishText.Create(FinishPage, 152, 24, 321, 41, "");
+
+    ProgressPage.Create(Form, 0, 48, 492, 264);
+    ProgressPage.Hide();
+    StatusCaption.Create(ProgressPage, 16, 212, Cp("Статус:"));
+    StatusText.Create(ProgressPage, 64, 212, "");
+    StatusText.SetAutoSize(false);
+    StatusText.SetSize(408, 14);
+    ProgressPanel.Create(ProgressPage, 16, 232, 458, 18, PanelEdge::Sunken);
+    ProgressText.Create(ProgressPage, 16, 16, 458, 97, "");
+
+    WelcomePage.Create(Form, 0, 0, kClientWidth, 312);
+    WelcomeHint5.Create(WelcomePage, 152, 216,
+                        Cp("Нажмите кнопку \"Далее\" для продолжения, или \"Отмена\" "));
+    WelcomeHint2.Create(WelcomePage, 152, 152,
+                        Cp("другие приложения прежде, чем продолжить инсталяцию."));
+    WelcomeHint3.Create(WelcomePage, 152, 168,
+                        Cp("Это поможет избежать конфликтов в течение процесса"));
+    WelcomeHint4.Create(WelcomePage, 152, 184, Cp("инсталяции."));
+    WelcomeHint1.Create(WelcomePage, 152, 136,
+                        Cp("Мы настоятельно рекомендуем, чтобы Вы закрыли все"));
+    WelcomeHint6.Create(WelcomePage, 152, 232, Cp("для выхода."));
+    WelcomeTitle.Create(WelcomePage, 152, 8, 326, 73, "");
+    FontSpec titleFont = DefaultFontSpec();
+    titleFont.Face = "Arial";
+    titleFont.Height = 22;
+    WelcomeTitle.SetFont(titleFont);
+    BuildSidePanel(WelcomeSidePanel, WelcomeGradient, WelcomePage);
+    WelcomeText.Create(WelcomePage, 152, 84, 326, 48, "");
+
+    FolderPage.Create(Form, 0, 48, kClientWidth, 262);
+    FolderPage.Hide();
+    FolderLabel.Create(FolderPage, 16, 204, Cp("Директория установки:"));
+    FolderEdit.Create(FolderPage, 16, 224, 457);
+    BrowseButton.Create(FolderPage, 392, 192, 81, 24, Cp("Выбрать"));
+    FolderText.Create(FolderPage, 16, 16, 457, 53, "");
+
+    ShortcutsPage.Create(Form, 0, 48, 492, 264);
+    ShortcutsPage.Hide();
+    GroupLabel.Create(ShortcutsPage, 16, 22, Cp("Программная группа:"));
+    ExtraShortcutsLabel.Create(ShortcutsPage, 16, 92, Cp("Дополнительные ярлыки:"));
+    GroupEdit.Create(ShortcutsPage, 16, 40, 457);
+    ShortcutBoxPanel.Create(ShortcutsPage, 12, 108, 129, 105);
+    TaskbarCheck.Create(ShortcutBoxPanel, 8, 80, kTaskbarPlace);
+    DesktopCheck.Create(ShortcutBoxPanel, 8, 32, kDesktopPlace);
+    DesktopCheck.SetChecked(true);
+    ProgramsCheck.Create(ShortcutBoxPanel, 8, 8, kProgramsPlace);
+    ProgramsCheck.SetChecked(true);
+    StartMenuCheck.Create(ShortcutBoxPanel, 8, 56, kStartMenuPlace);
+    for (CheckBox* box : {&TaskbarCheck, &DesktopCheck, &ProgramsCheck, &StartMenuCheck}) {
+        box->Hide();
+    }
+
+    ReadyPage.Create(Form, 0, 48, 492, 264);
+    ReadyPage.Hide();
+    ReadyHint2.Create(ReadyPage, 16, 32, Cp("или заново ввести информацию для инсталяции."));
+    ReadyHint1.Create(
+        ReadyPage, 16, 16,
+        Cp("Нажмите кнопку \"Установить\" для начала инсталяции или \"Назад\", чтобы проверить"));
+    SummaryMemo.Create(ReadyPage, 16, 56, 456, 190, MemoScrollBars::Both);
+    SummaryMemo.SetBackground(SystemColor(COLOR_BTNFACE));
+
+    LicensePage.Create(Form, 0, 50, 492, 262);
+    LicensePage.Hide();
+    LicenseMemo.Create(LicensePage, 16, 10, 456, 196, MemoScrollBars::Vertical, "\r\n");
+    LicenseMemo.SetBackground(SystemColor(COLOR_WINDOW));
+    AcceptRadio.Create(LicensePage, 16, 214, Cp("Принимаю"));
+    DeclineRadio.Create(LicensePage, 16, 234, Cp("Не принимаю"));
+    DeclineRadio.SetChecked(true);
+}
+
+std::string SetupForm::InstallFolder() {
+    return FolderEdit.Text();
+}
+void SetupForm::SetInstallFolder(const std::string& folder) {
+    FolderEdit.SetText(folder);
+}
+std::string SetupForm::ProgramGroup() {
+    return GroupEdit.Text();
+}
+
+bool SetupForm::IsPlaceTicked(ShortcutPlace place) {
+    switch (place) {
+        case ShortcutPlace::Programs:
+            return ProgramsCheck.IsChecked();
+        case ShortcutPlace::StartMenu:
+            return StartMenuCheck.IsChecked();
+        case ShortcutPlace::Desktop:
+            return DesktopCheck.IsChecked();
+        case ShortcutPlace::Taskbar:
+            return TaskbarCheck.IsChecked();
+    }
+    return false;
+}
+
+void SetupForm::SetStatus(const std::string& text) {
+    StatusText.SetText(text);
+    // The engine lets messages through only between files; show the text now.
+    UpdateWindow(StatusText.Handle());
+}
+
+void SetupForm::DrawProgress(int width) {
+    ProgressPanel.GetCanvas().FillRect({0, 0, width, 16});
+}
+
+void SetupForm::PumpMessages() {
+    ProcessPendingMessages();
+}
+
+bool SetupForm::CloseConfirmed() {
+    return closeConfirmed_;
+}
+
+void SetupForm::MoveToFinishPage() {
+    // After a confirmed close the program ends instead of showing the finish page.
+    if (!closeConfirmed_) NextClick();
+}
+
+bool SetupForm::IsOnFinish() const {
+    return NextButton.Text() == kFinishCaption;
+}
+
+void BuildSetupForm(HWND parent) {
+    TheForm() = std::make_unique<SetupForm>(parent);
+}
+
+void ShowWizard() {
+    SetupForm& form = *TheForm();
+    form.Form.Show();
+    form.Form.BringToFront();
+}
+
+bool WizardIsOnFinish() {
+    return TheForm() && TheForm()->IsOnFinish();
+}
+
+HWND WizardWindow() {
+    return TheForm() ? TheForm()->Form.Handle() : nullptr;
+}

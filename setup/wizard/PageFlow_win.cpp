@@ -1,0 +1,274 @@
+// The wizard's handlers: filling the pages from the script, the page transitions, the
+// summary, the installing and finish pages and the close question.
+#include "../SetupApp_win.h"
+#include "FolderChooser_win.h"
+#include "Folders_win.h"
+#include "InstallFolder.h"
+#include "Installation_win.h"
+#include "LaunchCommand_win.h"
+#include "LicenseFont.h"
+#include "SetupForm_win.h"
+#include "ShortcutBoxes.h"
+#include "Summary.h"
+#include "WizardTexts.h"
+#include "package/Cp1251.h"
+#include "package/PackageScript.h"
+#include "package/SetupError.h"
+#include "package/ValueForms.h"
+
+namespace {
+
+const std::string& Header(int line) {
+    return Script().Header(line);
+}
+
+SummaryBox BoxState(const CheckBox& box) {
+    return {box.IsChecked(), box.IsVisible()};
+}
+
+void PlaceBox(CheckBox& box, const ShortcutBox& layout) {
+    box.SetVisible(layout.Visible);
+    box.SetChecked(layout.Checked);
+    box.SetPosition(box.Left(), layout.Top);
+}
+
+}  // namespace
+
+PageFlags SetupForm::Flags() const {
+    return FlagsFromHeader(Header(30), Header(53));
+}
+
+Panel& SetupForm::PagePanel(Page page) {
+    switch (page) {
+        case Page::Welcome:
+            return WelcomePage;
+        case Page::License:
+            return LicensePage;
+        case Page::Folder:
+            return FolderPage;
+        case Page::Shortcuts:
+            return ShortcutsPage;
+        case Page::Ready:
+            return ReadyPage;
+        case Page::Progress:
+            return ProgressPage;
+        case Page::Finish:
+            break;
+    }
+    return FinishPage;
+}
+
+void SetupForm::SetHeader(Page page) {
+    PageHeader header = HeaderOf(page);
+    HeaderTitle.SetText(header.Title);
+    HeaderSubtitle.SetText(header.Subtitle);
+}
+
+void SetupForm::PrepareWizard() {
+    PackageScript& script = Script();
+    if (IsFlagOn(Header(40))) {
+        LaunchCommand(ExpandPathMacro(Header(41), FolderEdit.Text()), Header(42));
+    }
+    Form.SetText(Header(26));
+
+    ProgramNameTexts texts = BuildProgramNameTexts(Header(28));
+    WelcomeTitle.SetText(texts.WelcomeTitle);
+    WelcomeText.SetText(texts.WelcomeText);
+    FolderText.SetText(texts.FolderText);
+    ProgressText.SetText(texts.ProgressText);
+    FinishText.SetText(texts.FinishText);
+
+    LicenseMemo.SetText(script.LicenseText);
+    LicenseFont font = LicenseFontFromHeader(script);
+    LicenseMemo.SetFont({font.Face, font.CellHeight, font.CharSet, font.Bold, font.Italic,
+                         font.Underline, font.StrikeOut});
+    LicenseMemo.SetTextColor(font.Color);
+
+    // Later readers of line 58 see the expanded folder.
+    script.HeaderLines.at(58) = ExpandPathMacro(Header(58), FolderEdit.Text());
+    FolderEdit.SetText(Header(58));
+    GroupEdit.SetText(Header(29));
+    CompanyLabel.SetText(Header(27) + " ");
+    CompanyLabel.Hide();
+
+    if (IsFlagOn(Header(53))) PrepareShortcutBoxes();
+    RunCheck.SetVisible(IsFlagOn(Header(46)));
+    ReadmeCheck.SetVisible(IsFlagOn(Header(51)));
+    PageStep = 0;
+}
+
+void SetupForm::PrepareShortcutBoxes() {
+    ShortcutBoxLayout layout =
+        LayoutShortcutBoxes(Script().ShortcutLines, ParseInteger(Header(54)));
+    PlaceBox(ProgramsCheck, layout.Programs);
+    PlaceBox(StartMenuCheck, layout.StartMenu);
+    PlaceBox(DesktopCheck, layout.Desktop);
+    PlaceBox(TaskbarCheck, layout.Taskbar);
+    GroupLabel.SetVisible(layout.GroupVisible);
+    GroupEdit.SetVisible(layout.GroupVisible);
+    ExtraShortcutsLabel.SetPosition(ExtraShortcutsLabel.Left(), layout.ExtraShortcutsLabelTop);
+    ShortcutBoxPanel.SetPosition(ShortcutBoxPanel.Left(), layout.BoxPanelTop);
+}
+
+void SetupForm::NextClick() {
+    PageFlags flags = Flags();
+    if (PageAtStep(PageStep, flags) == Page::Folder && RefuseRelativeFolder()) return;
+    ++PageStep;
+    Apply(NextTransition(PageStep, flags));
+}
+
+void SetupForm::BackClick() {
+    --PageStep;
+    Apply(BackTransition(PageStep, Flags()));
+}
+
+void SetupForm::Apply(const Transition& transition) {
+    switch (transition.Kind) {
+        case Move::Nothing:
+            break;
+        case Move::LeaveWelcome:
+            WelcomePage.Hide();
+            PagePanel(transition.To).Show();
+            HeaderPanel.Show();
+            HeaderLine.Show();
+            SetHeader(transition.To);
+            CompanyLabel.Show();
+            BottomLine.SetPosition(10, BottomLine.Top());
+            break;
+        case Move::Forward:
+        case Move::Backward:
+            PagePanel(transition.From).Hide();
+            PagePanel(transition.To).Show();
+            SetHeader(transition.To);
+            break;
+        case Move::ShowProgressPage:
+        case Move::ShowFinishPage:
+        case Move::RunFinishActions:
+            break;
+    }
+    if (transition.DisableNext) NextButton.SetEnabled(false);
+    if (transition.Back != BackChange::Keep) {
+        BackButton.SetEnabled(transition.Back == BackChange::Enable);
+    }
+    if (transition.RestoreNextCaption) NextButton.SetText(kNextCaption);
+
+    switch (transition.Kind) {
+        case Move::Forward:
+            if (transition.To == Page::Ready) ShowReadyPage();
+            break;
+        case Move::ShowProgressPage:
+            ShowProgressPage();
+            break;
+        case Move::ShowFinishPage:
+            ShowFinishPage();
+            break;
+        case Move::RunFinishActions:
+            RunFinishActions();
+            break;
+        default:
+            break;
+    }
+}
+
+bool SetupForm::RefuseRelativeFolder() {
+    if (IsAbsoluteFolder(FolderEdit.Text())) return false;
+    MessageBoxW(Form.Handle(),
+                L"Укажите полный путь к директории установки, начиная с буквы диска, "
+                L"например: C:\\Program Files\\Программа",
+                Form.WideText().c_str(), MB_OK | MB_ICONWARNING);
+    return true;
+}
+
+void SetupForm::LicenseChoiceClick() {
+    NextButton.SetEnabled(AcceptRadio.IsChecked());
+}
+
+void SetupForm::BrowseClick() {
+    std::optional<std::wstring> chosen = ChooseFolder(Form.Handle(), FolderEdit.WideText());
+    if (!chosen) return;
+    std::string folder;
+    try {
+        folder = EncodeCp1251(std::u16string(chosen->begin(), chosen->end()));
+    } catch (const SetupError&) {
+        // The install folder travels as cp1251 text, which cannot name this folder.
+        MessageBoxW(Form.Handle(),
+                    L"Имя этой директории содержит знаки, которые программа установки не может "
+                    L"использовать. Выберите другую директорию.",
+                    Form.WideText().c_str(), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    FolderEdit.SetText(folder);
+}
+
+void SetupForm::ShowReadyPage() {
+    BuildSummary();
+    SetHeader(Page::Ready);
+    NextButton.SetText(HeaderOf(Page::Ready).NextCaption);
+}
+
+void SetupForm::BuildSummary() {
+    SummaryChoices choices{FolderEdit.Text(),        IsFlagOn(Header(53)),
+                           GroupEdit.Text(),         BoxState(ProgramsCheck),
+                           BoxState(StartMenuCheck), BoxState(DesktopCheck),
+                           BoxState(TaskbarCheck)};
+    SummaryMemo.SetText(BuildSummaryText(choices));
+}
+
+void SetupForm::ShowProgressPage() {
+    ReadyPage.Hide();
+    ProgressPage.Show();
+    NextButton.Hide();
+    BackButton.Hide();
+    SetHeader(Page::Progress);
+
+    installing_ = true;
+    RunInstallation(Script(), *this);
+    installing_ = false;
+    if (closeConfirmed_) {
+        EndSetup();
+        return;
+    }
+    // The installation moves the wizard on as its last step; should it return without doing
+    // so, the user must still get past the installing page.
+    if (PageAtStep(PageStep, Flags()) == Page::Progress) NextClick();
+}
+
+void SetupForm::ShowFinishPage() {
+    ProgressPage.Hide();
+    FinishPage.Show();
+    CompanyLabel.Hide();
+    BottomLine.SetPosition(0, BottomLine.Top());
+    if (ProgramsCheck.IsChecked() && ProgramsCheck.IsVisible()) {
+        FinishShortcutLabel.Show();
+    } else {
+        FinishExitLabel.SetPosition(FinishExitLabel.Left(), FinishShortcutLabel.Top());
+    }
+    HeaderPanel.Hide();
+    HeaderLine.Hide();
+    NextButton.Show();
+    NextButton.Focus();
+    NextButton.SetText(kFinishCaption);
+    CancelButton.Hide();
+}
+
+bool SetupForm::ConfirmClose() {
+    if (!IsOnFinish()) {
+        int answer =
+            MessageBoxW(Form.Handle(),
+                        L"Инсталляция не завершена. Если Вы выйдете, программа не будет\r\n"
+                        L"инсталлирована.\r\n\r\nВы можете завершить инсталяцию позже."
+                        L"\r\n\r\nВыйти?",
+                        L"Прервать инсталяцию", MB_YESNO | MB_ICONINFORMATION);
+        if (answer != IDYES) return false;
+        if (installing_) {
+            // The installation stops after its current file; the controls it uses must stay
+            // until it has returned, so the window is only hidden now and the program ends then.
+            closeConfirmed_ = true;
+            Form.Hide();
+            HideBackground();
+            return false;
+        }
+    }
+    EndSetup();
+    return true;
+}

@@ -1,0 +1,126 @@
+// The wizard window "SetupForm": one object owning the window and every control on it, each
+// a named field. The pages are panels stacked in one window and switched by the transition
+// tables of PageFlow.h. The installation engine works through its InstallContext side.
+#pragma once
+
+#include <cstdint>
+
+#include "Controls_win.h"
+#include "InstallContext.h"
+#include "PageFlow.h"
+
+class SetupForm final : public InstallContext {
+public:
+    // Builds the window and all its controls, hidden.
+    explicit SetupForm(HWND parent);
+
+    // InstallContext, for the installation engine.
+    std::string InstallFolder() override;
+    void SetInstallFolder(const std::string& folder) override;
+    std::string ProgramGroup() override;
+    bool IsPlaceTicked(ShortcutPlace place) override;
+    void SetStatus(const std::string& text) override;
+    void DrawProgress(int width) override;
+    void PumpMessages() override;
+    bool CloseConfirmed() override;
+    void MoveToFinishPage() override;
+
+    bool IsOnFinish() const;
+
+    Window Form;
+    ImageList HeaderImages;
+
+    Label CompanyLabel;
+    Panel HeaderPanel;
+    Label HeaderTitle;
+    Label HeaderSubtitle;
+    Picture HeaderIcon;
+    Panel HeaderLine;
+    Button NextButton;
+    Button CancelButton;
+    Button BackButton;
+    Panel BottomLine;
+
+    Panel FinishPage;
+    Label FinishShortcutLabel;
+    Label FinishExitLabel;
+    CheckBox ReadmeCheck;
+    CheckBox RunCheck;
+    Panel FinishSidePanel;
+    GradientPanel FinishGradient;
+    ReadOnlyText FinishText;
+
+    Panel ProgressPage;
+    Label StatusCaption;
+    Label StatusText;
+    Panel ProgressPanel;
+    ReadOnlyText ProgressText;
+
+    Panel WelcomePage;
+    Label WelcomeHint5;
+    Label WelcomeHint2;
+    Label WelcomeHint3;
+    Label WelcomeHint4;
+    Label WelcomeHint1;
+    Label WelcomeHint6;
+    ReadOnlyText WelcomeTitle;
+    Panel WelcomeSidePanel;
+    GradientPanel WelcomeGradient;
+    ReadOnlyText WelcomeText;
+
+    Panel FolderPage;
+    Label FolderLabel;
+    Edit FolderEdit;
+    Button BrowseButton;
+    ReadOnlyText FolderText;
+
+    Panel ShortcutsPage;
+    Label GroupLabel;
+    Label ExtraShortcutsLabel;
+    Edit GroupEdit;
+    Panel ShortcutBoxPanel;
+    CheckBox TaskbarCheck;
+    CheckBox DesktopCheck;
+    CheckBox ProgramsCheck;
+    CheckBox StartMenuCheck;
+
+    Panel ReadyPage;
+    Label ReadyHint2;
+    Label ReadyHint1;
+    Memo SummaryMemo;
+
+    Panel LicensePage;
+    Memo LicenseMemo;
+    RadioButton AcceptRadio;
+    RadioButton DeclineRadio;
+
+    uint8_t PageStep = 0;
+
+private:
+    void BuildPages();
+    void BuildSidePanel(Panel& side, GradientPanel& gradient, Panel& page);
+
+    // Page flow (PageFlow_win.cpp).
+    void PrepareWizard();
+    void PrepareShortcutBoxes();
+    void NextClick();
+    void BackClick();
+    void LicenseChoiceClick();
+    bool ConfirmClose();
+    void ShowReadyPage();
+    void BuildSummary();
+    void ShowProgressPage();
+    void ShowFinishPage();
+    void BrowseClick();
+    bool RefuseRelativeFolder();
+    void Apply(const Transition& transition);
+    void SetHeader(Page page);
+    Panel& PagePanel(Page page);
+    PageFlags Flags() const;
+
+    // Finish actions (FinishActions_win.cpp).
+    void RunFinishActions();
+
+    bool installing_ = false;
+    bool closeConfirmed_ = false;
+};

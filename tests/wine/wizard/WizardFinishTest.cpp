@@ -1,0 +1,140 @@
+// "Готово" and what follows: the installed program, the readme and the end command are
+// started in this order, then the restart question; and the last-resort error report for a
+// licence font line that is not a number.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "WizardDriver.h"
+
+namespace {
+
+constexpr int kNextX = 400, kNextY = 326;
+constexpr int kRunCheckX = 152, kRunCheckY = 144;
+
+std::vector<std::string> StartedInOrder(const std::wstring& log) {
+    std::ifstream file(ToUtf8(log));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());  // by process creation time
+    for (auto& line : lines) line = line.substr(line.find('|') + 1);
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& line : lines) all += "[" + line + "]";
+    return all;
+}
+
+}  // namespace
+
+TEST(WizardFinish, FinishActionsStartInOrder) {
+    struct Case {
+        const char* name;
+        bool runOffered, readmeOffered, untickRun;
+        const char* command;  // header line 44; "@" stands for the install folder
+        const char* parameters;
+        bool restart;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"all three and the restart question",
+         true,
+         true,
+         false,
+         "@cmd.exe",
+         "alpha beta",
+         true,
+         {"run.exe|", "readme.exe|", "cmd.exe|alpha beta"}},
+        // A command that is no file of its own is run as a command line, found beside setup.
+        {"unticked program, bare command",
+         true,
+         true,
+         true,
+         "wizard_bare.exe",
+         "x y",
+         false,
+         {"readme.exe|", "wizard_bare.exe|x y"}},
+        {"boxes not offered start nothing", false, false, false, nullptr, "", false, {}},
+    };
+    const std::wstring recorder = FromUnix(BinaryDir() + "/tests/wine/wizard/wizard_recorder.exe");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring work = FreshFolder(L"finish");
+        std::wstring install = FreshFolder(L"finish-install") + L"\\";
+        ASSERT_TRUE(CopyTo(recorder, install + L"run.exe"));
+        ASSERT_TRUE(CopyTo(recorder, install + L"readme.exe"));
+        ASSERT_TRUE(CopyTo(recorder, install + L"cmd.exe"));
+        ASSERT_TRUE(CopyTo(recorder, work + L"\\wizard_bare.exe"));
+        std::wstring log = work + L"\\started.log";
+        SetEnvironmentVariableW(L"BRISOMEL_STARTED_LOG", log.c_str());
+
+        TestScript script = TestScript::Basic();
+        script.Set(58, ToUtf8(install));
+        script.Set(46, c.runOffered ? "1" : "0").Set(47, "run.exe");
+        script.Set(51, c.readmeOffered ? "1" : "0").Set(52, "readme.exe");
+        if (c.command) {
+            std::string command = c.command;
+            if (command[0] == '@') command = ToUtf8(install) + command.substr(1);
+            script.Set(43, "1").Set(44, command).Set(45, c.parameters);
+        }
+        script.Set(63, c.restart ? "1" : "0");
+        // The installing page moves on by itself; its working folder is the install folder,
+        // so only the setup's own folder holds the bare command.
+        SetupRun run(WriteSetupFile(script, work), install);
+        HWND wizard = run.Wizard();
+        ASSERT_NE(wizard, nullptr);
+        for (int page = 0; page < 3; ++page) PressKey("Return");  // folder, ready, install
+        ASSERT_TRUE(
+            WaitFor([&] { return TextOf(ControlAt(wizard, kNextX, kNextY)) == L"Готово"; }));
+        HWND runCheck = ControlAt(wizard, kRunCheckX, kRunCheckY);
+        EXPECT_EQ(runCheck != nullptr, c.runOffered);
+        if (c.untickRun) {
+            Click(runCheck);
+            ASSERT_TRUE(WaitFor([&] { return SendMessageW(runCheck, BM_GETCHECK, 0, 0) == 0; }));
+        }
+        Click(ControlAt(wizard, kNextX, kNextY));
+
+        if (c.restart) {
+            HWND question = run.WaitTopLevel(L"Установка Часы");
+            ASSERT_NE(question, nullptr) << "no restart question";
+            EXPECT_EQ(ToUtf8(DialogText(question)),
+                      "Необходимо перезагрузить компьютер. Зделать это сейчас?");
+            EXPECT_FALSE(IsWindowVisible(wizard)) << "the wizard is hidden by now";
+            Screenshot(question, "restart-question");
+            Click(GetDlgItem(question, IDNO));
+        }
+        EXPECT_EQ(run.WaitExit(), 0u);
+        EXPECT_TRUE(WaitFor([&] { return StartedInOrder(log).size() >= c.expected.size(); }))
+            << Joined(StartedInOrder(log));
+        EXPECT_EQ(Joined(StartedInOrder(log)), Joined(c.expected));
+    }
+    SetEnvironmentVariableW(L"BRISOMEL_STARTED_LOG", nullptr);
+}
+
+TEST(WizardFinish, BadLicenceFontLineEndsThroughApplicationError) {
+    struct Case {
+        int line;
+        const char* value;
+    } cases[] = {{32, "abc"}, {34, "red"}, {35, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("line " + std::to_string(c.line));
+        TestScript script = TestScript::Basic();
+        script.Set(c.line, c.value);
+        SetupRun run(WriteSetupFile(script, FreshFolder(L"bad-font")));
+        HWND report = run.WaitTopLevel(L"Application Error");
+        ASSERT_NE(report, nullptr) << "no error report";
+        std::string text = ToUtf8(DialogText(report));
+        EXPECT_NE(text.find(std::string("'") + c.value + "' is not a valid integer value"),
+                  std::string::npos)
+            << text;
+        if (c.line == 32) Screenshot(report, "application-error");
+        Click(GetDlgItem(report, IDOK));
+        EXPECT_EQ(run.WaitExit(), 1u);
+    }
+}

@@ -1,0 +1,248 @@
+// The wizard under Wine, driven with the real pointer and keyboard: the four page sequences
+// forward and back with their header texts and button states, Enter and Escape, and the
+// close question.
+#include <gtest/gtest.h>
+
+#include "WizardDriver.h"
+
+namespace {
+
+// Controls by their place in the wizard's client area.
+struct Place {
+    int x, y;
+};
+constexpr Place kNext{400, 326}, kBack{312, 326}, kCancel{8, 326};
+constexpr Place kHeaderTitle{61, 7}, kHeaderSubtitle{61, 25}, kCompany{8, 305};
+constexpr Place kWelcomeTitle{152, 8}, kFinishText{152, 24};
+constexpr Place kLicenseMemo{16, 50 + 10}, kAccept{16, 50 + 214}, kDecline{16, 50 + 234};
+constexpr Place kFolderEdit{16, 48 + 224}, kGroupEdit{16, 48 + 40}, kSummary{16, 48 + 56};
+
+const std::wstring kNextCaption = L"Далее ->";
+const std::wstring kQuestionCaption = L"Прервать инсталяцию";
+
+HWND At(HWND wizard, Place place) {
+    return ControlAt(wizard, place.x, place.y);
+}
+
+struct PageState {
+    const wchar_t* name;
+    std::wstring title, subtitle;  // header band; empty title: the band is hidden
+    std::wstring next;             // NextButton's caption
+    bool nextEnabled, backEnabled;
+};
+
+const PageState kLicense{L"licence",
+                         L"Прочитайте лицензионное соглашение.",
+                         L"Для продолжения установки необходимо принять его условия.",
+                         kNextCaption,
+                         false,
+                         false};
+const PageState kFolder{L"folder",
+                        L"Выберите директорию для инсталяции.",
+                        L"Установить данную программу в выбранную директорию?",
+                        kNextCaption,
+                        true,
+                        false};
+const PageState kShortcuts{L"shortcuts",
+                           L"Выберите программную группу и дополнительные ярлыки.",
+                           L"Куда установить ярлыки программы?",
+                           kNextCaption,
+                           true,
+                           true};
+const PageState kReady{L"ready", L"Все готово для начала инсталяции.", L"", L"Установить", true,
+                       true};
+
+// The header band, buttons and author text of a middle page.
+void ExpectMiddlePage(HWND wizard, const PageState& page) {
+    SCOPED_TRACE(ToUtf8(page.name));
+    EXPECT_EQ(ToUtf8(TextOf(At(wizard, kHeaderTitle))), ToUtf8(page.title));
+    EXPECT_EQ(ToUtf8(TextOf(At(wizard, kHeaderSubtitle))), ToUtf8(page.subtitle));
+    HWND next = At(wizard, kNext);
+    EXPECT_EQ(ToUtf8(TextOf(next)), ToUtf8(page.next));
+    EXPECT_EQ(IsWindowEnabled(next) != FALSE, page.nextEnabled);
+    EXPECT_EQ(IsWindowEnabled(At(wizard, kBack)) != FALSE, page.backEnabled);
+    EXPECT_TRUE(IsShown(At(wizard, kCancel)));
+    HWND company = At(wizard, kCompany);
+    EXPECT_EQ(ToUtf8(TextOf(company)), "Команда \"Т\" ");
+    EXPECT_FALSE(IsWindowEnabled(company)) << "the author text is drawn greyed";
+}
+
+// Waits until the header title reads the page's title.
+bool ReachedPage(HWND wizard, const PageState& page) {
+    return WaitFor([&] { return TextOf(At(wizard, kHeaderTitle)) == page.title; }, 5000);
+}
+
+PageState BackFromReady(PageState page) {
+    // After a Back press from the ready page the first page after welcome has Back disabled
+    // and the licence page keeps Next enabled (the user accepted before leaving it).
+    page.nextEnabled = true;
+    return page;
+}
+
+}  // namespace
+
+TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
+    struct Case {
+        const char* name;
+        bool license, shortcuts;
+        std::vector<PageState> middle;  // the pages between welcome and installing
+    } cases[] = {
+        {"both", true, true, {kLicense, kFolder, kShortcuts, kReady}},
+        {"shortcuts", false, true, {kFolder, kShortcuts, kReady}},
+        {"licence", true, false, {kLicense, kFolder, kReady}},
+        {"neither", false, false, {kFolder, kReady}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The first page after welcome has Back disabled, every later one enabled.
+        for (size_t i = 0; i < c.middle.size(); ++i) c.middle[i].backEnabled = i > 0;
+        if (c.license) c.middle[1].nextEnabled = true;
+
+        TestScript script = TestScript::Basic();
+        script.Set(30, c.license ? "1" : "0").Set(53, c.shortcuts ? "1" : "0");
+        if (c.shortcuts) script.AddShortcut("Пуск->Программы").AddShortcut("Рабочий стол");
+        script.License = "Лицензия: пользуйтесь на здоровье.";
+        std::wstring folder = FreshFolder(ToWide(std::string("flow-") + c.name));
+        SetupRun run(WriteSetupFile(script, folder));
+        HWND wizard = run.Wizard();
+        ASSERT_NE(wizard, nullptr) << "the wizard did not appear";
+
+        // Welcome page.
+        EXPECT_EQ(ToUtf8(TextOf(wizard)), "Установка программы Часы");
+        EXPECT_EQ(ToUtf8(TextOf(At(wizard, kWelcomeTitle))),
+                  "Добро пожаловать в программу установки Часы");
+        EXPECT_FALSE(IsShown(At(wizard, kHeaderTitle))) << "no header band on the welcome page";
+        EXPECT_FALSE(IsShown(At(wizard, kCompany)));
+        EXPECT_EQ(ToUtf8(TextOf(At(wizard, kNext))), ToUtf8(kNextCaption));
+        EXPECT_FALSE(IsWindowEnabled(At(wizard, kBack)));
+        Screenshot(wizard, std::string(c.name) + "-0-welcome");
+
+        // Forward through the middle pages.
+        for (size_t i = 0; i < c.middle.size(); ++i) {
+            const PageState& page = c.middle[i];
+            Click(At(wizard, kNext));
+            ASSERT_TRUE(ReachedPage(wizard, page)) << "did not reach " << ToUtf8(page.name);
+            ExpectMiddlePage(wizard, page);
+            Screenshot(wizard,
+                       std::string(c.name) + "-" + std::to_string(i + 1) + "-" + ToUtf8(page.name));
+            if (page.title == kLicense.title) {
+                EXPECT_EQ(ToUtf8(TextOf(At(wizard, kLicenseMemo))),
+                          "Лицензия: пользуйтесь на здоровье.");
+                HWND accept = At(wizard, kAccept), decline = At(wizard, kDecline);
+                EXPECT_EQ(SendMessageW(decline, BM_GETCHECK, 0, 0), BST_CHECKED);
+                EXPECT_EQ(SendMessageW(accept, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+                // Enter does nothing while Next is disabled: the click that follows it still
+                // finds the licence page.
+                PressKey("Return");
+                Click(accept);
+                EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(At(wizard, kNext)) != FALSE; }))
+                    << "choosing the acceptance enables Next";
+                EXPECT_EQ(ToUtf8(TextOf(At(wizard, kHeaderTitle))), ToUtf8(kLicense.title));
+                Click(decline);
+                EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(At(wizard, kNext)); }))
+                    << "declining disables Next again";
+                Click(accept);
+                ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(At(wizard, kNext)) != FALSE; }));
+            }
+            if (page.title == kReady.title) {
+                std::wstring summary = TextOf(At(wizard, kSummary));
+                EXPECT_EQ(
+                    summary.rfind(L"Директория установки:\r\n    C:\\WizardTest\\\r\n\r\n", 0), 0u)
+                    << ToUtf8(summary);
+            }
+        }
+
+        // Back to the first page after welcome, then forward again with Enter.
+        for (size_t i = c.middle.size() - 1; i-- > 0;) {
+            Click(At(wizard, kBack));
+            ASSERT_TRUE(ReachedPage(wizard, c.middle[i]));
+            ExpectMiddlePage(wizard, BackFromReady(c.middle[i]));
+        }
+        EXPECT_FALSE(IsWindowEnabled(At(wizard, kBack)));
+        for (size_t i = 1; i < c.middle.size(); ++i) {
+            PressKey("Return");
+            ASSERT_TRUE(ReachedPage(wizard, c.middle[i])) << "Enter presses Next";
+        }
+
+        // Installing, then the finish page.
+        PressKey("Return");
+        ASSERT_TRUE(WaitFor([&] { return TextOf(At(wizard, kNext)) == L"Готово"; }))
+            << "the finish page did not come";
+        EXPECT_FALSE(IsShown(At(wizard, kHeaderTitle)));
+        EXPECT_FALSE(IsShown(At(wizard, kCancel)));
+        EXPECT_FALSE(IsShown(At(wizard, kBack)));
+        EXPECT_FALSE(IsShown(At(wizard, kCompany)));
+        EXPECT_EQ(ToUtf8(TextOf(At(wizard, kFinishText))),
+                  "Установка программы \"Часы\" успешно завершена.");
+        Screenshot(wizard, std::string(c.name) + "-9-finish");
+        // Escape does nothing once Cancel is hidden: no question comes up to block the click
+        // on "Готово" that follows.
+        PressKey("Escape");
+        Click(At(wizard, kNext));
+        EXPECT_EQ(run.WaitExit(), 0u) << "\"Готово\" ends the program";
+        EXPECT_EQ(run.FindTopLevel(kQuestionCaption), nullptr);
+    }
+}
+
+TEST(WizardFlow, CloseQuestionNoKeepsThePageYesEnds) {
+    TestScript script = TestScript::Basic();
+    SetupRun run(WriteSetupFile(script, FreshFolder(L"close")));
+    HWND wizard = run.Wizard();
+    ASSERT_NE(wizard, nullptr);
+
+    // Cancel on the welcome page asks; No keeps everything as it was.
+    Click(At(wizard, kCancel));
+    HWND question = run.WaitTopLevel(kQuestionCaption);
+    ASSERT_NE(question, nullptr) << "no close question";
+    EXPECT_EQ(GetWindow(question, GW_OWNER), wizard) << "the question belongs to the wizard";
+    Screenshot(question, "close-question");
+    Click(GetDlgItem(question, IDNO));
+    ASSERT_TRUE(WaitFor([&] { return !run.FindTopLevel(kQuestionCaption); }));
+    EXPECT_TRUE(IsShown(wizard));
+    EXPECT_TRUE(IsShown(At(wizard, kWelcomeTitle)));
+
+    // On the folder page Escape asks the same; Yes ends the program.
+    Click(At(wizard, kNext));
+    ASSERT_TRUE(ReachedPage(wizard, kFolder));
+    PressKey("Escape");
+    question = run.WaitTopLevel(kQuestionCaption);
+    ASSERT_NE(question, nullptr) << "Escape did not ask";
+    Click(GetDlgItem(question, IDYES));
+    EXPECT_EQ(run.WaitExit(), 0u);
+}
+
+// A relative install folder used to install into the current directory or the root of the
+// current drive; Next now keeps the user on the folder page.
+TEST(WizardFlow, FolderPageRefusesARelativeFolder) {
+    TestScript script = TestScript::Basic();
+    SetupRun run(WriteSetupFile(script, FreshFolder(L"relative")));
+    HWND wizard = run.Wizard();
+    ASSERT_NE(wizard, nullptr);
+    Click(At(wizard, kNext));
+    ASSERT_TRUE(ReachedPage(wizard, kFolder));
+
+    for (const char* typed : {"Apps\\Clock", "C:Clock", ""}) {
+        SCOPED_TRACE(typed);
+        HWND edit = At(wizard, kFolderEdit);
+        Click(edit);
+        PressKey("End shift+Home BackSpace");
+        if (*typed) TypeText(typed);
+        ASSERT_TRUE(WaitFor([&] { return ToUtf8(TextOf(edit)) == typed; }))
+            << "typed text: " << ToUtf8(TextOf(edit));
+        Click(At(wizard, kNext));
+        HWND message = run.WaitTopLevel(TextOf(wizard));
+        ASSERT_NE(message, nullptr) << "no message about the folder";
+        Screenshot(message, "relative-folder");
+        PressKey("Return");
+        ASSERT_TRUE(WaitFor([&] { return !run.FindTopLevel(TextOf(wizard)); }));
+        ExpectMiddlePage(wizard, kFolder);
+        EXPECT_EQ(ToUtf8(TextOf(edit)), typed) << "the folder is left as typed";
+    }
+
+    HWND edit = At(wizard, kFolderEdit);
+    Click(edit);
+    PressKey("End shift+Home BackSpace");
+    TypeText("D:\\Clock");
+    Click(At(wizard, kNext));
+    ASSERT_TRUE(ReachedPage(wizard, kReady)) << "an absolute folder is accepted";
+}
