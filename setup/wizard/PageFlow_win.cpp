@@ -152,6 +152,8 @@ void SetupForm::Apply(const Transition& transition) {
     }
     if (transition.RestoreNextCaption) NextButton.SetText(kNextCaption);
 
+    KeepFocus();
+
     switch (transition.Kind) {
         case Move::Forward:
             if (transition.To == Page::Ready) ShowReadyPage();
@@ -167,6 +169,21 @@ void SetupForm::Apply(const Transition& transition) {
             break;
         default:
             break;
+    }
+}
+
+void SetupForm::KeepFocus() {
+    // Keys reach the wizard only while one of its controls has the focus; a button that was
+    // just disabled or hidden drops it, and Enter and Escape would stop working.
+    HWND focus = GetFocus();
+    if (focus && IsWindowVisible(focus) && IsWindowEnabled(focus)) return;
+    RadioButton& choice = AcceptRadio.IsChecked() ? AcceptRadio : DeclineRadio;
+    for (Control* control : {static_cast<Control*>(&NextButton), static_cast<Control*>(&choice),
+                             static_cast<Control*>(&CancelButton)}) {
+        if (IsWindowVisible(control->Handle()) && control->IsEnabled()) {
+            control->Focus();
+            return;
+        }
     }
 }
 
@@ -220,6 +237,7 @@ void SetupForm::ShowProgressPage() {
     NextButton.Hide();
     BackButton.Hide();
     SetHeader(Page::Progress);
+    KeepFocus();
 
     installing_ = true;
     RunInstallation(Script(), *this);

@@ -114,6 +114,7 @@ private:
     void BrowseClick();
     bool RefuseRelativeFolder();
     void Apply(const Transition& transition);
+    void KeepFocus();
     void SetHeader(Page page);
     Panel& PagePanel(Page page);
     PageFlags Flags() const;

@@ -200,6 +200,10 @@ std::wstring WriteSetupFile(const TestScript& script, const std::wstring& folder
 }
 
 SetupRun::SetupRun(const std::wstring& setupFile, const std::wstring& workingFolder) {
+    // Without a window manager on the test display, Wine draws the setup program's frame and
+    // caption itself only when told to; people see them, and the tests click the close box.
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\setup.exe\\X11 Driver",
+                    L"Decorated", REG_SZ, L"N", 2 * sizeof(wchar_t));
     std::wstring folder =
         workingFolder.empty() ? setupFile.substr(0, setupFile.rfind(L'\\')) : workingFolder;
     std::wstring commandLine = L"\"" + setupFile + L"\"";
@@ -291,8 +295,13 @@ HWND ControlAt(HWND top, int x, int y) {
 }
 
 std::wstring TextOf(HWND window) {
+    // GetWindowText does not ask another process's edit boxes for their text; the message does.
     wchar_t text[4096] = L"";
-    GetWindowTextW(window, text, 4096);
+    DWORD_PTR copied = 0;
+    if (window) {
+        SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text),
+                            SMTO_ABORTIFHUNG, 5000, &copied);
+    }
     return text;
 }
 
@@ -302,9 +311,20 @@ void ClickAt(int screenX, int screenY) {
 }
 
 void Click(HWND window) {
+    // A window whose message box has just closed takes clicks only once it is enabled again.
+    HWND root = GetAncestor(window, GA_ROOT);
+    EXPECT_TRUE(WaitFor([root] { return IsWindowEnabled(root) != FALSE; })) << "window disabled";
     RECT rect{};
     GetWindowRect(window, &rect);
     ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+void ClickCloseBox(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    int frameX = GetSystemMetrics(SM_CXFIXEDFRAME), frameY = GetSystemMetrics(SM_CYFIXEDFRAME);
+    ClickAt(rect.right - frameX - GetSystemMetrics(SM_CXSIZE) / 2,
+            rect.top + frameY + GetSystemMetrics(SM_CYSIZE) / 2);
 }
 
 void PressKey(const char* keys) {
@@ -312,7 +332,24 @@ void PressKey(const char* keys) {
 }
 
 void TypeText(const char* text) {
-    RunUnix(std::string("/usr/bin/xdotool type --delay 20 '") + text + "'");
+    // Wine splits the command line the Windows way: double quotes group the text.
+    RunUnix(std::string("/usr/bin/xdotool type --delay 100 \"") + text + "\"");
+}
+
+bool ReplaceText(HWND edit, const char* text) {
+    const std::wstring wanted = ToWide(text);
+    // Under Wine a burst of synthetic keys now and then loses one; a person would look and
+    // type again, and so does this.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Click(edit);
+        std::string keys = "--delay 40 End";
+        for (size_t i = 0; i < TextOf(edit).size(); ++i) keys += " BackSpace";
+        PressKey(keys.c_str());
+        if (!WaitFor([edit] { return TextOf(edit).empty(); }, 2000)) continue;
+        if (*text) TypeText(text);
+        if (WaitFor([&] { return TextOf(edit) == wanted; }, 2000)) return true;
+    }
+    return false;
 }
 
 void Screenshot(HWND window, const std::string& name) {

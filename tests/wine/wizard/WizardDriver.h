@@ -68,7 +68,11 @@ bool IsShown(HWND window);  // visible with all its parents
 void Click(HWND window);
 void ClickAt(int screenX, int screenY);
 void PressKey(const char* keys);
+// The close box at the right end of the window's caption.
+void ClickCloseBox(HWND window);
 void TypeText(const char* text);
+// Clicks into an edit box, empties it and types text (ASCII); true once the box holds it.
+bool ReplaceText(HWND edit, const char* text);
 
 // Saves what the screen shows of the window as screens/<name>.png in the test's build folder.
 void Screenshot(HWND window, const std::string& name);

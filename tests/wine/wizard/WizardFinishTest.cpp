@@ -42,6 +42,7 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
         const char* parameters;
         bool restart;
         std::vector<std::string> expected;
+        bool closeBox = false;  // leaves the finish page through the close box instead
     } cases[] = {
         {"all three and the restart question",
          true,
@@ -61,6 +62,15 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
          false,
          {"readme.exe|", "wizard_bare.exe|x y"}},
         {"boxes not offered start nothing", false, false, false, nullptr, "", false, {}},
+        {"the close box ends without the actions",
+         true,
+         true,
+         false,
+         "@cmd.exe",
+         "",
+         true,
+         {},
+         true},
     };
     const std::wstring recorder = FromUnix(BinaryDir() + "/tests/wine/wizard/wizard_recorder.exe");
     for (const auto& c : cases) {
@@ -97,6 +107,12 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
         if (c.untickRun) {
             Click(runCheck);
             ASSERT_TRUE(WaitFor([&] { return SendMessageW(runCheck, BM_GETCHECK, 0, 0) == 0; }));
+        }
+        if (c.closeBox) {
+            ClickCloseBox(wizard);
+            EXPECT_EQ(run.WaitExit(), 0u);
+            EXPECT_EQ(Joined(StartedInOrder(log)), "");
+            continue;
         }
         Click(ControlAt(wizard, kNextX, kNextY));
 

@@ -7,12 +7,13 @@
 
 namespace {
 
-// Controls by their place in the wizard's client area.
+// Controls by their place in the wizard's client area (the header band's sunken edge moves
+// its children by one pixel).
 struct Place {
     int x, y;
 };
 constexpr Place kNext{400, 326}, kBack{312, 326}, kCancel{8, 326};
-constexpr Place kHeaderTitle{61, 7}, kHeaderSubtitle{61, 25}, kCompany{8, 305};
+constexpr Place kHeaderTitle{1 + 61, 1 + 7}, kHeaderSubtitle{1 + 61, 1 + 25}, kCompany{8, 305};
 constexpr Place kWelcomeTitle{152, 8}, kFinishText{152, 24};
 constexpr Place kLicenseMemo{16, 50 + 10}, kAccept{16, 50 + 214}, kDecline{16, 50 + 234};
 constexpr Place kFolderEdit{16, 48 + 224}, kGroupEdit{16, 48 + 40}, kSummary{16, 48 + 56};
@@ -201,6 +202,14 @@ TEST(WizardFlow, CloseQuestionNoKeepsThePageYesEnds) {
     EXPECT_TRUE(IsShown(wizard));
     EXPECT_TRUE(IsShown(At(wizard, kWelcomeTitle)));
 
+    // The close box asks too.
+    ClickCloseBox(wizard);
+    question = run.WaitTopLevel(kQuestionCaption);
+    ASSERT_NE(question, nullptr) << "the close box did not ask";
+    PressKey("n");
+    ASSERT_TRUE(WaitFor([&] { return !run.FindTopLevel(kQuestionCaption); }));
+    EXPECT_TRUE(IsShown(At(wizard, kWelcomeTitle)));
+
     // On the folder page Escape asks the same; Yes ends the program.
     Click(At(wizard, kNext));
     ASSERT_TRUE(ReachedPage(wizard, kFolder));
@@ -224,11 +233,7 @@ TEST(WizardFlow, FolderPageRefusesARelativeFolder) {
     for (const char* typed : {"Apps\\Clock", "C:Clock", ""}) {
         SCOPED_TRACE(typed);
         HWND edit = At(wizard, kFolderEdit);
-        Click(edit);
-        PressKey("End shift+Home BackSpace");
-        if (*typed) TypeText(typed);
-        ASSERT_TRUE(WaitFor([&] { return ToUtf8(TextOf(edit)) == typed; }))
-            << "typed text: " << ToUtf8(TextOf(edit));
+        ASSERT_TRUE(ReplaceText(edit, typed)) << "typed text: " << ToUtf8(TextOf(edit));
         Click(At(wizard, kNext));
         HWND message = run.WaitTopLevel(TextOf(wizard));
         ASSERT_NE(message, nullptr) << "no message about the folder";
@@ -239,10 +244,7 @@ TEST(WizardFlow, FolderPageRefusesARelativeFolder) {
         EXPECT_EQ(ToUtf8(TextOf(edit)), typed) << "the folder is left as typed";
     }
 
-    HWND edit = At(wizard, kFolderEdit);
-    Click(edit);
-    PressKey("End shift+Home BackSpace");
-    TypeText("D:\\Clock");
+    ASSERT_TRUE(ReplaceText(At(wizard, kFolderEdit), "D:\\Clock"));
     Click(At(wizard, kNext));
     ASSERT_TRUE(ReachedPage(wizard, kReady)) << "an absolute folder is accepted";
 }
