@@ -132,13 +132,13 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
                 HWND accept = At(wizard, kAccept), decline = At(wizard, kDecline);
                 EXPECT_EQ(SendMessageW(decline, BM_GETCHECK, 0, 0), BST_CHECKED);
                 EXPECT_EQ(SendMessageW(accept, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-                // Enter does nothing while Next is disabled: the click that follows it still
-                // finds the licence page.
-                PressKey("Return");
-                Click(accept);
+                // Enter does nothing while Next is disabled: once the arrow key pressed after it
+                // has chosen the acceptance, the licence page still shows.
+                PressKey("Return Up");
                 EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(At(wizard, kNext)) != FALSE; }))
-                    << "choosing the acceptance enables Next";
+                    << "choosing the acceptance with the arrow key enables Next";
                 EXPECT_EQ(ToUtf8(TextOf(At(wizard, kHeaderTitle))), ToUtf8(kLicense.title));
+                EXPECT_EQ(SendMessageW(accept, BM_GETCHECK, 0, 0), BST_CHECKED);
                 Click(decline);
                 EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(At(wizard, kNext)); }))
                     << "declining disables Next again";
