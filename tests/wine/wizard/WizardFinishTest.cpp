@@ -99,7 +99,9 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
         SetupRun run(WriteSetupFile(script, work), install);
         HWND wizard = run.Wizard();
         ASSERT_NE(wizard, nullptr);
-        for (int page = 0; page < 3; ++page) PressKey("Return");  // folder, ready, install
+        // A click first: keys reach the wizard only once it has the focus.
+        Click(ControlAt(wizard, kNextX, kNextY));
+        PressKey("Return Return");  // ready, install
         ASSERT_TRUE(
             WaitFor([&] { return TextOf(ControlAt(wizard, kNextX, kNextY)) == L"Готово"; }));
         HWND runCheck = ControlAt(wizard, kRunCheckX, kRunCheckY);
