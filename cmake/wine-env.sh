@@ -36,6 +36,9 @@ start)
     export DISPLAY=$(cat "$dir/display")
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         /usr/lib/wine/wine64 wineboot -i </dev/null >"$dir/wineboot.log" 2>&1 || true
+        # Without a window manager Wine draws the frames and captions itself, as Windows would.
+        /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f \
+            </dev/null >>"$dir/wineboot.log" 2>&1 || true
         wineserver -w
     fi
     # Its own output must not hold the test runner's pipes open.

@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Installs the example package under Wine and uninstalls it again, the way a person would:
+keys and clicks through xdotool on the real windows, a screenshot of every step, and a report
+of what the installation left on the machine.
+
+    drive-example.py OUT [--interactive]
+
+OUT holds brisomel-setup-x64.exe; the Wine environment is the one named by
+BRISOMEL_WINE_DIR (started by cmake/wine-env.sh). With --interactive a person clicks through
+the wizard; the report follows when setup ends."""
+
+import os
+import pathlib
+import subprocess
+import sys
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+OUT = pathlib.Path(sys.argv[1]).resolve()
+INTERACTIVE = "--interactive" in sys.argv
+WINE_DIR = pathlib.Path(os.environ["BRISOMEL_WINE_DIR"])
+DISPLAY = (WINE_DIR / "display").read_text().strip()
+PREFIX = WINE_DIR / "prefix"
+SHOTS = OUT / "screenshots"
+WINE_RUN = str(ROOT / "cmake" / "wine-run.sh")
+
+WIZARD_TITLE = "Установка программы Brisomel"
+INSTALL_DIR = PREFIX / "drive_c" / "Program Files" / "Brisomel"
+
+
+def env():
+    e = dict(os.environ, DISPLAY=DISPLAY)
+    return e
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], env=env(), capture_output=True, text=True).stdout
+
+
+def find_window(name, timeout=60):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        ids = xdotool("search", "--onlyvisible", "--name", name).split()
+        if ids:
+            return ids[-1]
+        time.sleep(0.2)
+    raise SystemExit(f"no window named {name!r} appeared within {timeout} s")
+
+
+def wait_gone(name, timeout=60):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        if not xdotool("search", "--onlyvisible", "--name", name).split():
+            return
+        time.sleep(0.2)
+    raise SystemExit(f"the window {name!r} is still there after {timeout} s")
+
+
+shot_number = 0
+
+
+def screenshot(what):
+    global shot_number
+    shot_number += 1
+    SHOTS.mkdir(parents=True, exist_ok=True)
+    path = SHOTS / f"{shot_number:02d}-{what}.png"
+    time.sleep(0.5)  # let the window finish painting
+    subprocess.run(["import", "-display", DISPLAY, "-window", "root", str(path)], check=True)
+    print(f"  screenshot {path.relative_to(OUT)}")
+
+
+def press(window, key):
+    xdotool("windowfocus", "--sync", window)
+    xdotool("key", key)
+    time.sleep(0.6)
+
+
+def start(program):
+    return subprocess.Popen([WINE_RUN, str(program)], env=env(),
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def wine(*args):
+    return subprocess.run([WINE_RUN, *args], env=env(), capture_output=True, text=True,
+                          encoding="utf-8", errors="replace").stdout
+
+
+def report(title):
+    print(f"\n== {title}")
+    if INSTALL_DIR.exists():
+        for path in sorted(INSTALL_DIR.rglob("*")):
+            if path.is_file():
+                print(f"  {path.relative_to(PREFIX)}  {path.stat().st_size} bytes")
+        ini = INSTALL_DIR / "Uninstall.ini"
+        if ini.exists():
+            print("  Uninstall.ini:")
+            for line in ini.read_bytes().decode("cp1251").splitlines():
+                print(f"    {line}")
+    else:
+        print(f"  no install folder {INSTALL_DIR.relative_to(PREFIX)}")
+    for key in (r"HKLM\Software\Microsoft\Windows\CurrentVersion\Run",
+                r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brisomel"):
+        print(f"  registry {key}:")
+        text = wine("reg", "query", key).strip() or "(no such key)"
+        for line in text.splitlines():
+            if line.strip():
+                print(f"    {line.strip()}")
+    links = sorted(PREFIX.glob("drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start Menu/**/*.lnk"))
+    links += sorted(PREFIX.glob("drive_c/users/*/Desktop/*.lnk"))
+    print("  shortcuts:" + ("" if links else " none"))
+    for link in links:
+        print(f"    {link.relative_to(PREFIX)}")
+
+
+def install():
+    setup = start(OUT / "brisomel-setup-x64.exe")
+    if INTERACTIVE:
+        setup.wait()
+        return
+    find_window("SetupProgram", timeout=30)
+    screenshot("splash")
+    wizard = find_window(WIZARD_TITLE)
+    screenshot("welcome")
+    for page in ("folder", "shortcuts", "ready"):
+        press(wizard, "Return")
+        screenshot(page)
+    press(wizard, "Return")  # "Установить"
+    screenshot("installing-or-finish")
+    find_window(WIZARD_TITLE)
+    time.sleep(2)
+    screenshot("finish")
+    press(wizard, "Return")  # "Готово": starts the installed clock
+    setup.wait(timeout=60)
+    print(f"  setup ended with exit code {setup.returncode}")
+
+
+def main():
+    print("== installing the example package")
+    install()
+    if INTERACTIVE:
+        report("what the installation left")
+        print("\nThe uninstaller is in the install folder: " + str(INSTALL_DIR / "Uninstall.exe"))
+        return
+    clock = find_window("^Brisomel$", timeout=30)
+    screenshot("clock-running")
+    report("what the installation left")
+
+    print("\n== uninstalling")
+    uninstaller = start(INSTALL_DIR / "Uninstall.exe")
+    question = find_window("Brisomel", timeout=30)
+    screenshot("uninstall-question")
+    press(question, "Return")
+    uninstaller.wait(timeout=120)
+    screenshot("uninstalled")
+    print(f"  uninstaller ended with exit code {uninstaller.returncode}")
+    report("what is left after uninstalling")
+    del clock
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The main job: builds everything, makes the example setup file that installs the clock, and
+# installs it under Wine. With a display, a person clicks through the wizard; without one, the
+# wizard is driven through every page by itself. Screenshots and a report of what was installed
+# land in out/ (or $BRISOMEL_OUT).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BRISOMEL_BUILD:-$root/build}
+out=${BRISOMEL_OUT:-$root/out}
+
+bash "$root/scripts/deps.sh"
+bash "$root/scripts/build.sh" native win64 win32
+
+mkdir -p "$out"
+packsetup=$build/native/tools/packsetup
+description=$root/examples/brisomel/brisomel.ini
+
+# The shippable 32-bit setup file, and the x86_64 one that runs here.
+for tree in win32 win64; do
+    payload=$out/payload-$tree
+    rm -rf "$payload" && mkdir -p "$payload"
+    cp "$build/$tree/clock/Brisomel.exe" "$build/$tree/clock/Chk.dll" \
+       "$build/$tree/uninstall/Uninstall.exe" "$payload/"
+    name=brisomel-setup.exe
+    [ "$tree" = win64 ] && name=brisomel-setup-x64.exe
+    "$packsetup" build "$description" --payload-dir "$payload" \
+        --stub "$build/$tree/setup/setup.exe" -o "$out/$name"
+    "$packsetup" verify "$out/$name"
+done
+echo "Setup files: $out/brisomel-setup.exe (i686, to ship), $out/brisomel-setup-x64.exe"
+
+# A fresh Wine environment of its own, so every run shows a first installation.
+export BRISOMEL_WINE_DIR=$out/wine
+"$root/cmake/wine-env.sh" stop "$BRISOMEL_WINE_DIR" >/dev/null 2>&1 || true
+rm -rf "$BRISOMEL_WINE_DIR"
+trap '"$root/cmake/wine-env.sh" stop "$BRISOMEL_WINE_DIR"' EXIT
+"$root/cmake/wine-env.sh" start "$BRISOMEL_WINE_DIR"
+
+if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
+    echo "Click through the wizard on your display."
+    python3 "$root/scripts/drive-example.py" "$out" --interactive
+else
+    python3 "$root/scripts/drive-example.py" "$out"
+fi
