@@ -25,6 +25,7 @@ SHOTS = OUT / "screenshots"
 WINE_RUN = str(ROOT / "cmake" / "wine-run.sh")
 
 WIZARD_TITLE = "Установка программы Brisomel"
+UNINSTALL_TITLE = "Удаление программы"
 INSTALL_DIR = PREFIX / "drive_c" / "Program Files" / "Brisomel"
 
 
@@ -141,20 +142,27 @@ def main():
         report("what the installation left")
         print("\nThe uninstaller is in the install folder: " + str(INSTALL_DIR / "Uninstall.exe"))
         return
-    clock = find_window("^Brisomel$", timeout=30)
+    find_window("^Brisomel$", timeout=30)
     screenshot("clock-running")
     report("what the installation left")
 
     print("\n== uninstalling")
     uninstaller = start(INSTALL_DIR / "Uninstall.exe")
-    question = find_window("Brisomel", timeout=30)
-    screenshot("uninstall-question")
-    press(question, "Return")
-    uninstaller.wait(timeout=120)
-    screenshot("uninstalled")
+    # The question first, then the closing report: each answered with Enter.
+    deadline = time.time() + 120
+    answered = 0
+    while uninstaller.poll() is None and time.time() < deadline:
+        boxes = xdotool("search", "--onlyvisible", "--name", UNINSTALL_TITLE).split()
+        if boxes:
+            screenshot("uninstall-question" if answered == 0 else "uninstall-report")
+            press(boxes[-1], "Return")
+            answered += 1
+            time.sleep(1)
+        time.sleep(0.3)
+    if uninstaller.poll() is None:
+        raise SystemExit("the uninstaller did not end within 120 s")
     print(f"  uninstaller ended with exit code {uninstaller.returncode}")
     report("what is left after uninstalling")
-    del clock
 
 
 if __name__ == "__main__":
