@@ -154,6 +154,7 @@ def main():
     while uninstaller.poll() is None and time.time() < deadline:
         boxes = xdotool("search", "--onlyvisible", "--name", UNINSTALL_TITLE).split()
         if boxes:
+            time.sleep(1.5)  # a message box is mapped before it is painted
             screenshot("uninstall-question" if answered == 0 else "uninstall-report")
             press(boxes[-1], "Return")
             answered += 1
