@@ -3,11 +3,13 @@
 keys and clicks through xdotool on the real windows, a screenshot of every step, and a report
 of what the installation left on the machine.
 
-    drive-example.py OUT [--interactive]
+    drive-example.py OUT [--interactive | --check]
 
 OUT holds brisomel-setup-x64.exe; the Wine environment is the one named by
 BRISOMEL_WINE_DIR (started by cmake/wine-env.sh). With --interactive a person clicks through
-the wizard; the report follows when setup ends."""
+the wizard; the report follows when setup ends. With --check it is a test: it installs twice
+over itself, closes the clock in between, keeps a file of the user's own in the install
+folder, and fails unless each step left exactly what it should."""
 
 import os
 import pathlib
@@ -18,6 +20,7 @@ import time
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 OUT = pathlib.Path(sys.argv[1]).resolve()
 INTERACTIVE = "--interactive" in sys.argv
+CHECK = "--check" in sys.argv
 WINE_DIR = pathlib.Path(os.environ["BRISOMEL_WINE_DIR"])
 DISPLAY = (WINE_DIR / "display").read_text().strip()
 PREFIX = WINE_DIR / "prefix"
@@ -113,6 +116,63 @@ def report(title):
         print(f"    {link.relative_to(PREFIX)}")
 
 
+RUN_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Run"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brisomel"
+INSTALLED_FILES = ("Brisomel.exe", "Chk.dll", "Uninstall.exe", "Uninstall.ini")
+failures = []
+
+
+def expect(condition, what):
+    print(f"  {'ok  ' if condition else 'FAIL'} {what}")
+    if not condition:
+        failures.append(what)
+
+
+def run_value():
+    for line in wine("reg", "query", RUN_KEY, "/v", "Brisomel").splitlines():
+        if "REG_SZ" in line:
+            return line.split("REG_SZ", 1)[1].strip()
+    return None
+
+
+def uninstall_key_exists():
+    return "DisplayName" in wine("reg", "query", UNINSTALL_KEY)
+
+
+def program_links():
+    return sorted(PREFIX.glob("drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brisomel/*.lnk"))
+
+
+def check_installed():
+    for name in INSTALLED_FILES:
+        expect((INSTALL_DIR / name).is_file(), f"{name} installed")
+    expect(run_value() == r"C:\Program Files\Brisomel\Brisomel.exe", "the clock is registered under Run")
+    expect(uninstall_key_exists(), "the uninstall entry exists")
+    expect([link.name for link in program_links()] == ["Удалить.lnk"], "the shortcut is in the program group")
+
+
+def check_removed(user_file):
+    for name in INSTALLED_FILES:
+        expect(not (INSTALL_DIR / name).exists(), f"{name} removed")
+    expect(user_file.is_file(), "the user's own file is kept")
+    expect(run_value() is None, "the Run value is removed")
+    expect(not uninstall_key_exists(), "the uninstall entry is removed")
+    expect(not program_links(), "the shortcut is removed")
+    expect(not any(PREFIX.glob("drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brisomel")),
+           "the program group is removed")
+
+
+def close_clock():
+    """Ends the clock the way its user does: a double-click on the dial."""
+    clock = find_window("^Brisomel$", timeout=30)
+    geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", clock).split())
+    x, y = int(geometry["X"]) + 195, int(geometry["Y"]) + 110
+    xdotool("mousemove", str(x), str(y))
+    time.sleep(0.3)
+    xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    wait_gone("^Brisomel$", timeout=30)
+
+
 def install():
     setup = start(OUT / "brisomel-setup-x64.exe")
     if INTERACTIVE:
@@ -145,6 +205,15 @@ def main():
     find_window("^Brisomel$", timeout=30)
     screenshot("clock-running")
     report("what the installation left")
+    user_file = INSTALL_DIR / "notes.txt"
+    if CHECK:
+        check_installed()
+        close_clock()
+        print("\n== installing again over the first installation")
+        install()
+        find_window("^Brisomel$", timeout=30)
+        check_installed()
+        user_file.write_text("the user's own notes\n")
 
     print("\n== uninstalling")
     uninstaller = start(INSTALL_DIR / "Uninstall.exe")
@@ -164,6 +233,11 @@ def main():
         raise SystemExit("the uninstaller did not end within 120 s")
     print(f"  uninstaller ended with exit code {uninstaller.returncode}")
     report("what is left after uninstalling")
+    if CHECK:
+        check_removed(user_file)
+        if failures:
+            raise SystemExit(f"{len(failures)} check(s) failed: {', '.join(failures)}")
+        print("\nall checks passed")
 
 
 if __name__ == "__main__":
