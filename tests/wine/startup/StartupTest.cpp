@@ -197,6 +197,25 @@ void PressButton(HWND box, int id) {
     ui::Click(button);
 }
 
+// What an installation of the example package would touch: the files below its install
+// folder and its uninstall entry. A damaged package must leave both as they were.
+std::vector<std::wstring> InstallSide() {
+    std::vector<std::wstring> seen;
+    std::error_code ignored;
+    for (auto it = std::filesystem::recursive_directory_iterator(L"C:\\Program Files\\Brisomel",
+                                                                 ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        seen.push_back(it->path().wstring());
+    }
+    UniqueKey key;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE,
+                        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brisomel", 0,
+                        KEY_READ, key.Put()) == ERROR_SUCCESS) {
+        seen.push_back(L"uninstall entry");
+    }
+    return seen;
+}
+
 TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
     const std::string image = SetupImage();
     const std::string body = MakeExamplePackage().Body();
@@ -216,6 +235,7 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.name));
+        const std::vector<std::wstring> installSideBefore = InstallSide();
         SetupRun run(c.name, c.file);
         ASSERT_TRUE(run.Started());
         HWND box = run.WaitForWindow(L"#32770", L"Ошибка");
@@ -231,6 +251,7 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
         if (c.file == image) ui::Screenshot(L"startup-damaged");
         PressButton(box, IDOK);
         EXPECT_EQ(run.ExitCode(), static_cast<DWORD>(kDamagedPackageExitCode));
+        EXPECT_EQ(InstallSide(), installSideBefore) << "a damaged package wrote to the install side";
     }
 }
 
