@@ -202,8 +202,8 @@ void PressButton(HWND box, int id) {
 std::vector<std::wstring> InstallSide() {
     std::vector<std::wstring> seen;
     std::error_code ignored;
-    for (auto it = std::filesystem::recursive_directory_iterator(L"C:\\Program Files\\Brisomel",
-                                                                 ignored);
+    for (auto it =
+             std::filesystem::recursive_directory_iterator(L"C:\\Program Files\\Brisomel", ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
         seen.push_back(it->path().wstring());
     }
@@ -251,7 +251,8 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
         if (c.file == image) ui::Screenshot(L"startup-damaged");
         PressButton(box, IDOK);
         EXPECT_EQ(run.ExitCode(), static_cast<DWORD>(kDamagedPackageExitCode));
-        EXPECT_EQ(InstallSide(), installSideBefore) << "a damaged package wrote to the install side";
+        EXPECT_EQ(InstallSide(), installSideBefore)
+            << "a damaged package wrote to the install side";
     }
 }
 
