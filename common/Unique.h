@@ -2,8 +2,8 @@
 // CloseHandle, RegCloseKey, DeleteObject and friends directly.
 #pragma once
 
-#include <windows.h>
 #include <objbase.h>
+#include <windows.h>
 
 #include <utility>
 
@@ -132,7 +132,9 @@ private:
 // BeginPaint/EndPaint pair.
 class ScopedPaint {
 public:
-    explicit ScopedPaint(HWND window) noexcept : window_(window) { dc_ = ::BeginPaint(window, &ps_); }
+    explicit ScopedPaint(HWND window) noexcept : window_(window) {
+        dc_ = ::BeginPaint(window, &ps_);
+    }
     ScopedPaint(const ScopedPaint&) = delete;
     ScopedPaint& operator=(const ScopedPaint&) = delete;
     ~ScopedPaint() { ::EndPaint(window_, &ps_); }

@@ -14,6 +14,6 @@ void HideBackground();     // the "Ground" window; hiding it when not shown chan
 
 // Wizard (setup/wizard).
 void BuildSetupForm(HWND parent);
-void ShowWizard();         // shows the wizard and brings it forward; the first showing runs PrepareWizard
-bool WizardIsOnFinish();   // NextButton reads "Готово"
+void ShowWizard();  // shows the wizard and brings it forward; the first showing runs PrepareWizard
+bool WizardIsOnFinish();  // NextButton reads "Готово"
 HWND WizardWindow();

@@ -17,8 +17,8 @@ public:
     virtual bool IsPlaceTicked(ShortcutPlace place) = 0;
 
     virtual void SetStatus(const std::string& text) = 0;  // StatusText
-    virtual void DrawProgress(int width) = 0;              // bar from (0,0) to (width,16)
-    virtual void PumpMessages() = 0;                       // lets pending window messages through
+    virtual void DrawProgress(int width) = 0;             // bar from (0,0) to (width,16)
+    virtual void PumpMessages() = 0;                      // lets pending window messages through
     // The user confirmed "Выйти?" while the installation ran: stop after the current file.
     virtual bool CloseConfirmed() = 0;
     virtual void MoveToFinishPage() = 0;  // the wizard's NextClick

@@ -66,8 +66,8 @@ long long TimeToWizard(const std::filesystem::path& setupFile) {
     LARGE_INTEGER frequency, start, now;
     ::QueryPerformanceFrequency(&frequency);
     ::QueryPerformanceCounter(&start);
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup, &info)) {
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &info)) {
         return -1;
     }
     UniqueHandle process(info.hProcess), thread(info.hThread);
@@ -95,7 +95,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     const std::filesystem::path stub = argv[1];
     const int entries = argc > 2 ? std::stoi(argv[2]) : 10000;
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "wizard-start-bench";
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path() / "wizard-start-bench";
     std::filesystem::create_directories(work);
 
     for (int count : {0, entries}) {

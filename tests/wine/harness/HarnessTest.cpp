@@ -1,7 +1,6 @@
 // Checks the Wine test environment itself: a display to open windows on.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 TEST(Harness, OpensAWindowOnTheDisplay) {
     HWND window = CreateWindowExW(0, L"STATIC", L"probe", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50,
