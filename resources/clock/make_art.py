@@ -140,8 +140,8 @@ def bells(x, y):
                 return BRASS_DARK  # the bell's rim
             nz = math.sqrt(max(0.0, 1 - (r / BELL_R) ** 2))
             light = lit(dx / BELL_R, dy / BELL_R) * 0.8 + nz * 0.5 - 0.2
-            spec = max(0.0, 1 - math.hypot(dx + 12, dy + 14) / 9)
-            return mix(brass(light), (255, 248, 220), spec)
+            shine = max(0.0, 1 - math.hypot(dx + 12, dy + 14) / 9)
+            return mix(brass(light), (255, 248, 220), shine)
         # Post from the bell down to the bezel.
         post_x = CX + side * 62
         if abs(x - post_x) <= 4 and BELL_CUT - 2 <= y <= 112:

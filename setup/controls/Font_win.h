@@ -19,7 +19,7 @@ struct FontSpec {
     bool StrikeOut = false;
 };
 
-UniqueFont CreateFontFrom(const FontSpec& spec);
+UniqueFont CreateFontFrom(const FontSpec& wanted);
 // The font every control starts with: "MS Sans Serif", 8 points.
 FontSpec DefaultFontSpec();
 HFONT DefaultFont();

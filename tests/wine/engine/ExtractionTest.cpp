@@ -49,13 +49,13 @@ TEST(Extraction, FilesAttributesFoldersAndProgress) {
                  {3, FILE_ATTRIBUTE_HIDDEN},
                  {4, FILE_ATTRIBUTE_ARCHIVE}};
     for (const auto& c : cases) {
-        const auto& spec = files[c.entry];
-        SCOPED_TRACE(spec.FileName);
-        const std::wstring path = folder + W(spec.FileName);
+        const auto& expected = files[c.entry];
+        SCOPED_TRACE(expected.FileName);
+        const std::wstring path = folder + W(expected.FileName);
         const auto bytes = ReadFileBytes(path);
         ASSERT_TRUE(bytes.has_value());
-        EXPECT_EQ(bytes->size(), spec.Bytes.size());
-        EXPECT_TRUE(*bytes == spec.Bytes) << "content differs";
+        EXPECT_EQ(bytes->size(), expected.Bytes.size());
+        EXPECT_TRUE(*bytes == expected.Bytes) << "content differs";
         // Wine reports the archive bit on every file; the others are what was set.
         EXPECT_EQ(::GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_ARCHIVE,
                   c.attributes | FILE_ATTRIBUTE_ARCHIVE);
