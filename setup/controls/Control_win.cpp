@@ -15,11 +15,6 @@ HMENU NextChildId() {
 
 }  // namespace
 
-std::wstring WidenCp1251(std::string_view cp1251) {
-    const std::u16string text = DecodeCp1251(cp1251);
-    return std::wstring(text.begin(), text.end());
-}
-
 Control::~Control() {
     if (hwnd_ && ::IsWindow(hwnd_) && FromHandle(hwnd_) == this) {
         HWND window = hwnd_;

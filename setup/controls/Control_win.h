@@ -10,11 +10,10 @@
 #include <string_view>
 
 #include "Color_win.h"
+#include "Cp1251_win.h"
 #include "Font_win.h"
 #include "Unique.h"
 
-// cp1251 bytes as the wide text every Win32 call takes.
-std::wstring WidenCp1251(std::string_view cp1251);
 
 class Control {
 public:

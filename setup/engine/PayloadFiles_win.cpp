@@ -78,7 +78,7 @@ void CopyBytes(HANDLE from, HANDLE to, uint64_t count, std::vector<char>& buffer
 bool ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
                          const std::wstring& packageCopy) {
     const std::string folder = TakeInstallFolder(context);
-    const std::wstring wideFolder = Wide(folder);
+    const std::wstring wideFolder = WidenCp1251(folder);
     if (!FolderExists(wideFolder)) CreateFolderTree(wideFolder);
 
     UniqueFile package = OpenPackageCopy(packageCopy, script.ScriptLength);
@@ -92,8 +92,8 @@ bool ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
         if (context.CloseConfirmed()) return false;
         const PayloadFile entry = PayloadFileAt(script, i);
         const std::string target = folder + entry.FileName;
-        const std::wstring wideTarget = Wide(target);
-        const std::wstring targetFolder = Wide(FolderPart(target));
+        const std::wstring wideTarget = WidenCp1251(target);
+        const std::wstring targetFolder = WidenCp1251(FolderPart(target));
         if (targetFolder != madeFolder) {
             if (!FolderExists(targetFolder)) CreateFolderTree(targetFolder);
             madeFolder = targetFolder;

@@ -41,7 +41,7 @@ void WriteEntry(const RegistryEntry& entry, InstallContext& context) {
     // A key that cannot be opened is reported by the write that needs it.
     UniqueKey key;
     if (const auto root = FindRegistryRoot(entry.RootKey)) {
-        const std::wstring path = Wide(KeyPathBelowRoot(entry.KeyPath));
+        const std::wstring path = WidenCp1251(KeyPathBelowRoot(entry.KeyPath));
         ::RegCreateKeyExW(PredefinedKey(*root), path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                           KEY_SET_VALUE, nullptr, key.Put(), nullptr);
     }

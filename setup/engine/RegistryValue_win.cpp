@@ -7,7 +7,7 @@
 
 void SetRegistryValue(HKEY key, std::string_view valueName, DWORD type, const void* data,
                       DWORD size) {
-    const std::wstring name = Wide(valueName);
+    const std::wstring name = WidenCp1251(valueName);
     if (!key || ::RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data),
                                  size) != ERROR_SUCCESS) {
         throw SetupError("Failed to set data for '" + std::string(valueName) + "'");
@@ -15,7 +15,7 @@ void SetRegistryValue(HKEY key, std::string_view valueName, DWORD type, const vo
 }
 
 void SetStringValue(HKEY key, std::string_view valueName, std::string_view text) {
-    const std::wstring data = Wide(text);
+    const std::wstring data = WidenCp1251(text);
     SetRegistryValue(key, valueName, REG_SZ, data.c_str(),
                      static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
 }

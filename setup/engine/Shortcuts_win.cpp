@@ -72,11 +72,11 @@ void CreateShellLink(const std::string& target, const std::string& linkPath,
     }
     // The shell refusing a single setting or the save is not worth stopping the installation
     // for; the shortcut is simply missing.
-    link->SetArguments(Wide(arguments).c_str());
-    link->SetDescription(Wide(description).c_str());
-    link->SetPath(Wide(target).c_str());
-    link->SetWorkingDirectory(Wide(workingFolder).c_str());
-    file->Save(Wide(linkPath).c_str(), FALSE);
+    link->SetArguments(WidenCp1251(arguments).c_str());
+    link->SetDescription(WidenCp1251(description).c_str());
+    link->SetPath(WidenCp1251(target).c_str());
+    link->SetWorkingDirectory(WidenCp1251(workingFolder).c_str());
+    file->Save(WidenCp1251(linkPath).c_str(), FALSE);
 }
 
 void CreateShortcuts(const PackageScript& script, InstallContext& context,
@@ -94,7 +94,7 @@ void CreateShortcuts(const PackageScript& script, InstallContext& context,
 
         const std::string linkPath =
             ShortcutFilePath(PlaceFolder(*place), *place, context.ProgramGroup(), entry.LinkName);
-        const std::wstring linkFolder = Wide(linkPath.substr(0, linkPath.rfind('\\') + 1));
+        const std::wstring linkFolder = WidenCp1251(linkPath.substr(0, linkPath.rfind('\\') + 1));
         if (!FolderExists(linkFolder)) CreateFolderTree(linkFolder);
         CreateShellLink(folder + entry.Target, linkPath, entry.Description, entry.Arguments,
                         entry.WorkingFolder);

@@ -22,7 +22,7 @@ constexpr int kOption3Line = 61;
 void WriteUninstallKey(const PackageScript& script, const std::string& folder) {
     UniqueKey key;
     // A key that cannot be created fails the first write.
-    ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, Wide(UninstallKeyPath(script)).c_str(), 0, nullptr,
+    ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, WidenCp1251(UninstallKeyPath(script)).c_str(), 0, nullptr,
                       REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, key.Put(), nullptr);
     const std::string uninstaller = folder + std::string(kUninstallerFileName);
     SetStringValue(key.Get(), "DisplayName", script.Header(kUninstallNameLine));
@@ -58,5 +58,5 @@ void WriteUninstallInfo(const PackageScript& script, InstallContext& context,
     const std::string option3 =
         ExpandPathMacro(script.Header(kOption3Line), context.InstallFolder());
     const std::string text = BuildUninstallIni(script, folder, option3, createdShortcuts);
-    WriteTextFile(Wide(folder + std::string(kUninstallIniFileName)), text);
+    WriteTextFile(WidenCp1251(folder + std::string(kUninstallIniFileName)), text);
 }

@@ -4,13 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "Cp1251.h"
+#include "Cp1251_win.h"
 #include "SystemText.h"
-
-inline std::wstring Wide(std::string_view cp1251) {
-    const std::u16string text = DecodeCp1251(cp1251);
-    return std::wstring(text.begin(), text.end());
-}
 
 inline std::string Narrow(std::wstring_view text) {
     return SystemTextToCp1251(
