@@ -1,14 +1,14 @@
-#include "ClockWindow_win.h"
+#include "clock/ClockWindow_win.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "Declare_win.h"
-#include "Settings_win.h"
-#include "SingleText.h"
-#include "Twips.h"
+#include "clock/Declare_win.h"
+#include "clock/Settings_win.h"
+#include "clock/SingleText.h"
+#include "clock/Twips.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ UniqueFont MakeFont(const wchar_t* face, double points, int weight, BYTE charset
     font.lfWeight = weight;
     font.lfCharSet = charset;
     font.lfQuality = ANTIALIASED_QUALITY;
-    wcsncpy_s(font.lfFaceName, face, _TRUNCATE);
+    wcsncpy_s(font.lfFaceName, LF_FACESIZE, face, _TRUNCATE);
     return UniqueFont(CreateFontIndirectW(&font));
 }
 

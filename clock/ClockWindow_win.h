@@ -2,10 +2,10 @@
 // the "M" label and the options panel that slides up over the display.
 #pragma once
 
-#include <Unique.h>
-
 #include <cstdint>
 #include <string>
+
+#include "common/Unique.h"
 
 // A label drawn on the skin picture: it has no window of its own but takes the pointer
 // events over its rectangle, so they never reach the picture underneath.

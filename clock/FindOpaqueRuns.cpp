@@ -1,4 +1,4 @@
-#include "FindOpaqueRuns.h"
+#include "clock/FindOpaqueRuns.h"
 
 std::vector<PixelRun> FindOpaqueRuns(const PixelAccessor& pixel, int32_t width, int32_t height,
                                      uint32_t transparent) {

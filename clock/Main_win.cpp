@@ -1,4 +1,4 @@
-#include "StartClock_win.h"
+#include "clock/StartClock_win.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     return StartClock(instance);

@@ -1,9 +1,9 @@
-#include "PictureToRegion_win.h"
+#include "clock/PictureToRegion_win.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "FindOpaqueRuns.h"
+#include "clock/FindOpaqueRuns.h"
 
 UniqueRgn PictureToRegion(HBITMAP picture, COLORREF transparent) {
     BITMAP info{};

@@ -1,6 +1,6 @@
-#include "Settings_win.h"
+#include "clock/Settings_win.h"
 
-#include <Unique.h>
+#include "common/Unique.h"
 
 std::wstring GetSetting(const wchar_t* name) {
     DWORD bytes = 0;

@@ -1,4 +1,4 @@
-#include "SingleText.h"
+#include "clock/SingleText.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "StartClock_win.h"
+#include "clock/StartClock_win.h"
 
-#include "ClockWindow_win.h"
-#include "PictureToRegion_win.h"
+#include "clock/ClockWindow_win.h"
+#include "clock/PictureToRegion_win.h"
 
 int StartClock(HINSTANCE instance) {
     ClockWindow frmClock;

@@ -1,4 +1,4 @@
-#include "Twips.h"
+#include "clock/Twips.h"
 
 #include <cmath>
 #include <limits>

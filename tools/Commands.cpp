@@ -1,4 +1,4 @@
-#include "Commands.h"
+#include "tools/Commands.h"
 
 #include <cctype>
 #include <fstream>
@@ -6,14 +6,14 @@
 #include <optional>
 #include <set>
 
-#include "Cp1251.h"
-#include "PackageBuilder.h"
-#include "PackageDescriber.h"
-#include "PackageFields.h"
-#include "ScriptWriter.h"
-#include "SetupError.h"
-#include "SetupFileContents.h"
-#include "ValueForms.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/ScriptWriter.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/ValueForms.h"
+#include "tools/PackageBuilder.h"
+#include "tools/PackageDescriber.h"
+#include "tools/PackageFields.h"
+#include "tools/SetupFileContents.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "IniFile.h"
+#include "tools/IniFile.h"
 
 #include <cctype>
 

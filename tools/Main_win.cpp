@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "Commands.h"
+#include "tools/Commands.h"
 
 namespace {
 

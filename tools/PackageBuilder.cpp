@@ -1,4 +1,4 @@
-#include "PackageBuilder.h"
+#include "tools/PackageBuilder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,12 +8,12 @@
 #include <optional>
 #include <sstream>
 
-#include "Cp1251.h"
-#include "FileEntryCheck.h"
-#include "PackageFields.h"
-#include "Scramble.h"
-#include "SetupError.h"
-#include "ValueForms.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/FileEntryCheck.h"
+#include "setup/package/format/Scramble.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/ValueForms.h"
+#include "tools/PackageFields.h"
 
 namespace {
 

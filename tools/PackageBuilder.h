@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "IniFile.h"
-#include "PackageScript.h"
-#include "ScriptWriter.h"
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/ScriptWriter.h"
+#include "tools/IniFile.h"
 
 struct PackagePlan {
     PackageScript Script;              // header line 31 scrambled, counts and sizes filled in

@@ -1,10 +1,10 @@
-#include "PackageDescriber.h"
+#include "tools/PackageDescriber.h"
 
 #include <cstring>
 #include <span>
 
-#include "IniFile.h"
-#include "PackageFields.h"
+#include "tools/IniFile.h"
+#include "tools/PackageFields.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PackageFields.h"
+#include "tools/PackageFields.h"
 
 #include <array>
 #include <cctype>
@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string_view>
 
-#include "Cp1251.h"
-#include "SetupError.h"
-#include "ValueForms.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/ValueForms.h"
 
 namespace {
 

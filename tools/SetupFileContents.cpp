@@ -1,12 +1,12 @@
-#include "SetupFileContents.h"
+#include "tools/SetupFileContents.h"
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 
-#include "PackageBuilder.h"
-#include "ScriptReader.h"
-#include "ScriptWriter.h"
+#include "setup/package/format/ScriptReader.h"
+#include "setup/package/format/ScriptWriter.h"
+#include "tools/PackageBuilder.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CloseProgram_win.h"
+#include "uninstall/CloseProgram_win.h"
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Unique.h"
+#include "common/Unique.h"
 
 namespace {
 

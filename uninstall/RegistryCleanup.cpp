@@ -1,4 +1,4 @@
-#include "RegistryCleanup.h"
+#include "uninstall/RegistryCleanup.h"
 
 namespace {
 

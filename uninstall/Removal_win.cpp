@@ -1,11 +1,11 @@
-#include "Removal_win.h"
+#include "uninstall/Removal_win.h"
 
 #include <windows.h>
 
-#include "RegistryCleanup.h"
-#include "UninstallPaths.h"
-#include "Unique.h"
-#include "WideText_win.h"
+#include "common/Unique.h"
+#include "setup/package/format/WideText_win.h"
+#include "uninstall/RegistryCleanup.h"
+#include "uninstall/UninstallPaths.h"
 
 namespace {
 

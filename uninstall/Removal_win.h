@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "UninstallIni.h"
+#include "uninstall/UninstallIni.h"
 
 class Removal {
 public:

@@ -1,4 +1,4 @@
-#include "SelfRemoval_win.h"
+#include "uninstall/SelfRemoval_win.h"
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -7,7 +7,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "Unique.h"
+#include "common/Unique.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "SystemFolders_win.h"
+#include "uninstall/SystemFolders_win.h"
 
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shlobj.h>
 
-#include "WideText_win.h"
+#include "setup/package/format/WideText_win.h"
 
 namespace {
 

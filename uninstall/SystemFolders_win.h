@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "UninstallPaths.h"
+#include "uninstall/UninstallPaths.h"
 
 // The Start menu's Programs folders, the user's and everyone's.
 std::vector<std::wstring> ProgramsFolders();

@@ -1,10 +1,10 @@
-#include "UninstallIni.h"
+#include "uninstall/UninstallIni.h"
 
 #include <cstdint>
 
-#include "Cp1251.h"
-#include "UninstallPaths.h"
-#include "ValueForms.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/ValueForms.h"
+#include "uninstall/UninstallPaths.h"
 
 namespace {
 

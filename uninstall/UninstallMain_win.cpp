@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "CloseProgram_win.h"
-#include "Removal_win.h"
-#include "SelfRemoval_win.h"
-#include "SystemFolders_win.h"
-#include "UninstallIni.h"
-#include "UninstallPaths.h"
-#include "Unique.h"
-#include "WideText_win.h"
+#include "common/Unique.h"
+#include "setup/package/format/WideText_win.h"
+#include "uninstall/CloseProgram_win.h"
+#include "uninstall/Removal_win.h"
+#include "uninstall/SelfRemoval_win.h"
+#include "uninstall/SystemFolders_win.h"
+#include "uninstall/UninstallIni.h"
+#include "uninstall/UninstallPaths.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "UninstallPaths.h"
+#include "uninstall/UninstallPaths.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Button_win.h"
+#include "setup/controls/Button_win.h"
 
 void Button::Create(Control& parent, int x, int y, int width, int height, std::string_view text) {
     CreateHandle(parent.Handle(), L"BUTTON", L"",

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "Control_win.h"
+#include "setup/controls/Control_win.h"
 
 class Button : public Control {
 public:

@@ -1,7 +1,7 @@
-#include "Canvas_win.h"
+#include "setup/controls/Canvas_win.h"
 
-#include "Control_win.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/controls/Control_win.h"
 
 void Canvas::FillRect(const RECT& rect) {
     fills_.push_back({rect, brushColor_});

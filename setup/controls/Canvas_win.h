@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "Color_win.h"
+#include "setup/controls/Color_win.h"
 
 class Control;
 

@@ -1,7 +1,7 @@
 // Check box: two states, checked by the system on a click; sizes itself to its text.
 #pragma once
 
-#include "CheckableButton_win.h"
+#include "setup/controls/CheckableButton_win.h"
 
 class CheckBox : public CheckableButton {
 public:

@@ -1,4 +1,4 @@
-#include "CheckableButton_win.h"
+#include "setup/controls/CheckableButton_win.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "Control_win.h"
+#include "setup/controls/Control_win.h"
 
 class CheckableButton : public Control {
 public:

@@ -1,7 +1,7 @@
-#include "Control_win.h"
+#include "setup/controls/Control_win.h"
 
-#include "Cp1251.h"
-#include "SetupError.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/SetupError.h"
 
 namespace {
 

@@ -9,11 +9,10 @@
 #include <string>
 #include <string_view>
 
-#include "Color_win.h"
-#include "Cp1251_win.h"
-#include "Font_win.h"
-#include "Unique.h"
-
+#include "common/Unique.h"
+#include "setup/controls/Color_win.h"
+#include "setup/controls/Font_win.h"
+#include "setup/package/format/WideText_win.h"
 
 class Control {
 public:

@@ -1,4 +1,4 @@
-#include "Edit_win.h"
+#include "setup/controls/Edit_win.h"
 
 void Edit::Create(Control& parent, int x, int y, int width, std::string_view text) {
     CreateHandle(parent.Handle(), L"EDIT", L"",

@@ -1,7 +1,7 @@
 // Single-line edit box with the sunken border, 22 pixels high, white by default.
 #pragma once
 
-#include "Control_win.h"
+#include "setup/controls/Control_win.h"
 
 class Edit : public Control {
 public:

@@ -1,8 +1,8 @@
-#include "Font_win.h"
+#include "setup/controls/Font_win.h"
 
 #include <algorithm>
 
-#include "Cp1251.h"
+#include "setup/package/format/Cp1251.h"
 
 UniqueFont CreateFontFrom(const FontSpec& wanted) {
     LOGFONTW font{};

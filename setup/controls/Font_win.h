@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Unique.h"
+#include "common/Unique.h"
 
 struct FontSpec {
     std::string Face;  // cp1251

@@ -1,4 +1,4 @@
-#include "GradientColors.h"
+#include "setup/controls/GradientColors.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "GradientPanel_win.h"
+#include "setup/controls/GradientPanel_win.h"
 
-#include "GradientColors.h"
-#include "MouseClick_win.h"
+#include "setup/controls/GradientColors.h"
+#include "setup/controls/MouseClick_win.h"
 
 void GradientPanel::Create(Control& parent, int x, int y, int width, int height, bool border) {
     CreateWindowHandle(

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "WindowBase_win.h"
+#include "setup/controls/WindowBase_win.h"
 
 enum class GradientStyle { Vertical, Horizontal, Diamond };
 

@@ -1,7 +1,7 @@
-#include "ImageList_win.h"
+#include "setup/controls/ImageList_win.h"
 
-#include "SetupError.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/package/format/SetupError.h"
 
 ImageList::~ImageList() {
     if (list_) ::ImageList_Destroy(list_);

@@ -1,4 +1,4 @@
-#include "Label_win.h"
+#include "setup/controls/Label_win.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // to the control beneath.
 #pragma once
 
-#include "WindowBase_win.h"
+#include "setup/controls/WindowBase_win.h"
 
 class Label : public WindowBase {
 public:

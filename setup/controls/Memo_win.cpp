@@ -1,4 +1,4 @@
-#include "Memo_win.h"
+#include "setup/controls/Memo_win.h"
 
 void Memo::Create(Control& parent, int x, int y, int width, int height, MemoScrollBars scrollBars,
                   std::string_view text) {

@@ -1,7 +1,7 @@
 // Memo: multi-line read-only edit box with the sunken border and scroll bars.
 #pragma once
 
-#include "Control_win.h"
+#include "setup/controls/Control_win.h"
 
 enum class MemoScrollBars {
     Vertical,  // the text wraps at the right edge

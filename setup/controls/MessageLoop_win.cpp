@@ -1,8 +1,8 @@
-#include "MessageLoop_win.h"
+#include "setup/controls/MessageLoop_win.h"
 
 #include <windows.h>
 
-#include "Window_win.h"
+#include "setup/controls/Window_win.h"
 
 namespace {
 

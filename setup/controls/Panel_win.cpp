@@ -1,6 +1,6 @@
-#include "Panel_win.h"
+#include "setup/controls/Panel_win.h"
 
-#include "MouseClick_win.h"
+#include "setup/controls/MouseClick_win.h"
 
 void Panel::Create(Control& parent, int x, int y, int width, int height, PanelEdge edge) {
     CreateWindowHandle(parent.Handle(), L"SetupPanel", L"",

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "Canvas_win.h"
-#include "WindowBase_win.h"
+#include "setup/controls/Canvas_win.h"
+#include "setup/controls/WindowBase_win.h"
 
 enum class PanelEdge { None, Sunken };
 

@@ -1,4 +1,4 @@
-#include "Picture_win.h"
+#include "setup/controls/Picture_win.h"
 
 void Picture::Create(Control& parent, int x, int y, int width, int height) {
     CreateWindowHandle(parent.Handle(), L"SetupPicture", L"",

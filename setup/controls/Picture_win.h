@@ -1,8 +1,8 @@
 // Picture: one image of an image list on a transparent background.
 #pragma once
 
-#include "ImageList_win.h"
-#include "WindowBase_win.h"
+#include "setup/controls/ImageList_win.h"
+#include "setup/controls/WindowBase_win.h"
 
 class Picture : public WindowBase {
 public:

@@ -1,4 +1,4 @@
-#include "RadioButton_win.h"
+#include "setup/controls/RadioButton_win.h"
 
 namespace {
 

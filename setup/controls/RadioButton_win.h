@@ -2,7 +2,7 @@
 // group); sizes itself to its text.
 #pragma once
 
-#include "CheckableButton_win.h"
+#include "setup/controls/CheckableButton_win.h"
 
 class RadioButton : public CheckableButton {
 public:

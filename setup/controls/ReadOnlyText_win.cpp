@@ -1,4 +1,4 @@
-#include "ReadOnlyText_win.h"
+#include "setup/controls/ReadOnlyText_win.h"
 
 void ReadOnlyText::Create(Control& parent, int x, int y, int width, int height,
                           std::string_view text) {

@@ -2,7 +2,7 @@
 // flat, on its parent's background.
 #pragma once
 
-#include "Control_win.h"
+#include "setup/controls/Control_win.h"
 
 class ReadOnlyText : public Control {
 public:

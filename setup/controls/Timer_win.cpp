@@ -1,8 +1,8 @@
-#include "Timer_win.h"
+#include "setup/controls/Timer_win.h"
 
-#include "Control_win.h"
-#include "ErrorReport_win.h"
-#include "SetupError.h"
+#include "setup/controls/Control_win.h"
+#include "setup/package/ErrorReport_win.h"
+#include "setup/package/format/SetupError.h"
 
 void Timer::Start(Control& owner, UINT intervalMilliseconds) {
     Stop();

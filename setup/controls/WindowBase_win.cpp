@@ -1,10 +1,10 @@
-#include "WindowBase_win.h"
+#include "setup/controls/WindowBase_win.h"
 
 #include <set>
 #include <string>
 
-#include "ErrorReport_win.h"
-#include "SetupError.h"
+#include "setup/package/ErrorReport_win.h"
+#include "setup/package/format/SetupError.h"
 
 void WindowBase::CreateWindowHandle(HWND parent, const wchar_t* className, std::wstring_view text,
                                     DWORD style, DWORD exStyle, int x, int y, int width,

@@ -3,7 +3,7 @@
 // after WM_NCDESTROY, and no exception leaves the procedure: it ends in the last-resort report.
 #pragma once
 
-#include "Control_win.h"
+#include "setup/controls/Control_win.h"
 
 class WindowBase : public Control {
 public:

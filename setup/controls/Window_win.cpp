@@ -1,4 +1,4 @@
-#include "Window_win.h"
+#include "setup/controls/Window_win.h"
 
 void Window::Create(HWND owner, const wchar_t* className, std::string_view caption, int clientWidth,
                     int clientHeight, WindowFrame frame) {

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "Button_win.h"
-#include "WindowBase_win.h"
+#include "setup/controls/Button_win.h"
+#include "setup/controls/WindowBase_win.h"
 
 enum class WindowFrame {
     Dialog,  // caption, system menu and close box; no minimise or maximise box; thin border

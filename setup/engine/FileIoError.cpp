@@ -1,4 +1,4 @@
-#include "FileIoError.h"
+#include "setup/engine/FileIoError.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "FileSystem_win.h"
+#include "setup/engine/FileSystem_win.h"
 
 #include <windows.h>
 

@@ -1,11 +1,11 @@
-#include "Folders_win.h"
+#include "setup/engine/Folders_win.h"
 
 #include <windows.h>
 
-#include "PathMacro.h"
-#include "SetupError.h"
-#include "Unique.h"
-#include "WideText_win.h"
+#include "common/Unique.h"
+#include "setup/engine/PathMacro.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/WideText_win.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 
 #include <string>
 
-enum class ShortcutPlace { Programs, StartMenu, Desktop, Taskbar };
+#include "setup/package/format/ScriptLayout.h"
+
 
 class InstallContext {
 public:

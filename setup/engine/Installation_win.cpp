@@ -1,16 +1,16 @@
-#include "Installation_win.h"
+#include "setup/engine/Installation_win.h"
 
 #include <vector>
 
-#include "Cp1251.h"
-#include "InstallContext.h"
-#include "LoadPackage_win.h"
-#include "PackageScript.h"
-#include "PayloadFiles_win.h"
-#include "RegistryEntries_win.h"
-#include "Shortcuts_win.h"
-#include "UninstallInfo_win.h"
-#include "ValueForms.h"
+#include "setup/engine/InstallContext.h"
+#include "setup/engine/PayloadFiles_win.h"
+#include "setup/engine/RegistryEntries_win.h"
+#include "setup/engine/Shortcuts_win.h"
+#include "setup/engine/UninstallInfo_win.h"
+#include "setup/package/LoadPackage_win.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/ValueForms.h"
 
 namespace {
 

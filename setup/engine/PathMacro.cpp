@@ -1,4 +1,4 @@
-#include "PathMacro.h"
+#include "setup/engine/PathMacro.h"
 
 namespace {
 

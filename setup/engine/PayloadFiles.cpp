@@ -1,9 +1,9 @@
-#include "PayloadFiles.h"
+#include "setup/engine/PayloadFiles.h"
 
 #include <algorithm>
 
-#include "PackageScript.h"
-#include "ValueForms.h"
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/ValueForms.h"
 
 namespace {
 constexpr int kFileCountLine = 57;

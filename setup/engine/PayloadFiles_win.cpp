@@ -1,19 +1,19 @@
-#include "PayloadFiles_win.h"
+#include "setup/engine/PayloadFiles_win.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "FileSystem_win.h"
-#include "InstallContext.h"
-#include "InstallFolder.h"
-#include "PackageScript.h"
-#include "PayloadFiles.h"
-#include "SetupError.h"
-#include "Unique.h"
-#include "ValueForms.h"
-#include "WideText_win.h"
+#include "common/Unique.h"
+#include "setup/engine/FileSystem_win.h"
+#include "setup/engine/InstallContext.h"
+#include "setup/engine/InstallFolder.h"
+#include "setup/engine/PayloadFiles.h"
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/ValueForms.h"
+#include "setup/package/format/WideText_win.h"
 
 namespace {
 

@@ -1,43 +1,7 @@
-#include "RegistryEntries.h"
+#include "setup/engine/RegistryEntries.h"
 
-#include <utility>
-
-#include "PackageScript.h"
-#include "ValueForms.h"
-
-namespace {
-
-constexpr std::pair<std::string_view, RegistryRoot> kRoots[] = {
-    {"HKEY_CLASSES_ROOT", RegistryRoot::ClassesRoot},
-    {"HKEY_CURRENT_USER", RegistryRoot::CurrentUser},
-    {"HKEY_LOCAL_MACHINE", RegistryRoot::LocalMachine},
-    {"HKEY_USERS", RegistryRoot::Users},
-    {"HKEY_PERFORMANCE_DATA", RegistryRoot::PerformanceData},
-    {"HKEY_CURRENT_CONFIG", RegistryRoot::CurrentConfig},
-    {"HKEY_DYN_DATA", RegistryRoot::DynData},
-};
-
-constexpr std::pair<std::string_view, RegistryValueType> kTypes[] = {
-    {"String", RegistryValueType::String},
-    {"Binary", RegistryValueType::Binary},
-    {"DWORD", RegistryValueType::Dword},
-};
-
-}  // namespace
-
-std::optional<RegistryRoot> FindRegistryRoot(std::string_view name) {
-    for (const auto& [text, root] : kRoots) {
-        if (text == name) return root;
-    }
-    return std::nullopt;
-}
-
-std::optional<RegistryValueType> FindRegistryValueType(std::string_view name) {
-    for (const auto& [text, type] : kTypes) {
-        if (text == name) return type;
-    }
-    return std::nullopt;
-}
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/ValueForms.h"
 
 RegistryEntry RegistryEntryAt(const PackageScript& script, int i) {
     const auto& lines = script.RegistryLines;

@@ -2,26 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "setup/package/format/ScriptLayout.h"
+
 struct PackageScript;
-
-enum class RegistryRoot {
-    ClassesRoot,
-    CurrentUser,
-    LocalMachine,
-    Users,
-    PerformanceData,
-    CurrentConfig,
-    DynData
-};
-enum class RegistryValueType { String, Binary, Dword };
-
-// Exact, case-sensitive comparisons: "hkey_local_machine" or "string" name nothing.
-std::optional<RegistryRoot> FindRegistryRoot(std::string_view name);
-std::optional<RegistryValueType> FindRegistryValueType(std::string_view name);
 
 struct RegistryEntry {
     std::string RootKey;

@@ -1,15 +1,15 @@
-#include "RegistryEntries_win.h"
+#include "setup/engine/RegistryEntries_win.h"
 
 #include <windows.h>
 
-#include "Folders_win.h"
-#include "InstallContext.h"
-#include "PackageScript.h"
-#include "RegistryEntries.h"
-#include "RegistryValue_win.h"
-#include "Unique.h"
-#include "ValueForms.h"
-#include "WideText_win.h"
+#include "common/Unique.h"
+#include "setup/engine/Folders_win.h"
+#include "setup/engine/InstallContext.h"
+#include "setup/engine/RegistryEntries.h"
+#include "setup/engine/RegistryValue_win.h"
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/ValueForms.h"
+#include "setup/package/format/WideText_win.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "RegistryValue_win.h"
+#include "setup/engine/RegistryValue_win.h"
 
 #include <string>
 
-#include "SetupError.h"
-#include "WideText_win.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/WideText_win.h"
 
 void SetRegistryValue(HKEY key, std::string_view valueName, DWORD type, const void* data,
                       DWORD size) {

@@ -1,5 +1,5 @@
-#include "Installation_win.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/engine/Installation_win.h"
 
 namespace {
 

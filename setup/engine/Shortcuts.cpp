@@ -1,22 +1,7 @@
-#include "Shortcuts.h"
+#include "setup/engine/Shortcuts.h"
 
-#include <utility>
-
-#include "Cp1251.h"
-#include "PackageScript.h"
-
-std::optional<ShortcutPlace> FindShortcutPlace(std::string_view place) {
-    static const std::pair<std::string, ShortcutPlace> places[] = {
-        {Utf8ToCp1251("Пуск->Программы"), ShortcutPlace::Programs},
-        {Utf8ToCp1251("Пуск"), ShortcutPlace::StartMenu},
-        {Utf8ToCp1251("Рабочий стол"), ShortcutPlace::Desktop},
-        {Utf8ToCp1251("Панель задач"), ShortcutPlace::Taskbar},
-    };
-    for (const auto& [text, value] : places) {
-        if (text == place) return value;
-    }
-    return std::nullopt;
-}
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/PackageScript.h"
 
 ShortcutEntry ShortcutEntryAt(const PackageScript& script, int i) {
     const auto& lines = script.ShortcutLines;

@@ -1,17 +1,12 @@
 // The shortcut entries of the script and the four places a shortcut can go.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "InstallContext.h"
+#include "setup/engine/InstallContext.h"
 
 struct PackageScript;
-
-// The Place line compared exactly (cp1251, case and blanks matter) with the captions of the
-// wizard's shortcut check boxes: "Пуск->Программы", "Пуск", "Рабочий стол", "Панель задач".
-std::optional<ShortcutPlace> FindShortcutPlace(std::string_view place);
 
 struct ShortcutEntry {
     std::string Place;

@@ -1,4 +1,4 @@
-#include "Shortcuts_win.h"
+#include "setup/engine/Shortcuts_win.h"
 
 #include <objbase.h>
 #include <objidl.h>
@@ -7,16 +7,16 @@
 
 #include <cstdio>
 
-#include "FileSystem_win.h"
-#include "Folders_win.h"
-#include "InstallContext.h"
-#include "InstallFolder.h"
-#include "PackageScript.h"
-#include "SetupError.h"
-#include "Shortcuts.h"
-#include "Unique.h"
-#include "ValueForms.h"
-#include "WideText_win.h"
+#include "common/Unique.h"
+#include "setup/engine/FileSystem_win.h"
+#include "setup/engine/Folders_win.h"
+#include "setup/engine/InstallContext.h"
+#include "setup/engine/InstallFolder.h"
+#include "setup/engine/Shortcuts.h"
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/ValueForms.h"
+#include "setup/package/format/WideText_win.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "UninstallInfo.h"
+#include "setup/engine/UninstallInfo.h"
 
-#include "PackageScript.h"
-#include "RegistryEntries.h"
-#include "ValueForms.h"
+#include "setup/engine/RegistryEntries.h"
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/ValueForms.h"
 
 namespace {
 

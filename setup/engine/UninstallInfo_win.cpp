@@ -1,18 +1,18 @@
-#include "UninstallInfo_win.h"
+#include "setup/engine/UninstallInfo_win.h"
 
 #include <windows.h>
 
-#include "FileIoError.h"
-#include "Folders_win.h"
-#include "InstallContext.h"
-#include "InstallFolder.h"
-#include "PackageScript.h"
-#include "PayloadFiles.h"
-#include "RegistryValue_win.h"
-#include "SetupError.h"
-#include "UninstallInfo.h"
-#include "Unique.h"
-#include "WideText_win.h"
+#include "common/Unique.h"
+#include "setup/engine/FileIoError.h"
+#include "setup/engine/Folders_win.h"
+#include "setup/engine/InstallContext.h"
+#include "setup/engine/InstallFolder.h"
+#include "setup/engine/PayloadFiles.h"
+#include "setup/engine/RegistryValue_win.h"
+#include "setup/engine/UninstallInfo.h"
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/WideText_win.h"
 
 namespace {
 

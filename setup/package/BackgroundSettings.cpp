@@ -1,4 +1,4 @@
-#include "BackgroundSettings.h"
+#include "setup/package/BackgroundSettings.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "PackageScript.h"
-#include "ValueForms.h"
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/ValueForms.h"
 
 struct BackgroundLabelSettings {
     bool Shown = false;

@@ -1,8 +1,8 @@
 // The optional full-screen background behind the wizard, window name "Ground".
 #pragma once
 
-#include "BackgroundSettings.h"
-#include "Controls_win.h"
+#include "setup/controls/Controls_win.h"
+#include "setup/package/BackgroundSettings.h"
 
 struct BackgroundWindow {
     Window Form;

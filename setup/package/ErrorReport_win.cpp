@@ -1,11 +1,11 @@
-#include "ErrorReport_win.h"
+#include "setup/package/ErrorReport_win.h"
 
 #include <windows.h>
 
 #include <exception>
 
-#include "Cp1251.h"
-#include "SetupError.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/SetupError.h"
 
 void ReportFatalError(const std::string& cp1251Message) noexcept {
     std::u16string text;

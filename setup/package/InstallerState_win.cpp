@@ -1,7 +1,7 @@
-#include "InstallerState_win.h"
+#include "setup/package/InstallerState_win.h"
 
-#include "BackgroundWindow_win.h"
-#include "SetupApp_win.h"
+#include "setup/SetupApp_win.h"
+#include "setup/package/BackgroundWindow_win.h"
 
 InstallerState& Installer() {
     static InstallerState state;

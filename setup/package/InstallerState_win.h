@@ -2,9 +2,9 @@
 // window's controls; and the application window that carries the taskbar entry.
 #pragma once
 
-#include "Controls_win.h"
-#include "PackageScript.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/controls/Controls_win.h"
+#include "setup/package/format/PackageScript.h"
 
 struct InstallerState {
     Window SplashWindow;

@@ -1,4 +1,4 @@
-#include "LoadPackage_win.h"
+#include "setup/package/LoadPackage_win.h"
 
 #include <windows.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ScriptReader.h"
-#include "SetupError.h"
-#include "SetupFile.h"
+#include "setup/package/format/ScriptReader.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/SetupFile.h"
 
 namespace {
 

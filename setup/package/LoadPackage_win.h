@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "PackageScript.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/package/format/PackageScript.h"
 
 // The temporary folder as the system reports it, ending with "\".
 std::wstring GetTempFolder();

@@ -1,10 +1,10 @@
-#include "LoadSequence_win.h"
+#include "setup/package/LoadSequence_win.h"
 
-#include "BackgroundWindow_win.h"
-#include "InstallerState_win.h"
-#include "LoadPackage_win.h"
-#include "SetupApp_win.h"
-#include "ValueForms.h"
+#include "setup/SetupApp_win.h"
+#include "setup/package/BackgroundWindow_win.h"
+#include "setup/package/InstallerState_win.h"
+#include "setup/package/LoadPackage_win.h"
+#include "setup/package/format/ValueForms.h"
 
 void RunLoadSequence() {
     InstallerState& s = Installer();

@@ -4,12 +4,12 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
-#include "BackgroundWindow_win.h"
-#include "ErrorReport_win.h"
-#include "InstallerState_win.h"
-#include "SetupApp_win.h"
-#include "Splash_win.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/SetupApp_win.h"
+#include "setup/package/BackgroundWindow_win.h"
+#include "setup/package/ErrorReport_win.h"
+#include "setup/package/InstallerState_win.h"
+#include "setup/package/Splash_win.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "Splash_win.h"
+#include "setup/package/Splash_win.h"
 
-#include "InstallerState_win.h"
-#include "LoadSequence_win.h"
-#include "SetupError.h"
+#include "setup/package/InstallerState_win.h"
+#include "setup/package/LoadSequence_win.h"
+#include "setup/package/format/SetupError.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // What "Готово" does: starts the installed program, the readme and the end command, offers a
 // restart, then closes the wizard, which ends the program.
-#include "../SetupApp_win.h"
-#include "Folders_win.h"
-#include "Installation_win.h"
-#include "LaunchCommand_win.h"
-#include "SetupForm_win.h"
-#include "package/PackageScript.h"
-#include "package/ValueForms.h"
+#include "setup/SetupApp_win.h"
+#include "setup/engine/Folders_win.h"
+#include "setup/engine/Installation_win.h"
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/ValueForms.h"
+#include "setup/wizard/LaunchCommand_win.h"
+#include "setup/wizard/SetupForm_win.h"
 
 void SetupForm::RunFinishActions() {
     ProcessPendingMessages();

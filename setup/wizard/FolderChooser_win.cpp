@@ -1,9 +1,9 @@
-#include "FolderChooser_win.h"
+#include "setup/wizard/FolderChooser_win.h"
 
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include "Unique.h"
+#include "common/Unique.h"
 
 std::optional<std::wstring> ChooseFolder(HWND owner, const std::wstring& initial) {
     ScopedCoInit com;

@@ -1,4 +1,4 @@
-#include "LaunchCommand_win.h"
+#include "setup/wizard/LaunchCommand_win.h"
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "Control_win.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/controls/Control_win.h"
 
 namespace {
 

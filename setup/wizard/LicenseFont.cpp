@@ -1,4 +1,4 @@
-#include "LicenseFont.h"
+#include "setup/wizard/LicenseFont.h"
 
 LicenseFont LicenseFontFromHeader(const PackageScript& script) {
     LicenseFont font;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "package/PackageScript.h"
-#include "package/ValueForms.h"
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/ValueForms.h"
 
 struct LicenseFont {
     int32_t CellHeight = 0;  // pixels

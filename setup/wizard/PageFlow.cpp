@@ -1,8 +1,8 @@
-#include "PageFlow.h"
+#include "setup/wizard/PageFlow.h"
 
 #include <array>
 
-#include "WizardTexts.h"
+#include "setup/wizard/WizardTexts.h"
 
 namespace {
 

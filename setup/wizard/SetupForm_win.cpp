@@ -1,10 +1,10 @@
-#include "SetupForm_win.h"
+#include "setup/wizard/SetupForm_win.h"
 
 #include <memory>
 
-#include "../SetupApp_win.h"
-#include "WizardTexts.h"
-#include "package/Cp1251.h"
+#include "setup/SetupApp_win.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/wizard/WizardTexts.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "Controls_win.h"
-#include "InstallContext.h"
-#include "PageFlow.h"
+#include "setup/controls/Controls_win.h"
+#include "setup/engine/InstallContext.h"
+#include "setup/wizard/PageFlow.h"
 
 class SetupForm final : public InstallContext {
 public:

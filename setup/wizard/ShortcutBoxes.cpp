@@ -1,6 +1,6 @@
-#include "ShortcutBoxes.h"
+#include "setup/wizard/ShortcutBoxes.h"
 
-#include "WizardTexts.h"
+#include "setup/wizard/WizardTexts.h"
 
 ShortcutBoxLayout LayoutShortcutBoxes(const std::vector<std::string>& shortcutLines,
                                       int32_t entryCount) {

@@ -1,6 +1,6 @@
-#include "Summary.h"
+#include "setup/wizard/Summary.h"
 
-#include "WizardTexts.h"
+#include "setup/wizard/WizardTexts.h"
 
 std::string BuildSummaryText(const SummaryChoices& choices) {
     constexpr const char* kIndent = "    ";

@@ -1,4 +1,4 @@
-#include "WizardTexts.h"
+#include "setup/wizard/WizardTexts.h"
 
 ProgramNameTexts BuildProgramNameTexts(std::string_view programName) {
     auto around = [programName](std::string_view head, std::string_view tail) {

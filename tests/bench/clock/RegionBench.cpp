@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "LiteralRegion_win.h"
-#include "PictureToRegion_win.h"
+#include "clock/PictureToRegion_win.h"
+#include "tests/wine/clock/LiteralRegion_win.h"
 
 namespace {
 

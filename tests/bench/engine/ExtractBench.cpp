@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "InstallContext.h"
-#include "PackageScript.h"
-#include "PayloadFiles_win.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/engine/InstallContext.h"
+#include "setup/engine/PayloadFiles_win.h"
+#include "setup/package/format/PackageScript.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "LoadPackage_win.h"
-#include "SetupError.h"
-#include "TestPackage.h"
+#include "setup/package/LoadPackage_win.h"
+#include "setup/package/format/SetupError.h"
+#include "tests/native/package/TestPackage.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "PackageScript.h"
-#include "ScriptWriter.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/ScriptWriter.h"
 
 namespace {
 

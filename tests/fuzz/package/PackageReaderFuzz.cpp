@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ScriptReader.h"
-#include "SetupError.h"
-#include "SetupFile.h"
+#include "setup/package/format/ScriptReader.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/SetupFile.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "UninstallIni.h"
-#include "UninstallPaths.h"
+#include "uninstall/UninstallIni.h"
+#include "uninstall/UninstallPaths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string_view folder = u"C:\\Program Files\\Brisomel";

@@ -1,11 +1,11 @@
-#include "BuilderFixture.h"
+#include "tests/native/builder/BuilderFixture.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "Commands.h"
-#include "PackageBuilder.h"
+#include "tools/Commands.h"
+#include "tools/PackageBuilder.h"
 
 void BuilderTest::SetUp() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();

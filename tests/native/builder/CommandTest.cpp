@@ -1,6 +1,6 @@
 // verify and the command line around build and inspect.
-#include "BuilderFixture.h"
-#include "Commands.h"
+#include "tests/native/builder/BuilderFixture.h"
+#include "tools/Commands.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Every value that cannot go into a setup file is refused with the description's line.
-#include "BuilderFixture.h"
-#include "Commands.h"
+#include "tests/native/builder/BuilderFixture.h"
+#include "tools/Commands.h"
 
 namespace {
 

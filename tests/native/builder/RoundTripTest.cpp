@@ -2,11 +2,11 @@
 // description.
 #include <vector>
 
-#include "BuilderFixture.h"
-#include "Commands.h"
-#include "Cp1251.h"
-#include "ScriptReader.h"
-#include "SetupFile.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/ScriptReader.h"
+#include "setup/package/format/SetupFile.h"
+#include "tests/native/builder/BuilderFixture.h"
+#include "tools/Commands.h"
 
 namespace {
 

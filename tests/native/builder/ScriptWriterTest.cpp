@@ -1,8 +1,8 @@
 // The script and layout writer, on its own.
 #include <gtest/gtest.h>
 
-#include "ScriptReader.h"
-#include "ScriptWriter.h"
+#include "setup/package/format/ScriptReader.h"
+#include "setup/package/format/ScriptWriter.h"
 
 namespace {
 

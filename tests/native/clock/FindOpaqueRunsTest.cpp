@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "FindOpaqueRuns.h"
+#include "clock/FindOpaqueRuns.h"
 
 // Found by GoogleTest next to PixelRun, so failures print runs readably.
 void PrintTo(const PixelRun& run, std::ostream* out) {

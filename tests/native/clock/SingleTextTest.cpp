@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "SingleText.h"
+#include "clock/SingleText.h"
 
 namespace {
 std::string Narrow(const std::wstring& text) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Twips.h"
+#include "clock/Twips.h"
 
 TEST(Twips, ToPixelsRoundsHalvesToEven) {
     struct Case {

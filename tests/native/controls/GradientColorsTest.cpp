@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "GradientColors.h"
+#include "setup/controls/GradientColors.h"
 
 TEST(GradientColors, StepColorFollowsTheTruncatingRule) {
     struct Case {

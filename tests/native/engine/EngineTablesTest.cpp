@@ -4,14 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "Cp1251.h"
-#include "FileIoError.h"
-#include "PackageScript.h"
-#include "PayloadFiles.h"
-#include "RegistryEntries.h"
-#include "SetupError.h"
-#include "Shortcuts.h"
-#include "SystemText.h"
+#include "setup/engine/FileIoError.h"
+#include "setup/engine/PayloadFiles.h"
+#include "setup/engine/RegistryEntries.h"
+#include "setup/engine/Shortcuts.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/SetupError.h"
 
 namespace {
 
@@ -148,11 +147,6 @@ TEST(FileErrors, Messages) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(FileIoErrorMessage(c.code), c.message);
     }
-}
-
-TEST(SystemText, UnmappableCharactersBecomeQuestionMarks) {
-    EXPECT_EQ(SystemTextToCp1251(u"C:\\Пуск"), "C:\\\xCF\xF3\xF1\xEA");
-    EXPECT_EQ(SystemTextToCp1251(u"a\u4E2D\u00E9b"), "a??b");
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "PathMacro.h"
+#include "setup/engine/PathMacro.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "InstallContext.h"
-#include "InstallFolder.h"
-#include "PackageScript.h"
-#include "SetupError.h"
-#include "UninstallInfo.h"
+#include "setup/engine/InstallContext.h"
+#include "setup/engine/InstallFolder.h"
+#include "setup/engine/UninstallInfo.h"
+#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/SetupError.h"
 
 namespace {
 

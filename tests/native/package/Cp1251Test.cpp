@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "Cp1251.h"
-#include "SetupError.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/SystemText.h"
 
 namespace {
 
@@ -94,6 +95,11 @@ TEST(Cp1251, NamesAUtf16CharacterOutsideTheCodePage) {
                 << "expected: " << c.message << "\nactual:   " << e.what();
         }
     }
+}
+
+TEST(SystemText, UnmappableCharactersBecomeQuestionMarks) {
+    EXPECT_EQ(SystemTextToCp1251(u"C:\\Пуск"), "C:\\\xCF\xF3\xF1\xEA");
+    EXPECT_EQ(SystemTextToCp1251(u"a\u4E2D\u00E9b"), "a??b");
 }
 
 }  // namespace

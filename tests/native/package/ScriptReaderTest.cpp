@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "FileEntryCheck.h"
-#include "Scramble.h"
-#include "ScriptReader.h"
-#include "SetupError.h"
-#include "TestPackage.h"
+#include "setup/package/format/FileEntryCheck.h"
+#include "setup/package/format/Scramble.h"
+#include "setup/package/format/ScriptReader.h"
+#include "setup/package/format/SetupError.h"
+#include "tests/native/package/TestPackage.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "SetupError.h"
-#include "SetupFile.h"
-#include "TestPackage.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/SetupFile.h"
+#include "tests/native/package/TestPackage.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Cp1251.h"
-#include "PackageScript.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/PackageScript.h"
 
 namespace testpackage {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "SetupError.h"
-#include "ValueForms.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/ValueForms.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "BackgroundSettings.h"
-#include "SetupError.h"
+#include "setup/package/BackgroundSettings.h"
+#include "setup/package/format/SetupError.h"
 
 namespace {
 

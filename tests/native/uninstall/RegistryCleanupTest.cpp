@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Cp1251.h"
-#include "RegistryCleanup.h"
+#include "setup/package/format/Cp1251.h"
+#include "uninstall/RegistryCleanup.h"
 
 TEST(RegistryCleanup, RemovesEmptyKeysOnlyInAProgramsOwnBranch) {
     struct Case {

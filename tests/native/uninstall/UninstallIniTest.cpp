@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Cp1251.h"
-#include "UninstallIni.h"
+#include "setup/package/format/Cp1251.h"
+#include "uninstall/UninstallIni.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Cp1251.h"
-#include "UninstallPaths.h"
+#include "setup/package/format/Cp1251.h"
+#include "uninstall/UninstallPaths.h"
 
 namespace {
 

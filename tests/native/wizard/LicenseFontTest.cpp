@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "LicenseFont.h"
-#include "package/SetupError.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/wizard/LicenseFont.h"
 
 namespace {
 

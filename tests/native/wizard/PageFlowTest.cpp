@@ -3,7 +3,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
-#include "PageFlow.h"
+#include "setup/wizard/PageFlow.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ShortcutBoxes.h"
-#include "WizardTexts.h"
+#include "setup/wizard/ShortcutBoxes.h"
+#include "setup/wizard/WizardTexts.h"
 
 namespace {
 

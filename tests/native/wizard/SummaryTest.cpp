@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Summary.h"
-#include "WizardTexts.h"
+#include "setup/wizard/Summary.h"
+#include "setup/wizard/WizardTexts.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "WizardTexts.h"
+#include "setup/wizard/WizardTexts.h"
 
 // The program name stands in quotation marks where the texts quote it, unchanged otherwise.
 TEST(WizardTexts, ProgramNameIsPlacedBetweenTheFixedParts) {

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "Cp1251.h"
-#include "ScriptReader.h"
-#include "SetupFile.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/ScriptReader.h"
+#include "setup/package/format/SetupFile.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ClockDriver_win.h"
+#include "tests/wine/clock/ClockDriver_win.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "Settings_win.h"
+#include "clock/Settings_win.h"
 
 namespace {
 

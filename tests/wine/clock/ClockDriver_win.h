@@ -2,12 +2,12 @@
 // window, moves the X pointer with xdotool, reads the registry and the screen.
 #pragma once
 
-#include <Unique.h>
-
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "common/Unique.h"
 
 // Unix paths from the test environment, as Windows paths on drive Z:.
 std::wstring BinaryDir();

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "ClockDriver_win.h"
-#include "LiteralRegion_win.h"
+#include "tests/wine/clock/ClockDriver_win.h"
+#include "tests/wine/clock/LiteralRegion_win.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // kept in the build folder's screenshots/ for a look.
 #include <gtest/gtest.h>
 
-#include "ClockDriver_win.h"
+#include "tests/wine/clock/ClockDriver_win.h"
 
 namespace {
 

@@ -2,9 +2,8 @@
 // one CreateRectRgn + CombineRgn(RGN_OR) per run. The reference the clock's region must equal.
 #pragma once
 
-#include <Unique.h>
-
-#include "FindOpaqueRuns.h"
+#include "clock/FindOpaqueRuns.h"
+#include "common/Unique.h"
 
 inline UniqueRgn LiteralPictureToRegion(HBITMAP picture, COLORREF transparent) {
     UniqueRgn result(CreateRectRgn(0, 0, 0, 0));

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "Controls_win.h"
-#include "GradientColors.h"
-#include "UiDriver.h"
+#include "setup/controls/Controls_win.h"
+#include "setup/controls/GradientColors.h"
+#include "tests/wine/controls/UiDriver.h"
 
 namespace {
 

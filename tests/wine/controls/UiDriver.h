@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "MessageLoop_win.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/controls/MessageLoop_win.h"
 
 namespace ui {
 

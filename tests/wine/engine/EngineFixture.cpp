@@ -1,11 +1,11 @@
-#include "EngineFixture.h"
+#include "tests/wine/engine/EngineFixture.h"
 
 #include <fstream>
 #include <random>
 #include <utility>
 
-#include "Cp1251.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/package/format/Cp1251.h"
 
 PackageScript BaseScript() {
     const std::pair<int, std::string> lines[] = {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "InstallContext.h"
-#include "PackageScript.h"
+#include "setup/engine/InstallContext.h"
+#include "setup/package/format/PackageScript.h"
 
 // Stands in for SetupForm: the folder and group edits, the four boxes, and a record of every
 // status text, bar width and message pump.

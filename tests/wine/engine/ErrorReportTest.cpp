@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
-#include "EngineFixture.h"
-#include "ErrorReport_win.h"
-#include "Installation_win.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/engine/Installation_win.h"
+#include "setup/package/ErrorReport_win.h"
+#include "tests/wine/engine/EngineFixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Payload files written from a package copy into real folders, read back byte for byte.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
-#include "PayloadFiles_win.h"
-#include "SetupError.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/engine/PayloadFiles_win.h"
+#include "setup/package/format/SetupError.h"
+#include "tests/wine/engine/EngineFixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The folder lookups over the real registry, and ExpandPathMacro over them.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
-#include "Folders_win.h"
-#include "SetupError.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/engine/Folders_win.h"
+#include "setup/package/format/SetupError.h"
+#include "tests/wine/engine/EngineFixture.h"
 
 namespace {
 

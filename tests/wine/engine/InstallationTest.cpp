@@ -2,10 +2,10 @@
 // entry and "Uninstall.ini", the status texts in order and the package copy removed.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
-#include "Installation_win.h"
-#include "SetupError.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/engine/Installation_win.h"
+#include "setup/package/format/SetupError.h"
+#include "tests/wine/engine/EngineFixture.h"
 
 namespace {
 

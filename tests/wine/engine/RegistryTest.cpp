@@ -1,9 +1,9 @@
 // Registry entries written into the real registry and read back with their types.
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
-#include "RegistryEntries_win.h"
-#include "SetupError.h"
+#include "setup/engine/RegistryEntries_win.h"
+#include "setup/package/format/SetupError.h"
+#include "tests/wine/engine/EngineFixture.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "EngineFixture.h"
-#include "Installation_win.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/engine/Installation_win.h"
+#include "tests/wine/engine/EngineFixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <objidl.h>
 #include <shlobj.h>
 
-#include "EngineFixture.h"
-#include "Shortcuts_win.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/engine/Shortcuts_win.h"
+#include "tests/wine/engine/EngineFixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Loads the package behind this very program and ends with the code setup would end with.
 #include <windows.h>
 
-#include "LoadPackage_win.h"
-#include "SetupError.h"
+#include "setup/package/LoadPackage_win.h"
+#include "setup/package/format/SetupError.h"
 
 int wmain() {
     try {

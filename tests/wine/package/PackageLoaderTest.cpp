@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "LoadPackage_win.h"
-#include "Scramble.h"
-#include "SetupError.h"
-#include "TestPackage.h"
+#include "setup/package/LoadPackage_win.h"
+#include "setup/package/format/Scramble.h"
+#include "setup/package/format/SetupError.h"
+#include "tests/native/package/TestPackage.h"
 
 namespace {
 

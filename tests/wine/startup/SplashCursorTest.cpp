@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "InstallerState_win.h"
-#include "Splash_win.h"
-#include "UiDriver.h"
+#include "setup/package/InstallerState_win.h"
+#include "setup/package/Splash_win.h"
+#include "tests/wine/controls/UiDriver.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "Cp1251.h"
-#include "LoadPackage_win.h"
-#include "TestPackage.h"
-#include "UiDriver.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/package/LoadPackage_win.h"
+#include "setup/package/format/Cp1251.h"
+#include "tests/native/package/TestPackage.h"
+#include "tests/wine/controls/UiDriver.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "Cp1251.h"
-#include "Unique.h"
+#include "common/Unique.h"
+#include "setup/package/format/Cp1251.h"
 
 namespace {
 

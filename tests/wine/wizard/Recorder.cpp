@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Unique.h"
+#include "common/Unique.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "WizardDriver.h"
+#include "tests/wine/wizard/WizardDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "package/Cp1251.h"
-#include "package/Scramble.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/Scramble.h"
 
 namespace {
 

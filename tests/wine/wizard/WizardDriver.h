@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Unique.h"
+#include "common/Unique.h"
 
 // Waits until condition holds, polling; false after timeoutMs.
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000);

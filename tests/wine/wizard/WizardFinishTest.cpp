@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "WizardDriver.h"
+#include "tests/wine/wizard/WizardDriver.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // close question.
 #include <gtest/gtest.h>
 
-#include "WizardDriver.h"
+#include "tests/wine/wizard/WizardDriver.h"
 
 namespace {
 

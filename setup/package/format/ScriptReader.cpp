@@ -1,14 +1,14 @@
-#include "ScriptReader.h"
+#include "setup/package/format/ScriptReader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <utility>
 
-#include "FileEntryCheck.h"
-#include "Scramble.h"
-#include "SetupError.h"
-#include "ValueForms.h"
+#include "setup/package/format/FileEntryCheck.h"
+#include "setup/package/format/Scramble.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/ValueForms.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ void ReadLines(ScriptLineReader& reader, int64_t count, const char* listName,
     }
 }
 
-int64_t CountOfLines(const PackageScript& script, int headerLine, int linesPerEntry) {
-    const int32_t entries = ParseInteger(script.Header(headerLine));
+int64_t CountOfLines(const PackageScript& script, Line countLine, int linesPerEntry) {
+    const int32_t entries = ParseInteger(script.Header(countLine));
     return entries > 0 ? int64_t{entries} * linesPerEntry : 0;
 }
 
@@ -88,14 +88,14 @@ PackageScript ReadPackageScript(uint64_t bodySize, const BodyReadFunction& read)
     ScriptLineReader reader(read);
     int64_t scriptLength = 0;
     ReadLines(reader, kHeaderLineCount, "header", script.HeaderLines, scriptLength, bodySize);
-    ReadLines(reader, CountOfLines(script, 50, kRegistryEntryLines), "registry list",
-              script.RegistryLines, scriptLength, bodySize);
-    ReadLines(reader, CountOfLines(script, 54, kShortcutEntryLines), "shortcut list",
-              script.ShortcutLines, scriptLength, bodySize);
-    ReadLines(reader, CountOfLines(script, 57, kFileEntryLines), "file list", script.FileLines,
-              scriptLength, bodySize);
+    ReadLines(reader, CountOfLines(script, Line::RegistryCount, kRegistryEntryLines),
+              "registry list", script.RegistryLines, scriptLength, bodySize);
+    ReadLines(reader, CountOfLines(script, Line::ShortcutCount, kShortcutEntryLines),
+              "shortcut list", script.ShortcutLines, scriptLength, bodySize);
+    ReadLines(reader, CountOfLines(script, Line::FileCount, kFileEntryLines), "file list",
+              script.FileLines, scriptLength, bodySize);
     script.ScriptLength = static_cast<int32_t>(scriptLength);
-    script.LicenseText = script.Header(31);
+    script.LicenseText = script.Header(Line::LicenseText);
     UnscrambleText(script.LicenseText);
     CheckFileEntries(script, static_cast<int64_t>(bodySize) - scriptLength);
     return script;

@@ -1,9 +1,9 @@
-#include "Cp1251.h"
+#include "setup/package/format/Cp1251.h"
 
 #include <cstdint>
 #include <cstdio>
 
-#include "SetupError.h"
+#include "setup/package/format/SetupError.h"
 
 namespace {
 

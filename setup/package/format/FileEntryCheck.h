@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "PackageScript.h"
+#include "setup/package/format/PackageScript.h"
 
 // Every file entry has a safe relative FileName (IsSafeRelativePath), a FileSize and a
 // FileAttributes line that are non-negative integers, and the sizes add up to exactly

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "PackageScript.h"
+#include "setup/package/format/PackageScript.h"
 
 // A package that cannot be written. The message is UTF-8 (it may name files).
 class PackageWriteError : public std::runtime_error {

@@ -1,11 +1,11 @@
-#include "SetupFile.h"
+#include "setup/package/format/SetupFile.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 
-#include "SetupError.h"
+#include "setup/package/format/SetupError.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "FileEntryCheck.h"
+#include "setup/package/format/FileEntryCheck.h"
 
 #include <string>
 
-#include "SetupError.h"
-#include "ValueForms.h"
+#include "setup/package/format/SetupError.h"
+#include "setup/package/format/ValueForms.h"
 
 namespace {
 
@@ -40,12 +40,11 @@ bool IsSafeRelativePath(std::string_view path) {
 }
 
 void CheckFileEntries(const PackageScript& script, int64_t payloadLength) {
-    const std::vector<std::string>& lines = script.FileLines;
     int64_t total = 0;
-    for (size_t entry = 0; entry * kFileEntryLines < lines.size(); ++entry) {
-        const std::string& name = lines[entry * kFileEntryLines];
-        const std::string& size = lines[entry * kFileEntryLines + 1];
-        const std::string& attributes = lines[entry * kFileEntryLines + 2];
+    for (size_t entry = 0; entry < script.FileEntries(); ++entry) {
+        const std::string& name = script.Entry(entry, FileLine::FileName);
+        const std::string& size = script.Entry(entry, FileLine::FileSize);
+        const std::string& attributes = script.Entry(entry, FileLine::FileAttributes);
         if (!IsSafeRelativePath(name)) {
             ThrowBadEntry(entry, "'" + name + "' is not a file name inside the install folder");
         }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "InstallFolder.h"
+#include "setup/engine/InstallFolder.h"
 
 // A relative or empty folder used to install into the current drive's root or the current
 // directory; only absolute folders pass.

@@ -1,10 +1,10 @@
-#include "ValueForms.h"
+#include "setup/package/format/ValueForms.h"
 
 #include <cstdint>
 #include <limits>
 #include <string>
 
-#include "SetupError.h"
+#include "setup/package/format/SetupError.h"
 
 bool IsFlagOn(std::string_view line) {
     return line == "1";

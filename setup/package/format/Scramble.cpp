@@ -1,8 +1,8 @@
-#include "Scramble.h"
+#include "setup/package/format/Scramble.h"
 
 #include <cstdio>
 
-#include "SetupError.h"
+#include "setup/package/format/SetupError.h"
 
 void UnscrambleText(std::string& text) {
     for (char& c : text) c = static_cast<char>(static_cast<unsigned char>(c) - kScrambleOffset);

@@ -1,4 +1,4 @@
-#include "ScriptWriter.h"
+#include "setup/package/format/ScriptWriter.h"
 
 #include <array>
 #include <fstream>
@@ -6,10 +6,6 @@
 #include <system_error>
 
 namespace {
-
-constexpr int kRegistryCountLine = 50;
-constexpr int kShortcutCountLine = 54;
-constexpr int kFileCountLine = 57;
 
 std::string PathText(const std::filesystem::path& path) {
     const std::u8string text = path.u8string();
@@ -91,27 +87,27 @@ private:
 
 std::string WriteScript(const PackageScript& script) {
     if (script.HeaderLines.size() != kHeaderLineCount) {
-        throw PackageWriteError("the script needs exactly 65 header lines, not " +
-                                std::to_string(script.HeaderLines.size()));
+        throw PackageWriteError("the script needs exactly " + std::to_string(kHeaderLineCount) +
+                                " header lines, not " + std::to_string(script.HeaderLines.size()));
     }
     CheckListShape(script.RegistryLines, kRegistryEntryLines, "registry");
     CheckListShape(script.ShortcutLines, kShortcutEntryLines, "shortcut");
     CheckListShape(script.FileLines, kFileEntryLines, "file");
 
     std::string text;
-    for (size_t line = 0; line < script.HeaderLines.size(); ++line) {
-        switch (line) {
-            case kRegistryCountLine:
-                text += std::to_string(script.RegistryLines.size() / kRegistryEntryLines) + "\r\n";
+    for (size_t number = 0; number < script.HeaderLines.size(); ++number) {
+        switch (static_cast<Line>(number)) {
+            case Line::RegistryCount:
+                text += std::to_string(script.RegistryEntries()) + "\r\n";
                 break;
-            case kShortcutCountLine:
-                text += std::to_string(script.ShortcutLines.size() / kShortcutEntryLines) + "\r\n";
+            case Line::ShortcutCount:
+                text += std::to_string(script.ShortcutEntries()) + "\r\n";
                 break;
-            case kFileCountLine:
-                text += std::to_string(script.FileLines.size() / kFileEntryLines) + "\r\n";
+            case Line::FileCount:
+                text += std::to_string(script.FileEntries()) + "\r\n";
                 break;
             default:
-                AppendLine(text, script.HeaderLines[line], "header", line);
+                AppendLine(text, script.HeaderLines[number], "header", number);
         }
     }
     AppendList(text, script.RegistryLines, "registry");

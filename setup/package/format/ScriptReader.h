@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "PackageScript.h"
+#include "setup/package/format/PackageScript.h"
 
 // Hands out the next bytes of the package body: fills up to size bytes and returns how
 // many, 0 at the end. Throws SetupError when the bytes cannot be read.

@@ -1,7 +1,7 @@
-#include "SystemText.h"
+#include "setup/package/format/SystemText.h"
 
-#include "Cp1251.h"
-#include "SetupError.h"
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/SetupError.h"
 
 std::string SystemTextToCp1251(std::u16string_view text) {
     try {
