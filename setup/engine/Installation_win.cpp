@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int kRegistryOnLine = 49;
-constexpr int kShortcutsOnLine = 53;
-constexpr int kUninstallOnLine = 56;
 // Long enough for each status text to be read; the window does not react meanwhile.
 constexpr DWORD kPauseMs = 150;
 
@@ -41,18 +38,18 @@ void RunInstallation(PackageScript& script, InstallContext& context,
     // the program.
     if (!ExtractPayloadFiles(script, context, packageCopy)) return;
 
-    if (IsFlagOn(script.Header(kRegistryOnLine))) {
+    if (IsFlagOn(script.Header(Line::WriteRegistry))) {
         context.SetStatus(Utf8ToCp1251("Добавление данных в реестр..."));
         WriteRegistryEntries(script, context);
         Pause();
     }
     std::vector<std::string> createdShortcuts;
-    if (IsFlagOn(script.Header(kShortcutsOnLine))) {
+    if (IsFlagOn(script.Header(Line::CreateShortcuts))) {
         context.SetStatus(Utf8ToCp1251("Создание ярлыков..."));
         CreateShortcuts(script, context, createdShortcuts);
         Pause();
     }
-    if (IsFlagOn(script.Header(kUninstallOnLine))) {
+    if (IsFlagOn(script.Header(Line::WriteUninstallInfo))) {
         context.SetStatus(Utf8ToCp1251("Информация для удаления..."));
         WriteUninstallInfo(script, context, createdShortcuts);
         Pause();

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kFileCountLine = 57;
 constexpr DWORD kBlockSize = 256 * 1024;
 // Inside a large file the window still gets its messages this often.
 constexpr uint64_t kPumpInterval = 4 * 1024 * 1024;
@@ -82,7 +81,7 @@ bool ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
     if (!FolderExists(wideFolder)) CreateFolderTree(wideFolder);
 
     UniqueFile package = OpenPackageCopy(packageCopy, script.ScriptLength);
-    const int count = ParseInteger(script.Header(kFileCountLine));
+    const int count = ParseInteger(script.Header(Line::FileCount));
     const int total = count > 0 ? count : 0;
     std::vector<char> buffer(kBlockSize);
     // Files of one folder usually follow each other; its test is made once.

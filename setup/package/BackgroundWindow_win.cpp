@@ -11,16 +11,8 @@ void ApplyLabel(Label& label, const BackgroundLabelSettings& settings) {
         return;
     }
     label.SetText(settings.Text);
-    FontSpec font;
-    font.Face = settings.FontName;
-    font.Height = settings.CellHeight;
-    font.Charset = settings.Charset;
-    font.Bold = settings.Bold;
-    font.Italic = settings.Italic;
-    font.Underline = settings.Underline;
-    font.StrikeOut = settings.StrikeOut;
-    label.SetFont(font);
-    label.SetTextColor(settings.Color);
+    label.SetFont(FontSpecOf(settings.Font));
+    label.SetTextColor(settings.Font.Color);
     label.Show();
 }
 
@@ -61,7 +53,7 @@ void ApplyBackgroundSettings() {
     ApplyLabel(w.Label1, settings.Label1);
     ApplyLabel(w.Label2, settings.Label2);
     if (settings.Label2.Shown) {
-        w.Label2.SetPosition(8, BottomLabelTop(w.Form.Height(), settings.Label2.CellHeight));
+        w.Label2.SetPosition(8, BottomLabelTop(w.Form.Height(), settings.Label2.Font.CellHeight));
     }
 }
 

@@ -19,7 +19,7 @@ void RunLoadSequence() {
         ::ExitProcess(kDamagedPackageExitCode);
     }
     s.SplashWindow.Hide();
-    if (IsFlagOn(s.Lists.Header(1))) {
+    if (IsFlagOn(s.Lists.Header(Line::ShowBackground))) {
         BackgroundWindow& background = Background();
         background.Form.Maximize();
         ApplyBackgroundSettings();

@@ -146,12 +146,13 @@ void SetupForm::BuildPages() {
     ExtraShortcutsLabel.Create(ShortcutsPage, 16, 92, Cp("Дополнительные ярлыки:"));
     GroupEdit.Create(ShortcutsPage, 16, 40, 457);
     ShortcutBoxPanel.Create(ShortcutsPage, 12, 108, 129, 105);
-    TaskbarCheck.Create(ShortcutBoxPanel, 8, 80, kTaskbarPlace);
-    DesktopCheck.Create(ShortcutBoxPanel, 8, 32, kDesktopPlace);
+    // The script names a place by its box's caption.
+    TaskbarCheck.Create(ShortcutBoxPanel, 8, 80, ShortcutPlaceText(ShortcutPlace::Taskbar));
+    DesktopCheck.Create(ShortcutBoxPanel, 8, 32, ShortcutPlaceText(ShortcutPlace::Desktop));
     DesktopCheck.SetChecked(true);
-    ProgramsCheck.Create(ShortcutBoxPanel, 8, 8, kProgramsPlace);
+    ProgramsCheck.Create(ShortcutBoxPanel, 8, 8, ShortcutPlaceText(ShortcutPlace::Programs));
     ProgramsCheck.SetChecked(true);
-    StartMenuCheck.Create(ShortcutBoxPanel, 8, 56, kStartMenuPlace);
+    StartMenuCheck.Create(ShortcutBoxPanel, 8, 56, ShortcutPlaceText(ShortcutPlace::StartMenu));
     for (CheckBox* box : {&TaskbarCheck, &DesktopCheck, &ProgramsCheck, &StartMenuCheck}) {
         box->Hide();
     }

@@ -104,7 +104,7 @@ int wmain(int argc, wchar_t** argv) {
 
     PackageScript script;
     script.HeaderLines.assign(kHeaderLineCount, "");
-    script.HeaderLines[57] = std::to_string(count);
+    script.Header(Line::FileCount) = std::to_string(count);
     const std::vector<uint64_t> sizes = MixedSizes(megabytes * 1024 * 1024, count);
     for (int i = 0; i < count; ++i) {
         script.FileLines.push_back("dir" + std::to_string(i / 50) + "\\file" + std::to_string(i) +

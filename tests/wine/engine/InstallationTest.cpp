@@ -29,10 +29,10 @@ Installation ClockInstallation(const wchar_t* name) {
         AddFiles(s, {{"Brisomel.exe", setup.brisomel}, {"Uninstall.exe", setup.uninstaller}});
     s.RegistryLines = {"HKEY_CURRENT_USER", A(kRunKey), "Brisomel", "%ProgDr%\\Brisomel.exe",
                        "String"};
-    s.HeaderLines[50] = "1";
+    s.Header(Line::RegistryCount) = "1";
     s.ShortcutLines = {Cp("Пуск->Программы"), Cp("Удалить"), "Uninstall.exe", "%ProgDr%\\", "", ""};
-    s.HeaderLines[54] = "1";
-    s.HeaderLines[61] = "%ProgDr%\\Logs";
+    s.Header(Line::ShortcutCount) = "1";
+    s.Header(Line::UninstallOption3) = "%ProgDr%\\Logs";
     WritePackageCopy(s, payload, TestPackageCopyPath());
     return setup;
 }
@@ -143,9 +143,9 @@ TEST(Installation, OnlyFilesWhenTheStepsAreOff) {
     Clean();
     ShellFoldersRedirect places(L"install-places");
     Installation setup = ClockInstallation(L"files-only");
-    setup.script.HeaderLines[49] = "0";
-    setup.script.HeaderLines[53] = "";
-    setup.script.HeaderLines[56] = "1 ";
+    setup.script.Header(Line::WriteRegistry) = "0";
+    setup.script.Header(Line::CreateShortcuts) = "";
+    setup.script.Header(Line::WriteUninstallInfo) = "1 ";
     FakeContext context;
     context.Folder = A(setup.folder);
     RunInstallation(setup.script, context, TestPackageCopyPath());
