@@ -6,8 +6,8 @@
 
 #include "common/Unique.h"
 #include "setup/SetupApp_win.h"
+#include "setup/controls/ErrorReport_win.h"
 #include "setup/package/BackgroundWindow_win.h"
-#include "setup/package/ErrorReport_win.h"
 #include "setup/package/InstallerState_win.h"
 #include "setup/package/Splash_win.h"
 

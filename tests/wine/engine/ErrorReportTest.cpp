@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "common/Unique.h"
+#include "setup/controls/ErrorReport_win.h"
 #include "setup/engine/Installation_win.h"
-#include "setup/package/ErrorReport_win.h"
 #include "tests/wine/engine/EngineFixture.h"
 
 namespace {
