@@ -7,8 +7,8 @@
 #include "setup/engine/RegistryEntries_win.h"
 #include "setup/engine/Shortcuts_win.h"
 #include "setup/engine/UninstallInfo_win.h"
-#include "setup/package/LoadPackage_win.h"
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/PackageCopy_win.h"
 #include "setup/package/format/PackageScript.h"
 #include "setup/package/format/ValueForms.h"
 
@@ -23,12 +23,7 @@ void Pause() {
 
 }  // namespace
 
-void RunInstallation(PackageScript& script, InstallContext& context) {
-    RunInstallation(script, context, PackageCopyPath());
-}
-
-void RunInstallation(PackageScript& script, InstallContext& context,
-                     const std::wstring& packageCopy) {
+void RunInstallation(PackageScript& script, InstallContext& context, PackageCopy& packageCopy) {
     // The installing page is fully drawn before the work begins.
     context.PumpMessages();
     Pause();
@@ -56,8 +51,10 @@ void RunInstallation(PackageScript& script, InstallContext& context,
     }
 
     context.SetStatus(Utf8ToCp1251("Удаление *.tmp"));
-    // A copy that cannot be deleted only costs disk space in the temporary folder.
-    ::DeleteFileW(packageCopy.c_str());
+    // A copy that cannot be deleted only costs disk space in the temporary folder. Deleted
+    // while held, it goes when the handle is closed.
+    ::DeleteFileW(packageCopy.Path.c_str());
+    packageCopy.File.Reset();
     context.SetStatus(Utf8ToCp1251("Готово"));
     Pause();
     context.MoveToFinishPage();

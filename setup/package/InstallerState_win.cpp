@@ -17,6 +17,10 @@ PackageScript& Script() {
     return Installer().Lists;
 }
 
+PackageCopy& HeldPackageCopy() {
+    return Installer().Copy;
+}
+
 HWND ApplicationWindow() {
     return ApplicationForm().Handle();
 }

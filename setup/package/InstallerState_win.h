@@ -2,8 +2,8 @@
 // window's controls; and the application window that carries the taskbar entry.
 #pragma once
 
-#include "common/Unique.h"
 #include "setup/controls/Controls_win.h"
+#include "setup/package/format/PackageCopy_win.h"
 #include "setup/package/format/PackageScript.h"
 
 struct InstallerState {
@@ -12,8 +12,8 @@ struct InstallerState {
     GradientPanel SplashPanel;
     Label SplashLabel;
     PackageScript Lists;
-    // The package copy, held from the load until the installation deletes it.
-    UniqueFile PackageCopy;
+    // Held from the load until the installation deletes it.
+    PackageCopy Copy;
 };
 
 InstallerState& Installer();

@@ -10,7 +10,7 @@ void RunLoadSequence() {
     InstallerState& s = Installer();
     s.LoadTimer.Stop();
     try {
-        LoadPackage(s.Lists, s.PackageCopy);
+        s.Copy = LoadPackage(s.Lists);
     } catch (...) {
         // Every failure of the load is the one damaged-package message. The end is not a
         // success: the exit code says so.

@@ -241,7 +241,7 @@ void SetupForm::ShowProgressPage() {
     KeepFocus();
 
     installing_ = true;
-    RunInstallation(Script(), *this);
+    RunInstallation(Script(), *this, HeldPackageCopy());
     installing_ = false;
     if (closeConfirmed_) {
         EndSetup();

@@ -36,7 +36,8 @@ std::string AddFiles(PackageScript& script, const std::vector<PayloadSpec>& file
     return payload;
 }
 
-void WritePackageCopy(PackageScript& script, const std::string& payload, const std::wstring& path) {
+PackageCopy WritePackageCopy(PackageScript& script, const std::string& payload,
+                             const std::wstring& path) {
     std::string text;
     for (const auto* list :
          {&script.HeaderLines, &script.RegistryLines, &script.ShortcutLines, &script.FileLines}) {
@@ -46,6 +47,17 @@ void WritePackageCopy(PackageScript& script, const std::string& payload, const s
     const auto slash = path.rfind(L'\\');
     ::CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
     WriteFileBytes(path, text + payload);
+    return HoldPackageCopy(path, script.ScriptLength);
+}
+
+PackageCopy HoldPackageCopy(const std::wstring& path, int32_t payloadOffset) {
+    PackageCopy copy;
+    copy.File.Reset(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    copy.Path = path;
+    copy.PayloadOffset = payloadOffset;
+    return copy;
 }
 
 std::string RandomBytes(std::size_t size, uint32_t seed) {

@@ -24,11 +24,11 @@ TEST(ErrorReportChild, Install) {
     PackageScript script = BaseScript();
     const std::string payload =
         AddFiles(script, {{"Brisomel.exe", RandomBytes(1000, 31)}, {"Uninstall.exe", "u"}});
-    WritePackageCopy(script, payload, TestPackageCopyPath());
+    PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(ChildFolder());
     try {
-        RunInstallation(script, context, TestPackageCopyPath());
+        RunInstallation(script, context, copy);
     } catch (...) {
         ReportCurrentException();
     }
