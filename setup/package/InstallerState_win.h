@@ -1,5 +1,5 @@
 // The record that the package loader fills and every part of setup reads, with the splash
-// window's controls; and the application window that carries the taskbar entry.
+// window's controls. Releasing the splash window releases the lists.
 #pragma once
 
 #include "setup/controls/Controls_win.h"
@@ -15,6 +15,3 @@ struct InstallerState {
     // Held from the load until the installation deletes it.
     PackageCopy Copy;
 };
-
-InstallerState& Installer();
-Window& ApplicationForm();

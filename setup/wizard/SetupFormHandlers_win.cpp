@@ -1,6 +1,5 @@
-// The wizard's handlers: filling the pages from the script, the page transitions, the
-// summary, the installing and finish pages and the close question.
-#include "setup/SetupApp_win.h"
+// SetupForm's handlers: filling the pages from the script, the page transitions, the summary,
+// and the installing and finish pages.
 #include "setup/engine/Folders_win.h"
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/Installation_win.h"
@@ -17,10 +16,6 @@
 #include "setup/wizard/WizardTexts.h"
 
 namespace {
-
-const std::string& Header(Line line) {
-    return Script().Header(line);
-}
 
 SummaryBox BoxState(const CheckBox& box) {
     return {box.IsChecked(), box.IsVisible()};
@@ -65,7 +60,6 @@ void SetupForm::SetHeader(Page page) {
 }
 
 void SetupForm::PrepareWizard() {
-    PackageScript& script = Script();
     if (IsFlagOn(Header(Line::RunAtStart))) {
         LaunchCommand(ExpandPathMacro(Header(Line::StartProgram), FolderEdit.Text()),
                       Header(Line::StartParameters));
@@ -79,13 +73,13 @@ void SetupForm::PrepareWizard() {
     ProgressText.SetText(texts.ProgressText);
     FinishText.SetText(texts.FinishText);
 
-    LicenseMemo.SetText(script.LicenseText);
-    const FontBlock font = ReadFontBlock(script, Line::LicenseFontSize);
+    LicenseMemo.SetText(script_.LicenseText);
+    const FontBlock font = ReadFontBlock(script_, Line::LicenseFontSize);
     LicenseMemo.SetFont(FontSpecOf(font));
     LicenseMemo.SetTextColor(font.Color);
 
     // Later readers of the install folder line see the expanded folder.
-    script.Header(Line::InstallFolder) =
+    script_.Header(Line::InstallFolder) =
         ExpandPathMacro(Header(Line::InstallFolder), FolderEdit.Text());
     FolderEdit.SetText(Header(Line::InstallFolder));
     GroupEdit.SetText(Header(Line::ProgramGroup));
@@ -100,7 +94,7 @@ void SetupForm::PrepareWizard() {
 
 void SetupForm::PrepareShortcutBoxes() {
     ShortcutBoxLayout layout =
-        LayoutShortcutBoxes(Script(), ParseInteger(Header(Line::ShortcutCount)));
+        LayoutShortcutBoxes(script_, ParseInteger(Header(Line::ShortcutCount)));
     PlaceBox(ProgramsCheck, layout.Programs);
     PlaceBox(StartMenuCheck, layout.StartMenu);
     PlaceBox(DesktopCheck, layout.Desktop);
@@ -241,10 +235,10 @@ void SetupForm::ShowProgressPage() {
     KeepFocus();
 
     installing_ = true;
-    RunInstallation(Script(), *this, HeldPackageCopy());
+    RunInstallation(script_, *this, packageCopy_);
     installing_ = false;
     if (closeConfirmed_) {
-        EndSetup();
+        if (onEnd) onEnd();
         return;
     }
     // The installation moves the wizard on as its last step; should it return without doing
@@ -268,26 +262,4 @@ void SetupForm::ShowFinishPage() {
     NextButton.Focus();
     NextButton.SetText(kFinishCaption);
     CancelButton.Hide();
-}
-
-bool SetupForm::ConfirmClose() {
-    if (!IsOnFinish()) {
-        int answer =
-            MessageBoxW(Form.Handle(),
-                        L"Инсталляция не завершена. Если Вы выйдете, программа не будет\r\n"
-                        L"инсталлирована.\r\n\r\nВы можете завершить инсталяцию позже."
-                        L"\r\n\r\nВыйти?",
-                        L"Прервать инсталяцию", MB_YESNO | MB_ICONINFORMATION);
-        if (answer != IDYES) return false;
-        if (installing_) {
-            // The installation stops after its current file; the controls it uses must stay
-            // until it has returned, so the window is only hidden now and the program ends then.
-            closeConfirmed_ = true;
-            Form.Hide();
-            HideBackground();
-            return false;
-        }
-    }
-    EndSetup();
-    return true;
 }
