@@ -1,4 +1,4 @@
-// The scrambling of the licence text (header line 31).
+// The scrambling of the licence text (Line::LicenseText).
 #pragma once
 
 #include <string>

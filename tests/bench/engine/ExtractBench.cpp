@@ -15,6 +15,7 @@
 #include "common/Unique.h"
 #include "setup/engine/InstallContext.h"
 #include "setup/engine/PayloadFiles_win.h"
+#include "setup/package/format/PackageCopy_win.h"
 #include "setup/package/format/PackageScript.h"
 
 namespace {
@@ -104,7 +105,7 @@ int wmain(int argc, wchar_t** argv) {
 
     PackageScript script;
     script.HeaderLines.assign(kHeaderLineCount, "");
-    script.HeaderLines[57] = std::to_string(count);
+    script.Header(Line::FileCount) = std::to_string(count);
     const std::vector<uint64_t> sizes = MixedSizes(megabytes * 1024 * 1024, count);
     for (int i = 0; i < count; ++i) {
         script.FileLines.push_back("dir" + std::to_string(i / 50) + "\\file" + std::to_string(i) +
@@ -117,6 +118,13 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "cannot write %s\n", Ascii(package).c_str());
         return 1;
     }
+    // Held the way the loader holds its copy, and read through that handle.
+    PackageCopy copy;
+    copy.File.Reset(::CreateFileW(package.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    copy.Path = package;
+    copy.PayloadOffset = script.ScriptLength;
     const SIZE_T peakBefore = PeakWorkingSet();
 
     QuietContext context;
@@ -125,7 +133,7 @@ int wmain(int argc, wchar_t** argv) {
     ::QueryPerformanceFrequency(&frequency);
     ::QueryPerformanceCounter(&start);
     try {
-        ExtractPayloadFiles(script, context, package);
+        ExtractPayloadFiles(script, context, copy);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "extraction failed: %s\n", e.what());
         return 1;
@@ -134,6 +142,7 @@ int wmain(int argc, wchar_t** argv) {
     const double seconds = static_cast<double>(end.QuadPart - start.QuadPart) /
                            static_cast<double>(frequency.QuadPart);
     ::DeleteFileW(package.c_str());
+    copy.File.Reset();
 
     std::printf(
         "payload_mb=%llu files=%d extract_seconds=%.3f peak_before_kb=%llu "

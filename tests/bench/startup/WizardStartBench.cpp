@@ -19,14 +19,14 @@ constexpr DWORD kLoadTimerMs = 500;
 PackageScript BenchScript(int entries) {
     PackageScript script;
     script.HeaderLines.assign(kHeaderLineCount, "0");
-    script.HeaderLines[26] = "Bench";
-    script.HeaderLines[28] = "Bench";
-    script.HeaderLines[29] = "Bench";
-    script.HeaderLines[31] = "";
-    script.HeaderLines[32] = "8";
-    script.HeaderLines[33] = "MS Sans Serif";
-    script.HeaderLines[35] = "1";
-    script.HeaderLines[58] = "C:\\Bench\\";
+    script.Header(Line::WizardCaption) = "Bench";
+    script.Header(Line::ProgramName) = "Bench";
+    script.Header(Line::ProgramGroup) = "Bench";
+    script.Header(Line::LicenseText) = "";
+    script.Header(Line::LicenseFontSize) = "8";
+    script.Header(Line::LicenseFontName) = "MS Sans Serif";
+    script.Header(Line::LicenseCharset) = "1";
+    script.Header(Line::InstallFolder) = "C:\\Bench\\";
     for (int i = 0; i < entries; ++i) {
         std::string name = "data\\file";
         name += std::to_string(i);

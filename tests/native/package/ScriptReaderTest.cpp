@@ -185,8 +185,8 @@ TEST(ScriptReader, ReadsTheExamplePackageAndPlacesItsPayload) {
     EXPECT_EQ(script.ShortcutLines[2], "Uninstall.exe");
     EXPECT_EQ(script.FileLines, (std::vector<std::string>{"Brisomel.exe", "80384", "32",
                                                           "Uninstall.exe", "80384", "32"}));
-    EXPECT_EQ(script.Header(28), "Brisomel");
-    EXPECT_EQ(script.Header(55), "\xD3\xE4\xE0\xEB\xE8\xF2\xFC");  // "Удалить"
+    EXPECT_EQ(script.Header(Line::ProgramName), "Brisomel");
+    EXPECT_EQ(script.Header(Line::UninstallName), "\xD3\xE4\xE0\xEB\xE8\xF2\xFC");  // "Удалить"
     EXPECT_EQ(script.LicenseText, "");
     EXPECT_TRUE(body.compare(732, 80384, example.FirstFile) == 0);
     EXPECT_TRUE(body.compare(732 + 80384, 80384, example.SecondFile) == 0);

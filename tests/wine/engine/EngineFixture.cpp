@@ -8,15 +8,19 @@
 #include "setup/package/format/Cp1251.h"
 
 PackageScript BaseScript() {
-    const std::pair<int, std::string> lines[] = {
-        {0, "packsetup"}, {28, "Brisomel"}, {29, "Brisomel"}, {49, "1"},
-        {50, "0"},        {53, "1"},        {54, "0"},        {55, Cp("Удалить Brisomel")},
-        {56, "1"},        {57, "0"},        {59, "1"},        {60, "0"},
-        {61, " "},        {62, " "},        {64, "1"},
+    const std::pair<Line, std::string> lines[] = {
+        {Line::Banner, "packsetup"},      {Line::ProgramName, "Brisomel"},
+        {Line::ProgramGroup, "Brisomel"}, {Line::WriteRegistry, "1"},
+        {Line::RegistryCount, "0"},       {Line::CreateShortcuts, "1"},
+        {Line::ShortcutCount, "0"},       {Line::UninstallName, Cp("Удалить Brisomel")},
+        {Line::WriteUninstallInfo, "1"},  {Line::FileCount, "0"},
+        {Line::UninstallOption1, "1"},    {Line::UninstallOption2, "0"},
+        {Line::UninstallOption3, " "},    {Line::UninstallOption4, " "},
+        {Line::RestartMode, "1"},
     };
     PackageScript script;
     script.HeaderLines.assign(kHeaderLineCount, "");
-    for (const auto& [line, text] : lines) script.HeaderLines[line] = std::string(text);
+    for (const auto& [line, text] : lines) script.Header(line) = text;
     return script;
 }
 
@@ -28,11 +32,12 @@ std::string AddFiles(PackageScript& script, const std::vector<PayloadSpec>& file
         script.FileLines.push_back(file.Attributes);
         payload += file.Bytes;
     }
-    script.HeaderLines[57] = std::to_string(script.FileLines.size() / kFileEntryLines);
+    script.Header(Line::FileCount) = std::to_string(script.FileLines.size() / kFileEntryLines);
     return payload;
 }
 
-void WritePackageCopy(PackageScript& script, const std::string& payload, const std::wstring& path) {
+PackageCopy WritePackageCopy(PackageScript& script, const std::string& payload,
+                             const std::wstring& path) {
     std::string text;
     for (const auto* list :
          {&script.HeaderLines, &script.RegistryLines, &script.ShortcutLines, &script.FileLines}) {
@@ -42,6 +47,17 @@ void WritePackageCopy(PackageScript& script, const std::string& payload, const s
     const auto slash = path.rfind(L'\\');
     ::CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
     WriteFileBytes(path, text + payload);
+    return HoldPackageCopy(path, script.ScriptLength);
+}
+
+PackageCopy HoldPackageCopy(const std::wstring& path, int32_t payloadOffset) {
+    PackageCopy copy;
+    copy.File.Reset(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    copy.Path = path;
+    copy.PayloadOffset = payloadOffset;
+    return copy;
 }
 
 std::string RandomBytes(std::size_t size, uint32_t seed) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "setup/engine/InstallContext.h"
+#include "setup/package/format/PackageCopy_win.h"
 #include "setup/package/format/PackageScript.h"
 
 // Stands in for SetupForm: the folder and group edits, the four boxes, and a record of every
@@ -53,8 +54,13 @@ struct PayloadSpec {
 PackageScript BaseScript();
 // Adds the files to the script's file list and returns their bytes in payload order.
 std::string AddFiles(PackageScript& script, const std::vector<PayloadSpec>& files);
-// Writes script lines and payload as the loader would have left them; sets ScriptLength.
-void WritePackageCopy(PackageScript& script, const std::string& payload, const std::wstring& path);
+// Writes script lines and payload as the loader would have left them, sets ScriptLength and
+// returns the copy held the way the loader holds it.
+PackageCopy WritePackageCopy(PackageScript& script, const std::string& payload,
+                             const std::wstring& path);
+// The file at path held the way the loader holds its copy (an empty handle when it cannot be
+// opened).
+PackageCopy HoldPackageCopy(const std::wstring& path, int32_t payloadOffset);
 
 // Bytes from a fixed-seed generator.
 std::string RandomBytes(std::size_t size, uint32_t seed);

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "common/Unique.h"
+#include "setup/controls/ErrorReport_win.h"
 #include "setup/engine/Installation_win.h"
-#include "setup/package/ErrorReport_win.h"
 #include "tests/wine/engine/EngineFixture.h"
 
 namespace {
@@ -24,11 +24,11 @@ TEST(ErrorReportChild, Install) {
     PackageScript script = BaseScript();
     const std::string payload =
         AddFiles(script, {{"Brisomel.exe", RandomBytes(1000, 31)}, {"Uninstall.exe", "u"}});
-    WritePackageCopy(script, payload, TestPackageCopyPath());
+    PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(ChildFolder());
     try {
-        RunInstallation(script, context, TestPackageCopyPath());
+        RunInstallation(script, context, copy);
     } catch (...) {
         ReportCurrentException();
     }

@@ -33,11 +33,11 @@ TEST(Extraction, FilesAttributesFoldersAndProgress) {
     };
     PackageScript script = BaseScript();
     const std::string payload = AddFiles(script, files);
-    WritePackageCopy(script, payload, TestPackageCopyPath());
+    const PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
 
     FakeContext context;
     context.Folder = A(folder.substr(0, folder.size() - 1));  // typed without a backslash
-    ASSERT_TRUE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+    ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
 
     EXPECT_EQ(context.Folder, A(folder));
     struct Case {
@@ -72,10 +72,10 @@ TEST(Extraction, ThreeFilesGrowTheBarByThirds) {
     const std::wstring folder = FreshFolder(L"thirds");
     PackageScript script = BaseScript();
     const std::string payload = AddFiles(script, {{"a", "1"}, {"b", "22"}, {"c", "333"}});
-    WritePackageCopy(script, payload, TestPackageCopyPath());
+    const PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
-    ASSERT_TRUE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+    ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
     EXPECT_EQ(context.Widths, (std::vector<int>{152, 304, 456}));
     DeleteTree(folder);
 }
@@ -83,10 +83,10 @@ TEST(Extraction, ThreeFilesGrowTheBarByThirds) {
 TEST(Extraction, NoFilesStillMakesTheFolder) {
     const std::wstring folder = FreshFolder(L"nofiles") + L"Deep\\Er\\";
     PackageScript script = BaseScript();
-    WritePackageCopy(script, "", TestPackageCopyPath());
+    const PackageCopy copy = WritePackageCopy(script, "", TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
-    ASSERT_TRUE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+    ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
     EXPECT_EQ(::GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_TRUE(context.Widths.empty());
@@ -98,10 +98,10 @@ TEST(Extraction, LargeFileLetsMessagesThrough) {
     PackageScript script = BaseScript();
     const std::string big = RandomBytes(13 * 1024 * 1024, 4);
     const std::string payload = AddFiles(script, {{"Big.bin", big}});
-    WritePackageCopy(script, payload, TestPackageCopyPath());
+    const PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
-    ASSERT_TRUE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+    ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
     // Three times inside the file (every 4 MB), once after it.
     EXPECT_EQ(context.Pumps, 4);
     EXPECT_TRUE(ReadFileBytes(folder + L"Big.bin") == big);
@@ -113,12 +113,12 @@ TEST(Extraction, ConfirmedCloseStopsAfterTheCurrentFile) {
     PackageScript script = BaseScript();
     const std::string payload = AddFiles(
         script, {{"One.bin", RandomBytes(6 * 1024 * 1024, 5)}, {"Two.bin", "2"}, {"Three", "3"}});
-    WritePackageCopy(script, payload, TestPackageCopyPath());
+    const PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
     // The user answers "Yes" to the close question while the first file is written.
     context.OnPump = [](FakeContext& c) { c.CloseWasConfirmed = true; };
-    EXPECT_FALSE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+    EXPECT_FALSE(ExtractPayloadFiles(script, context, copy));
     EXPECT_EQ(ReadFileBytes(folder + L"One.bin")->size(), 6u * 1024 * 1024);
     EXPECT_FALSE(FileExists(folder + L"Two.bin"));
     EXPECT_FALSE(FileExists(folder + L"Three"));
@@ -196,15 +196,14 @@ TEST(Extraction, Failures) {
                                                 {"Third.dat", RandomBytes(100, 8)}});
         UniqueFile held;
         c.damage(script, payload, target, held);
-        WritePackageCopy(script, payload, TestPackageCopyPath());
+        const PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
         FakeContext context;
         context.Folder = A(folder);
         std::string expected = c.expected;
         if (const auto at = expected.find("%s"); at != std::string::npos) {
             expected.replace(at, 2, A(target));
         }
-        EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, TestPackageCopyPath()); }),
-                  expected);
+        EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, copy); }), expected);
         EXPECT_TRUE(ReadFileBytes(folder + L"First.dat") == RandomBytes(100, 6));
         EXPECT_FALSE(FileExists(folder + L"Third.dat"));
         held.Reset();
@@ -221,7 +220,7 @@ TEST(Extraction, MissingPackageCopy) {
     FakeContext context;
     context.Folder = A(FreshFolder(L"missing"));
     const std::wstring path = TempFolder() + L"KWOR\\Nothing.tmp";
-    EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, path); }),
+    EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, HoldPackageCopy(path, 0)); }),
               "Cannot open file " + A(path));
 }
 
@@ -248,11 +247,10 @@ TEST(Extraction, DiskThatFillsUp) {
     const std::string payload = AddFiles(
         script,
         {{"First.bin", first}, {"Second.bin", RandomBytes(3 << 20, 10)}, {"Third.bin", "3"}});
-    WritePackageCopy(script, payload, TestPackageCopyPath());
+    const PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
     FakeContext context;
     context.Folder = "Q:\\App\\";
-    EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, TestPackageCopyPath()); }),
-              "Stream write error");
+    EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, copy); }), "Stream write error");
     EXPECT_TRUE(ReadFileBytes(L"Q:\\App\\First.bin") == first);
     EXPECT_FALSE(FileExists(L"Q:\\App\\Third.bin"));
 

@@ -19,6 +19,7 @@ struct Installation {
     std::wstring folder;
     std::string brisomel = RandomBytes(80384, 21);
     std::string uninstaller = RandomBytes(30000, 22);
+    PackageCopy copy;
 };
 
 Installation ClockInstallation(const wchar_t* name) {
@@ -29,11 +30,11 @@ Installation ClockInstallation(const wchar_t* name) {
         AddFiles(s, {{"Brisomel.exe", setup.brisomel}, {"Uninstall.exe", setup.uninstaller}});
     s.RegistryLines = {"HKEY_CURRENT_USER", A(kRunKey), "Brisomel", "%ProgDr%\\Brisomel.exe",
                        "String"};
-    s.HeaderLines[50] = "1";
+    s.Header(Line::RegistryCount) = "1";
     s.ShortcutLines = {Cp("Пуск->Программы"), Cp("Удалить"), "Uninstall.exe", "%ProgDr%\\", "", ""};
-    s.HeaderLines[54] = "1";
-    s.HeaderLines[61] = "%ProgDr%\\Logs";
-    WritePackageCopy(s, payload, TestPackageCopyPath());
+    s.Header(Line::ShortcutCount) = "1";
+    s.Header(Line::UninstallOption3) = "%ProgDr%\\Logs";
+    setup.copy = WritePackageCopy(s, payload, TestPackageCopyPath());
     return setup;
 }
 
@@ -54,13 +55,8 @@ TEST(Installation, WholeSequence) {
     Installation setup = ClockInstallation(L"install");
     FakeContext context;
     context.Folder = A(setup.folder.substr(0, setup.folder.size() - 1));
-    // Held the way the package loader holds it against a second setup.
-    UniqueFile copyLock(::CreateFileW(TestPackageCopyPath().c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      0, nullptr));
-    ASSERT_TRUE(copyLock);
-    RunInstallation(setup.script, context, TestPackageCopyPath());
-    copyLock.Reset();
+    ASSERT_TRUE(setup.copy.File);
+    RunInstallation(setup.script, context, setup.copy);
 
     const std::string folder = A(setup.folder);
     EXPECT_TRUE(context.Finished);
@@ -73,7 +69,7 @@ TEST(Installation, WholeSequence) {
     EXPECT_TRUE(ReadFileBytes(setup.folder + L"Brisomel.exe") == setup.brisomel);
     EXPECT_TRUE(ReadFileBytes(setup.folder + L"Uninstall.exe") == setup.uninstaller);
 
-    // The package copy is gone, its folder stays.
+    // The package copy is gone (the installation let go of it), its folder stays.
     EXPECT_FALSE(FileExists(TestPackageCopyPath()));
     EXPECT_TRUE(FileExists(TempFolder() + L"KWOR"));
 
@@ -143,12 +139,12 @@ TEST(Installation, OnlyFilesWhenTheStepsAreOff) {
     Clean();
     ShellFoldersRedirect places(L"install-places");
     Installation setup = ClockInstallation(L"files-only");
-    setup.script.HeaderLines[49] = "0";
-    setup.script.HeaderLines[53] = "";
-    setup.script.HeaderLines[56] = "1 ";
+    setup.script.Header(Line::WriteRegistry) = "0";
+    setup.script.Header(Line::CreateShortcuts) = "";
+    setup.script.Header(Line::WriteUninstallInfo) = "1 ";
     FakeContext context;
     context.Folder = A(setup.folder);
-    RunInstallation(setup.script, context, TestPackageCopyPath());
+    RunInstallation(setup.script, context, setup.copy);
 
     EXPECT_TRUE(context.Finished);
     EXPECT_EQ(context.Statuses, (std::vector<std::string>{"Brisomel.exe", "Uninstall.exe",
@@ -174,7 +170,7 @@ TEST(Installation, ConfirmedCloseWritesNothingFurther) {
     context.OnPump = [&pumps](FakeContext& c) {
         if (++pumps == 3) c.CloseWasConfirmed = true;
     };
-    RunInstallation(setup.script, context, TestPackageCopyPath());
+    RunInstallation(setup.script, context, setup.copy);
 
     EXPECT_FALSE(context.Finished);
     EXPECT_TRUE(FileExists(setup.folder + L"Brisomel.exe"));
@@ -195,7 +191,7 @@ TEST(Installation, ErrorStopsTheSequence) {
     context.Folder = A(setup.folder);
     std::string error = "(no error)";
     try {
-        RunInstallation(setup.script, context, TestPackageCopyPath());
+        RunInstallation(setup.script, context, setup.copy);
     } catch (const SetupError& e) {
         error = e.what();
     }

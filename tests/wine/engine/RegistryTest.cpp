@@ -16,7 +16,8 @@ std::string Sz(const std::wstring& text) {
 
 void AddEntry(PackageScript& script, std::vector<std::string> lines) {
     script.RegistryLines.insert(script.RegistryLines.end(), lines.begin(), lines.end());
-    script.HeaderLines[50] = std::to_string(script.RegistryLines.size() / kRegistryEntryLines);
+    script.Header(Line::RegistryCount) =
+        std::to_string(script.RegistryLines.size() / kRegistryEntryLines);
 }
 
 class Registry : public ::testing::Test {

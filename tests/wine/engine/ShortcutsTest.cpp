@@ -42,7 +42,8 @@ void AddShortcut(PackageScript& script, const char* placeUtf8, const std::string
     const std::string lines[] = {Cp(placeUtf8), name,    target,
                                  "%ProgDr%\\",  "/tray", Cp("Часы на рабочем столе")};
     script.ShortcutLines.insert(script.ShortcutLines.end(), std::begin(lines), std::end(lines));
-    script.HeaderLines[54] = std::to_string(script.ShortcutLines.size() / kShortcutEntryLines);
+    script.Header(Line::ShortcutCount) =
+        std::to_string(script.ShortcutLines.size() / kShortcutEntryLines);
 }
 
 class Shortcuts : public ::testing::Test {
@@ -85,7 +86,7 @@ TEST_F(Shortcuts, MadeOnlyWhereTicked) {
             DeleteTree(*folder);
             ::CreateDirectoryW(folder->c_str(), nullptr);
         }
-        script.HeaderLines[53] = c.shortcutsOn;
+        script.Header(Line::CreateShortcuts) = c.shortcutsOn;
         FakeContext context;
         context.Folder = "C:\\Program Files\\Brisomel";
         context.Group = A(group);

@@ -14,6 +14,7 @@
 #include "common/Unique.h"
 #include "setup/package/LoadPackage_win.h"
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/ScriptLayout.h"
 #include "tests/native/package/TestPackage.h"
 #include "tests/wine/controls/UiDriver.h"
 
@@ -447,6 +448,86 @@ TEST(Startup, CloseRequestToTheBackgroundAsksFirst) {
             EXPECT_TRUE(::IsWindowVisible(background)) << "No: everything stays";
         }
     }
+}
+
+// A shown child window of parent with this class and text, or null.
+HWND ShownChild(HWND parent, const wchar_t* className, const wchar_t* text) {
+    struct Search {
+        const wchar_t* className;
+        const wchar_t* text;
+        HWND found;
+    } search{className, text, nullptr};
+    ::EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (!::IsWindowVisible(child) || _wcsicmp(ClassOf(child).c_str(), s->className) != 0 ||
+                TextOf(child) != s->text) {
+                return TRUE;
+            }
+            s->found = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// A Yes to the background's close question while the installation ran used to end the setup
+// beneath it: the splash went and released the script the installation was reading, which
+// then ended in "Application Error". The background's question now stops the installation
+// after its current file, as the wizard's does, and the program ends normally.
+TEST(Startup, CloseRequestToTheBackgroundWhileInstallingStopsAfterTheCurrentFile) {
+    const std::wstring folder = WindowsPath(ui::Environment(L"BRISOMEL_BINARY_DIR") +
+                                            L"/startup-runs/background-installing-app");
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    // A first file large enough that the installation is still at it when the question comes
+    // (the window gets its messages every few megabytes).
+    ExamplePackage package = MakeExamplePackage();
+    const int firstFile = kHeaderLineCount + kRegistryEntryLines + kShortcutEntryLines;
+    package.FirstFile = testpackage::PayloadBytes(24 << 20, 1);
+    package.Lines[firstFile + static_cast<int>(FileLine::FileSize)] =
+        std::to_string(package.FirstFile.size());
+    package.Lines[LineNumber(Line::InstallFolder)] = Narrow(folder);
+    SetupRun run(L"background-installing", SetupFile(package.Body()));
+    ASSERT_TRUE(run.Started());
+    HWND background = run.WaitForWindow(kBackgroundClass, L"Ground");
+    HWND wizard = run.WaitForWindow(L"BrisomelSetupForm", nullptr);
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(wizard, nullptr);
+
+    // Welcome, folder and shortcuts pages, then "Установить" on the ready page.
+    HWND next = ShownChild(wizard, L"Button", L"Далее ->");
+    ASSERT_NE(next, nullptr);
+    const auto browseShown = [&] { return ShownChild(wizard, L"Button", L"Выбрать") != nullptr; };
+    ui::Click(next);
+    ASSERT_TRUE(ui::WaitUntil(browseShown)) << "not on the folder page";
+    ui::Click(next);
+    ASSERT_TRUE(ui::WaitUntil([&] { return !browseShown(); })) << "not on the shortcuts page";
+    ui::Click(next);
+    ASSERT_TRUE(ui::WaitUntil([&] { return TextOf(next) == L"Установить"; }))
+        << "not on the ready page: " << Narrow(TextOf(next));
+    ui::Click(next);
+    // The installing page hides the button before the installation starts.
+    ASSERT_TRUE(ui::WaitUntil([&] { return !::IsWindowVisible(next); }));
+    ::PostMessageW(background, WM_CLOSE, 0, 0);
+
+    HWND box = run.WaitForWindow(L"#32770", L"Прервать инсталяцию");
+    ASSERT_NE(box, nullptr) << "no question";
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), background);
+    PressButton(box, IDYES);
+
+    const DWORD exitCode = run.ExitCode(60000);
+    EXPECT_EQ(exitCode, 0u) << (run.Window(L"#32770", L"Application Error") ? "Application Error"
+                                                                            : "");
+    // The question may come before the first file or while it is written: either none is
+    // there or it is whole, and no later file is.
+    std::error_code absent;
+    const uintmax_t written = std::filesystem::file_size(folder + L"\\Brisomel.exe", absent);
+    EXPECT_TRUE(absent || written == package.FirstFile.size()) << "written: " << written;
+    EXPECT_FALSE(std::filesystem::exists(folder + L"\\Uninstall.exe"));
+    EXPECT_FALSE(std::filesystem::exists(folder + L"\\Uninstall.ini"));
+    std::filesystem::remove_all(folder, ignored);
 }
 
 TEST(Startup, BadColourLineEndsThroughApplicationError) {
