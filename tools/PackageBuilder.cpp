@@ -352,9 +352,11 @@ private:
         const std::string fileName = Convert(values, name, FieldForm::FileName);
         if (!IsSafeRelativePath(fileName)) {
             values.Fail(name, "\"" + name.Value +
-                                  "\" is not a path inside the install folder: no drive, no "
-                                  "leading \\ or /, no \"..\", no empty part, no part ending in "
-                                  "a dot or blank, no \":\" and no control characters");
+                                  "\" is not a path inside the install folder: parts separated "
+                                  "by \\ (not /), no drive, no leading \\, no \"..\", no empty "
+                                  "part, no part ending in a dot or blank, no device name such "
+                                  "as CON, NUL, COM1 or LPT1, no \":\" and no control "
+                                  "characters");
         }
         const auto [first, added] = fileNames_.emplace(Lower(fileName), name.Line);
         if (!added) {

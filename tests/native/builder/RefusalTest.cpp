@@ -113,6 +113,15 @@ const Case kCases[] = {
      "demo.ini:5: [file] name: \"a.bin \" is not a path inside"},
     {"control character", "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = a\tb\n",
      "demo.ini:5: [file] name: \"a\tb\" is not a path inside"},
+    // setup makes sub-folders at "\" only and refuses "/" at load, so the builder does too
+    {"slash between folders",
+     "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = Data/a.bin\n",
+     "demo.ini:5: [file] name: \"Data/a.bin\" is not a path inside"},
+    {"device name", "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = nul.txt\n",
+     "demo.ini:5: [file] name: \"nul.txt\" is not a path inside"},
+    {"device name as a folder",
+     "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = Data\\COM1\\a.bin\n",
+     "demo.ini:5: [file] name: \"Data\\COM1\\a.bin\" is not a path inside"},
 
     // The licence text, which the script holds scrambled on one line.
     {"licence missing", "[package]\nprogram_name = Demo\n[licence]\nfile = none.txt\n",

@@ -212,11 +212,18 @@ TEST(FileEntryCheck, AcceptsOnlyNamesInsideTheInstallFolder) {
     } cases[] = {
         {"Brisomel.exe", true},
         {"Data\\Sounds\\a.wav", true},
-        {"Data/Sounds/a.wav", true},
         {"a", true},
         {".hidden", true},
         {"a..b", true},
         {"\xD4\xE0\xE9\xEB.txt", true},  // Cyrillic bytes
+        // names that only look like devices
+        {"CONSOLE", true},
+        {"COM10", true},
+        {"COM0", true},
+        {"LPT", true},
+        {"nul_x.txt", true},
+        {"a.con", true},
+        {"Data.aux\\a", true},
         {"", false},
         {"C:", false},
         {"c:x", false},
@@ -241,6 +248,25 @@ TEST(FileEntryCheck, AcceptsOnlyNamesInsideTheInstallFolder) {
         {"a\tb", false},
         {"a\nb", false},
         {std::string("a\0b", 3), false},
+        // extraction makes sub-folders at "\" only: "Data/a.wav" with no folder Data stopped
+        // the installation halfway with "Cannot create file"
+        {"Data/Sounds/a.wav", false},
+        {"a/b", false},
+        // devices, in any component, any case, with an extension or blanks before it
+        {"CON", false},
+        {"con", false},
+        {"Prn", false},
+        {"AUX", false},
+        {"nul.txt", false},
+        {"NUL .txt", false},
+        {"COM1", false},
+        {"com9.log", false},
+        {"Com1 .log", false},
+        {"LPT1", false},
+        {"lpt9.a.b", false},
+        {"Data\\aux", false},
+        {"Data\\nul.txt", false},
+        {"CON\\a.txt", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("'" + c.path + "'");
