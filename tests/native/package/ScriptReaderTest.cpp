@@ -8,6 +8,7 @@
 #include "setup/package/format/Scramble.h"
 #include "setup/package/format/ScriptReader.h"
 #include "setup/package/format/SetupError.h"
+#include "setup/package/format/UninstallNameCheck.h"
 #include "tests/native/package/TestPackage.h"
 
 namespace {
@@ -271,6 +272,36 @@ TEST(FileEntryCheck, AcceptsOnlyNamesInsideTheInstallFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE("'" + c.path + "'");
         EXPECT_EQ(IsSafeRelativePath(c.path), c.safe);
+    }
+}
+
+TEST(UninstallNameCheck, AcceptsOnlyNamesTheUninstallerCanFindAgain) {
+    struct Case {
+        std::string name;
+        bool safe;
+    } cases[] = {
+        {"Brisomel", true},
+        {"\xD3\xE4\xE0\xEB\xE8\xF2\xFC", true},  // "Удалить"
+        {"Brisomel 1.0", true},
+        {"Tolvane\\Brisomel", true},
+        {"a.b", true},
+        // an empty name wrote seven values straight into the shared Uninstall key
+        {"", false},
+        {" ", false},
+        // a name with a trailing "\" could not be read back by the uninstaller
+        {"Brisomel\\", false},
+        {"\\Brisomel", false},
+        {"Tolvane\\\\Brisomel", false},
+        {"..\\Run", false},
+        {"Brisomel\\..", false},
+        {" Brisomel", false},
+        {"Brisomel ", false},
+        {"Brisomel\t", false},
+        {"Bris\nomel", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.name + "'");
+        EXPECT_EQ(IsSafeUninstallName(c.name), c.safe);
     }
 }
 
