@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/CloseProgram_win.h"
 #include "common/Unique.h"
 #include "setup/package/format/WideText_win.h"
-#include "uninstall/CloseProgram_win.h"
 #include "uninstall/Removal_win.h"
 #include "uninstall/SelfRemoval_win.h"
 #include "uninstall/SystemFolders_win.h"
