@@ -64,7 +64,8 @@ TEST(ErrorReport, ShowsTheMessageAndEndsWithExitCode1) {
     const HWND box = FindErrorBox();
     wchar_t text[512] = {};
     ::GetDlgItemTextW(box, 0xFFFF, text, 512);  // the message box's text control
-    EXPECT_EQ(A(text), "Cannot create file " + A(folder) + "Uninstall.exe");
+    // The box names the error before its message.
+    EXPECT_EQ(A(text), "SetupError: Cannot create file " + A(folder) + "Uninstall.exe");
     EXPECT_TRUE(::GetWindowLongPtrW(box, GWL_STYLE) & WS_VISIBLE);
     ::SendMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
 
