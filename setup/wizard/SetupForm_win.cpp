@@ -1,5 +1,6 @@
 #include "setup/wizard/SetupForm_win.h"
 
+#include "setup/engine/PayloadFiles.h"
 #include "setup/package/format/Cp1251.h"
 #include "setup/wizard/WizardTexts.h"
 
@@ -198,7 +199,7 @@ void SetupForm::SetStatus(const std::string& text) {
 }
 
 void SetupForm::DrawProgress(int width) {
-    ProgressPanel.GetCanvas().FillRect({0, 0, width, 16});
+    ProgressPanel.GetCanvas().Rectangle({0, 0, width, kProgressBarHeight});
 }
 
 void SetupForm::PumpMessages() {
