@@ -32,6 +32,8 @@ void SetupApp::Run() {
 void SetupApp::BuildApplicationWindow() {
     Window& form = applicationWindow_;
     form.Create(nullptr, L"SetupApplication", "Setup", 0, 0, WindowFrame::None);
+    // The taskbar and Alt+Tab show this window's icon for the whole program.
+    form.SetIcon(L"MAINICON");
     form.CenterOnScreen();
     form.onActivate = [&form] {
         HWND popup = ::GetLastActivePopup(form.Handle());
