@@ -227,3 +227,7 @@ void SetupForm::AbandonInstallation() {
     closeConfirmed_ = true;
     Form.Hide();
 }
+
+bool SetupForm::IsAbandoned() const {
+    return closeConfirmed_;
+}

@@ -40,6 +40,8 @@ public:
     // The user confirmed closing while the installation runs: the wizard hides, the
     // installation stops after its current file, and onEnd follows once it has returned.
     void AbandonInstallation();
+    // AbandonInstallation was called: the setup ends once the installation has returned.
+    bool IsAbandoned() const;
 
     // "Готово" was pressed: runs first among the finish actions, before the wizard hides.
     std::function<void()> onFinishActions;

@@ -198,6 +198,14 @@ void PressButton(HWND box, int id) {
     ui::Click(button);
 }
 
+// A close request to the splash, which ends the program only through the one close question.
+void EndThroughTheSplash(SetupRun& run) {
+    ::PostMessageW(run.Window(kSplashClass, L"SetupProgram"), WM_CLOSE, 0, 0);
+    HWND box = run.WaitForWindow(L"#32770", L"Прервать инсталяцию");
+    ASSERT_NE(box, nullptr) << "no question";
+    PressButton(box, IDYES);
+}
+
 // What an installation of the example package would touch: the files below its install
 // folder and its uninstall entry. A damaged package must leave both as they were.
 std::vector<std::wstring> InstallSide() {
@@ -342,8 +350,8 @@ TEST(Startup, WindowsAreOwnedByTheApplicationWindow) {
     HWND background = run.Window(kBackgroundClass, L"Ground");
     EXPECT_FALSE(background && ::IsWindowVisible(background))
         << "header line 1 is 0: no background";
-    // Closing the splash ends the program.
-    ::PostMessageW(splash, WM_CLOSE, 0, 0);
+    // Closing the splash ends the program, once the user has said so.
+    EndThroughTheSplash(run);
     EXPECT_EQ(run.ExitCode(), 0u);
 }
 
@@ -411,7 +419,7 @@ TEST(Startup, BackgroundCoversTheScreenWithItsGradientAndLabels) {
         EXPECT_EQ(label2.top, 1 + height - 24);
         EXPECT_TRUE(::IsWindowVisible(labels[0]) && ::IsWindowVisible(labels[1]));
 
-        ::PostMessageW(run.Window(kSplashClass, L"SetupProgram"), WM_CLOSE, 0, 0);
+        EndThroughTheSplash(run);
         EXPECT_EQ(run.ExitCode(), 0u);
     }
 }
