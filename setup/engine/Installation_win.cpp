@@ -51,10 +51,11 @@ void RunInstallation(PackageScript& script, InstallContext& context, PackageCopy
     }
 
     context.SetStatus(Utf8ToCp1251("Удаление *.tmp"));
-    // A copy that cannot be deleted only costs disk space in the temporary folder. Deleted
-    // while held, it goes when the handle is closed.
-    ::DeleteFileW(packageCopy.Path.c_str());
+    // Let go of the copy first, so that the deletion takes the name at once rather than
+    // leaving it pending on an open handle. A copy that cannot be deleted only costs disk space
+    // in the temporary folder.
     packageCopy.File.Reset();
+    ::DeleteFileW(packageCopy.Path.c_str());
     context.SetStatus(Utf8ToCp1251("Готово"));
     Pause();
     context.MoveToFinishPage();

@@ -8,7 +8,7 @@ struct PackageCopy;
 class InstallContext;
 
 // Files from the package copy, registry values, shortcuts, uninstall information; then the
-// package copy is deleted and closed, and the wizard moves to its finish page. Errors
+// package copy is closed and deleted, and the wizard moves to its finish page. Errors
 // propagate as exceptions and leave the copy as it is.
 void RunInstallation(PackageScript& script, InstallContext& context, PackageCopy& packageCopy);
 
