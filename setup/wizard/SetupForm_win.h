@@ -133,7 +133,9 @@ private:
     void ShowProgressPage();
     void ShowFinishPage();
     void BrowseClick();
-    bool RefuseRelativeFolder();
+    // The folder page's check before Next: a folder cp1251 cannot write, or one that is not
+    // absolute, is refused with a message. True when refused.
+    bool RefuseFolder();
     void Apply(const Transition& transition);
     void KeepFocus();
     void SetHeader(Page page);
