@@ -255,9 +255,9 @@ void SetupForm::ShowProgressPage() {
     KeepFocus();
 
     installing_ = true;
-    RunInstallation(script_, *this, packageCopy_);
+    const bool completed = RunInstallation(script_, *this, packageCopy_);
     installing_ = false;
-    if (closeConfirmed_) {
+    if (!completed || closeConfirmed_) {
         if (onEnd) onEnd();
         return;
     }

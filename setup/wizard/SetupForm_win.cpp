@@ -210,6 +210,30 @@ bool SetupForm::CloseConfirmed() {
     return closeConfirmed_;
 }
 
+BusyTargetAnswer SetupForm::AskAboutBusyTarget(const std::string& target,
+                                               const std::string& runningProgram) {
+    const std::wstring file = L"\r\n\r\n" + WidenCp1251(target) + L"\r\n\r\n";
+    if (!runningProgram.empty()) {
+        const std::wstring question = L"Программа «" + WidenCp1251(runningProgram) +
+                                      L"» сейчас работает, и файл" + file +
+                                      L"нельзя заменить.\r\n\r\nЗакрыть программу и "
+                                      L"продолжить установку?";
+        if (::MessageBoxW(Form.Handle(), question.c_str(), Form.WideText().c_str(),
+                          MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            return BusyTargetAnswer::CloseProgram;
+        }
+    }
+    const std::wstring question =
+        L"Файл" + file +
+        L"занят другой программой или защищён от записи, и заменить его нельзя. Закройте "
+        L"программу, которая его использует, или снимите с файла атрибут «только чтение» и "
+        L"повторите попытку.\r\n\r\nЕсли отменить установку сейчас, ничего не будет записано.";
+    return ::MessageBoxW(Form.Handle(), question.c_str(), Form.WideText().c_str(),
+                         MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY
+               ? BusyTargetAnswer::Retry
+               : BusyTargetAnswer::Cancel;
+}
+
 void SetupForm::MoveToFinishPage() {
     // After a confirmed close the program ends instead of showing the finish page.
     if (!closeConfirmed_) NextClick();

@@ -30,6 +30,8 @@ public:
     void DrawProgress(int width) override;
     void PumpMessages() override;
     bool CloseConfirmed() override;
+    BusyTargetAnswer AskAboutBusyTarget(const std::string& target,
+                                        const std::string& runningProgram) override;
     void MoveToFinishPage() override;
 
     // NextButton reads "Готово".
@@ -45,7 +47,8 @@ public:
 
     // "Готово" was pressed: runs first among the finish actions, before the wizard hides.
     std::function<void()> onFinishActions;
-    // The wizard is done without the finish actions (an abandoned installation has returned).
+    // The wizard is done without the finish actions (an installation the user stopped, by a
+    // confirmed close or by cancelling at a busy target, has returned).
     std::function<void()> onEnd;
 
     Window Form;

@@ -34,6 +34,9 @@ public:
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
     }
     bool CloseConfirmed() override { return false; }
+    BusyTargetAnswer AskAboutBusyTarget(const std::string&, const std::string&) override {
+        return BusyTargetAnswer::Cancel;
+    }
     void MoveToFinishPage() override {}
 };
 

@@ -53,6 +53,9 @@ public:
     void DrawProgress(int) override {}
     void PumpMessages() override {}
     bool CloseConfirmed() override { return false; }
+    BusyTargetAnswer AskAboutBusyTarget(const std::string&, const std::string&) override {
+        return BusyTargetAnswer::Cancel;
+    }
     void MoveToFinishPage() override {}
 
 private:

@@ -29,6 +29,14 @@ public:
     // Called at every pump; a test may confirm the close from here.
     std::function<void(FakeContext&)> OnPump;
     bool CloseWasConfirmed = false;
+    // Every question about a target that cannot be replaced: the target and the running
+    // program offered for closing (empty when none). OnBusyTarget answers; Cancel without it.
+    struct BusyQuestion {
+        std::string Target;
+        std::string RunningProgram;
+    };
+    std::vector<BusyQuestion> BusyQuestions;
+    std::function<BusyTargetAnswer(FakeContext&)> OnBusyTarget;
 
     std::string InstallFolder() override { return Folder; }
     void SetInstallFolder(const std::string& folder) override { Folder = folder; }
@@ -41,6 +49,11 @@ public:
         if (OnPump) OnPump(*this);
     }
     bool CloseConfirmed() override { return CloseWasConfirmed; }
+    BusyTargetAnswer AskAboutBusyTarget(const std::string& target,
+                                        const std::string& runningProgram) override {
+        BusyQuestions.push_back({target, runningProgram});
+        return OnBusyTarget ? OnBusyTarget(*this) : BusyTargetAnswer::Cancel;
+    }
     void MoveToFinishPage() override { Finished = true; }
 };
 

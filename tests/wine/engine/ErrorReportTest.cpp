@@ -23,7 +23,7 @@ TEST(ErrorReportChild, Install) {
     if (!std::getenv("BRISOMEL_ENGINE_REPORT_CHILD")) GTEST_SKIP() << "run by ErrorReport";
     PackageScript script = BaseScript();
     const std::string payload =
-        AddFiles(script, {{"Brisomel.exe", RandomBytes(1000, 31)}, {"Uninstall.exe", "u"}});
+        AddFiles(script, {{"Brisomel.exe", RandomBytes(1000, 31)}, {"Data\\Uninstall.exe", "u"}});
     PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(ChildFolder());
@@ -41,10 +41,10 @@ HWND FindErrorBox() {
 TEST(ErrorReport, ShowsTheMessageAndEndsWithExitCode1) {
     const std::wstring folder = FreshFolder(L"report");
     ::CreateDirectoryW(folder.c_str(), nullptr);
-    // Another program holds the second target open, so it cannot be created.
-    UniqueFile held(::CreateFileW((folder + L"Uninstall.exe").c_str(), GENERIC_READ, 0, nullptr,
-                                  CREATE_ALWAYS, 0, nullptr));
-    ASSERT_TRUE(held);
+    // A file stands where the second target's folder belongs, so the folder cannot be made
+    // and the target cannot be created. (A target held open is found before anything is
+    // written, and asked about instead.)
+    WriteFileBytes(folder + L"Data", "not a folder");
 
     wchar_t self[MAX_PATH];
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -65,7 +65,7 @@ TEST(ErrorReport, ShowsTheMessageAndEndsWithExitCode1) {
     wchar_t text[512] = {};
     ::GetDlgItemTextW(box, 0xFFFF, text, 512);  // the message box's text control
     // The box names the error before its message.
-    EXPECT_EQ(A(text), "SetupError: Cannot create file " + A(folder) + "Uninstall.exe");
+    EXPECT_EQ(A(text), "SetupError: Cannot create file " + A(folder) + "Data\\Uninstall.exe");
     EXPECT_TRUE(::GetWindowLongPtrW(box, GWL_STYLE) & WS_VISIBLE);
     ::SendMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
 
@@ -75,7 +75,6 @@ TEST(ErrorReport, ShowsTheMessageAndEndsWithExitCode1) {
     EXPECT_EQ(exitCode, 1u);
     EXPECT_EQ(ReadFileBytes(folder + L"Brisomel.exe")->size(), 1000u);
     EXPECT_TRUE(FileExists(TestPackageCopyPath()));  // not deleted after a failure
-    held.Reset();
     DeleteTree(folder);
 }
 
