@@ -42,8 +42,12 @@ start)
     fi
     # Wine's own fonts (the MS Sans Serif bitmap fonts for every code page, Tahoma, Marlett for
     # the caption buttons) come with fonts-wine, but this Wine does not look where that package
-    # puts them; in the prefix's font folder it finds them, and draws as Windows does.
-    cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    # puts them; in the prefix's font folder it finds them, and draws as Windows does. Only
+    # with a locale of its own: in the C locale MS Sans Serif is the Western one, which has no
+    # Cyrillic letters, while the substitute Wine uses without these fonts has them.
+    if [ -n "${BRISOMEL_WINE_LOCALE:-}" ]; then
+        cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    fi
     # Its own output must not hold the test runner's pipes open.
     wineserver -p </dev/null >/dev/null 2>&1 || true  # already running for this prefix
     ;;

@@ -14,8 +14,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-# Wine runs in a Russian locale, as the programs' users do (cmake/wine-run.sh); without the
-# system locale it cannot name files in Cyrillic.
+# The main job runs Wine in a Russian locale, as the programs' users run Windows
+# (cmake/wine-vars.sh); without the system locale Wine cannot name files in Cyrillic.
 if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
     echo "Generating the locale ru_RU.UTF-8"
     localedef -i ru_RU -f UTF-8 ru_RU.UTF-8

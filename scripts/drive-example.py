@@ -82,9 +82,9 @@ def xdotool(*args):
 
 
 def windows_named(pattern):
-    """Visible windows whose whole name matches pattern. xdotool's own name search reads only
-    the Latin-1 window name, which holds "?" for every Cyrillic letter, so the names are
-    compared here."""
+    """Visible windows whose whole name matches pattern. Each window's UTF-8 name is compared
+    here: xdotool's own search reads the legacy name, which Wine fills with "?" for Cyrillic
+    letters when the system lacks Wine's locale."""
     found = []
     for window in xdotool("search", "--onlyvisible", "--name", "").split():
         if re.fullmatch(pattern, xdotool("getwindowname", window).strip()):

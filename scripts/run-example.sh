@@ -37,7 +37,7 @@ echo "Setup files: $out/brisomel-setup.exe (i686, to ship), $out/brisomel-setup-
 # A fresh Wine environment of its own, so every run shows a first installation. The README's
 # pictures come from a display of its own, whatever the desktop around it looks like.
 [ "$readme_images" = yes ] && unset DISPLAY
-export BRISOMEL_WINE_DIR=$out/wine
+export BRISOMEL_WINE_DIR=$out/wine BRISOMEL_WINE_LOCALE=ru_RU.UTF-8
 "$root/cmake/wine-env.sh" stop "$BRISOMEL_WINE_DIR" >/dev/null 2>&1 || true
 rm -rf "$BRISOMEL_WINE_DIR"
 trap '"$root/cmake/wine-env.sh" stop "$BRISOMEL_WINE_DIR"' EXIT
