@@ -41,8 +41,9 @@ INSTALL_DIR = PREFIX / "drive_c" / "Program Files" / "Brisomel"
 RUN_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Run"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brisomel"
 INSTALLED_FILES = ("Brisomel.exe", "Chk.dll", "Uninstall.exe", "Uninstall.ini")
-PROGRAM_TARGET = r"C:\Program Files\Brisomel\Brisomel.exe"
-UNINSTALL_TARGET = r"C:\Program Files\Brisomel\Uninstall.exe"
+WINDOWS_INSTALL_DIR = r"C:\Program Files\Brisomel"
+PROGRAM_TARGET = WINDOWS_INSTALL_DIR + r"\Brisomel.exe"
+UNINSTALL_TARGET = WINDOWS_INSTALL_DIR + r"\Uninstall.exe"
 
 # The wizard's client area and the places on it that the driver looks at or clicks.
 WIZARD_CLIENT = (489, 359)
@@ -343,6 +344,18 @@ def program_links():
     return sorted(link for group in program_group() for link in group.glob("*.lnk"))
 
 
+def example_shortcuts():
+    """The Start menu's and the desktop's shortcuts to the install folder or in the program
+    group, with what they hold; the Wine tests' prefix holds other programs' shortcuts too."""
+    found = []
+    for link in start_menu_links() + desktop_links():
+        fields = read_shortcut(link)
+        in_group = any(group in link.parents for group in program_group())
+        if in_group or fields["target"].lower().startswith(WINDOWS_INSTALL_DIR.lower() + "\\"):
+            found.append((link, fields))
+    return found
+
+
 def machine_state():
     files = []
     if INSTALL_DIR.exists():
@@ -354,7 +367,7 @@ def machine_state():
         "files": files,
         "ini": ini.read_bytes().decode("cp1251") if ini.exists() else None,
         "registry": [(key, read_registry_key(key)) for key in (RUN_KEY, UNINSTALL_KEY)],
-        "shortcuts": [(link, read_shortcut(link)) for link in start_menu_links() + desktop_links()],
+        "shortcuts": example_shortcuts(),
         "group": any(program_group()),
     }
 
