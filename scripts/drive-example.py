@@ -467,11 +467,11 @@ def install(prefix="", readme=False):
         if readme and page == "shortcuts":
             crop(shots[-1][0], wizard, "wizard-shortcuts.png")
     press(wizard, "Return")  # "Установить"
-    # The files of this package are written within milliseconds, far quicker than a screen
-    # capture, while each later step shows its status for at least 150 ms: the page is caught
-    # as soon as the progress bar shows written files.
-    screenshot(prefix + "installing", "Installing: the files are written (the bar is full), the "
-               "status line names the last file or the step under way",
+    # The files of this package are written in a moment, mostly quicker than a screen capture,
+    # while each later step shows its status for at least 150 ms: the page is caught as soon
+    # as the progress bar shows a written file.
+    screenshot(prefix + "installing", "Installing: the bar grows with each file written; the "
+               "status line names the last file written or the step under way",
                shows=lambda frame: installing(wizard, frame), settle=False)
     screenshot(prefix + "finish", "The finish page",
                shows=lambda frame: finish_page(wizard, frame))
