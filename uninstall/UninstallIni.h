@@ -1,8 +1,6 @@
-// "Uninstall.ini", the record setup leaves in the install folder, read and checked as a whole
-// before anything is removed. cp1251 text, one value per line; position alone gives meaning:
-//   [Settings], number of files, program name, options 1 to 4, number of registry values,
-//   number of shortcuts, [Files] (full paths), [Regs] (root, key path, value name per value),
-//   [RegsKeyUn] (name of the uninstall entry), [Links] (full paths of .lnk files), [End].
+// "Uninstall.ini", the record setup leaves in the install folder (its layout is
+// setup/package/format/UninstallRecord.h), read and checked as a whole before anything is
+// removed, and decoded from cp1251 for the Win32 calls.
 #pragma once
 
 #include <stdexcept>

@@ -160,11 +160,10 @@ TEST(UninstallIni, RefusesDamagedFiles) {
         {"no end line", IniBytes(Replaced(ExampleLines(), 20, "")), 21, "[End]"},
         {"text after the end", IniBytes(ExampleLines()) + "more\r\n", 22, "после [End]"},
         // Counts that do not match the lists
-        {"more files counted", IniBytes(Replaced(ExampleLines(), 1, "3")), 13, "не полный путь"},
+        {"more files counted", IniBytes(Replaced(ExampleLines(), 1, "3")), 14, "[Regs]"},
         {"fewer files counted", IniBytes(Replaced(ExampleLines(), 1, "1")), 12, "[Regs]"},
         {"more values counted", IniBytes(Replaced(ExampleLines(), 7, "2")), 20, "[RegsKeyUn]"},
-        {"more shortcuts counted", IniBytes(Replaced(ExampleLines(), 8, "2")), 21,
-         "не полный путь"},
+        {"more shortcuts counted", IniBytes(Replaced(ExampleLines(), 8, "2")), 22, "обрывается"},
         {"fewer shortcuts counted", IniBytes(Replaced(ExampleLines(), 8, "0")), 20, "[End]"},
         {"a huge count", IniBytes(Replaced(ExampleLines(), 7, "2147483647")), 14, "[Regs]"},
         {"a count that is no number", IniBytes(Replaced(ExampleLines(), 1, "два")), 2, "не число"},
