@@ -27,16 +27,6 @@ bool IsBlank(std::u16string_view text) {
     return text.find_first_not_of(u" \t") == std::u16string_view::npos;
 }
 
-bool EndsWithLnk(std::u16string_view path) {
-    if (path.size() < 4) return false;
-    std::u16string_view tail = path.substr(path.size() - 4);
-    auto lower = [](char16_t c) -> char16_t {
-        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-    };
-    return tail[0] == u'.' && lower(tail[1]) == u'l' && lower(tail[2]) == u'n' &&
-           lower(tail[3]) == u'k';
-}
-
 // The layout's complaint in the user's words.
 UninstallIniError LayoutError(const UninstallRecordError& error) {
     using Problem = UninstallRecordError::Problem;
@@ -72,14 +62,17 @@ std::u16string PathError(int line, std::u16string_view path, std::u16string_view
 
 }  // namespace
 
-UninstallIni ParseUninstallIni(std::string_view bytes, std::u16string_view installFolder) {
-    UninstallRecord record;
+UninstallIni ParseUninstallIni(std::string_view bytes) {
+    UninstallIni ini;
     try {
-        record = ReadUninstallRecord(bytes);
+        ini.Record = ReadUninstallRecord(bytes);
     } catch (const UninstallRecordError& error) {
         throw LayoutError(error);
     }
-    UninstallIni ini;
+    const UninstallRecord& record = ini.Record;
+    auto skip = [&ini](int line, std::u16string reason) {
+        ini.Skipped.push_back({line, std::move(reason)});
+    };
 
     ini.ProgramName = DecodeCp1251(record.ProgramName);
     ini.AskFirst = IsFlagOn(record.Option1);
@@ -89,37 +82,35 @@ UninstallIni ParseUninstallIni(std::string_view bytes, std::u16string_view insta
     if (IsBlank(ini.UserDataFolder)) {
         ini.UserDataFolder.clear();
     } else if (!IsFullPath(ini.UserDataFolder)) {
-        throw UninstallIniError(dataLine,
-                                PathError(dataLine, ini.UserDataFolder, u"— не полный путь"));
+        skip(dataLine, PathError(dataLine, ini.UserDataFolder, u"— не полный путь"));
+        ini.UserDataFolder.clear();
     }
     const int closeLine = static_cast<int>(SettingsLine::Option4);
     ini.ProgramToClose = DecodeCp1251(record.Option4);
     if (IsBlank(ini.ProgramToClose)) {
         ini.ProgramToClose.clear();
     } else if (ini.ProgramToClose.find_first_of(u"\\/:") != std::u16string::npos) {
-        throw UninstallIniError(
-            closeLine, AtLine(closeLine) + u" должно стоять только имя файла программы, а стоит " +
-                           Quoted(ini.ProgramToClose));
+        skip(closeLine, AtLine(closeLine) + u" должно стоять только имя файла программы, а стоит " +
+                            Quoted(ini.ProgramToClose));
+        ini.ProgramToClose.clear();
     }
 
     for (size_t i = 0; i < record.Files.size(); ++i) {
         int number = FileLineNumber(record, i);
         std::u16string path = DecodeCp1251(record.Files[i]);
-        if (!IsFullPath(path))
-            throw UninstallIniError(number, PathError(number, path, u"— не полный путь к файлу"));
-        if (!IsInsideFolder(path, installFolder)) {
-            throw UninstallIniError(
-                number,
-                PathError(number, path, u"ведёт за пределы папки " + Quoted(installFolder)));
+        if (!IsFullPath(path)) {
+            skip(number, PathError(number, path, u"— не полный путь к файлу"));
+        } else if (path.back() == u'\\' || path.back() == u'/') {
+            skip(number, PathError(number, path, u"— папка, а не файл"));
+        } else {
+            ini.Files.push_back({std::move(path), i});
         }
-        if (path.back() == u'\\' || path.back() == u'/')
-            throw UninstallIniError(number, PathError(number, path, u"— папка, а не файл"));
-        ini.Files.push_back(std::move(path));
     }
 
-    for (const UninstallRegistryValue& value : record.Values) {
+    for (size_t i = 0; i < record.Values.size(); ++i) {
+        const UninstallRegistryValue& value = record.Values[i];
         ini.Values.push_back(
-            {value.RootKey, DecodeCp1251(value.KeyPath), DecodeCp1251(value.ValueName)});
+            {value.RootKey, DecodeCp1251(value.KeyPath), DecodeCp1251(value.ValueName), i});
     }
 
     const int keyLine = UninstallNameLineNumber(record);
@@ -137,11 +128,28 @@ UninstallIni ParseUninstallIni(std::string_view bytes, std::u16string_view insta
     for (size_t i = 0; i < record.Links.size(); ++i) {
         int number = LinkLineNumber(record, i);
         std::u16string path = DecodeCp1251(record.Links[i]);
-        if (!IsFullPath(path))
-            throw UninstallIniError(number, PathError(number, path, u"— не полный путь к ярлыку"));
-        if (!EndsWithLnk(path))
-            throw UninstallIniError(number, PathError(number, path, u"— не ярлык (.lnk)"));
-        ini.Links.push_back(std::move(path));
+        if (!IsFullPath(path)) {
+            skip(number, PathError(number, path, u"— не полный путь к ярлыку"));
+        } else if (!IsShortcutPath(path)) {
+            skip(number, PathError(number, path, u"— не ярлык (.lnk)"));
+        } else {
+            ini.Links.push_back({std::move(path), i});
+        }
     }
     return ini;
+}
+
+UninstallRecord RecordOfWhatIsLeft(const UninstallRecord& read, const Leftovers& left) {
+    UninstallRecord record = read;
+    record.Files.clear();
+    for (size_t i : left.Files) record.Files.push_back(read.Files.at(i));
+    record.Values.clear();
+    for (size_t i : left.Values) record.Values.push_back(read.Values.at(i));
+    record.Links.clear();
+    for (size_t i : left.Links) record.Links.push_back(read.Links.at(i));
+    record.FileCount = CountText(record.Files.size());
+    record.RegistryCount = CountText(record.Values.size());
+    record.LinkCount = CountText(record.Links.size());
+    if (!left.DataFolder) record.Option3.clear();
+    return record;
 }

@@ -226,14 +226,14 @@ TEST(UninstallIni, ReadsBackWhatSetupWrote) {
         const std::string text = BuildUninstallIni(c.script, c.folder, "C:\\Data", c.shortcuts);
         EXPECT_EQ(ReadUninstallRecord(text), built);
 
-        // What the uninstaller makes of it, run from the install folder.
-        std::u16string folder = DecodeCp1251(c.folder);
-        folder.pop_back();
-        const UninstallIni ini = ParseUninstallIni(text, folder);
+        // What the uninstaller makes of it: every line used, none left out.
+        const UninstallIni ini = ParseUninstallIni(text);
+        EXPECT_TRUE(ini.Skipped.empty());
         EXPECT_EQ(EncodeCp1251(ini.ProgramName), c.script.Header(Line::ProgramName));
         ASSERT_EQ(ini.Files.size(), 2u);
-        EXPECT_EQ(EncodeCp1251(ini.Files[0]), c.folder + c.script.Entry(0, FileLine::FileName));
-        EXPECT_EQ(EncodeCp1251(ini.Files[1]), c.folder + "Uninstall.exe");
+        EXPECT_EQ(EncodeCp1251(ini.Files[0].Path),
+                  c.folder + c.script.Entry(0, FileLine::FileName));
+        EXPECT_EQ(EncodeCp1251(ini.Files[1].Path), c.folder + "Uninstall.exe");
         ASSERT_EQ(ini.Values.size(), 1u);
         EXPECT_EQ(EncodeCp1251(ini.Values[0].ValueName),
                   c.script.Entry(0, RegistryLine::ValueName));
