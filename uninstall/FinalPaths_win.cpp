@@ -86,17 +86,7 @@ ResolvedPath Resolved(ResolvedPath::State state, const std::wstring& path, DWORD
 
 std::wstring LongPath(const std::wstring& path) {
     if (path.compare(0, kLongPrefix.size(), kLongPrefix) == 0) return path;
-    std::wstring full(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length =
-            GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0) return std::wstring(kLongPrefix) + path;
-        if (length < full.size()) {
-            full.resize(length);
-            return std::wstring(kLongPrefix) + full;
-        }
-        full.resize(length);
-    }
+    return std::wstring(kLongPrefix) + path;
 }
 
 ResolvedPath ResolvePath(std::u16string_view path) {

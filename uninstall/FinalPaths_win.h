@@ -10,7 +10,9 @@
 
 #include "uninstall/RemovalPlan.h"
 
-// "\\?\" followed by the full path; path is a full local path ("C:\...").
+// "\\?\" followed by the path, which is a final form or one Windows gave ("C:\...", separators
+// "\", no "." or ".." names): the long form takes every name as it stands, so a name that ends
+// in a dot or a blank is not mistaken for another.
 std::wstring LongPath(const std::wstring& path);
 
 // Walks the path from its volume root: the final form of every name that exists (long names,
