@@ -1,6 +1,7 @@
 // The real clock program under Wine, driven with real X pointer events.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "tests/wine/clock/ClockDriver_win.h"
@@ -238,22 +239,25 @@ TEST_F(ClockProgram, StartPositionWithoutAUsablePosition) {
     const int centredTop = work.top + (work.bottom - work.top - 310) / 2 - 36;
     struct Case {
         const char* name;
-        const wchar_t* left;
-        const wchar_t* top;
+        std::optional<std::wstring> left;
+        std::optional<std::wstring> top;
         int expectedLeft, expectedTop;
     } cases[] = {
-        {"first start", nullptr, nullptr, centredLeft, centredTop},
+        {"first start", std::nullopt, std::nullopt, centredLeft, centredTop},
         {"not numbers", L"left", L"12px", centredLeft, centredTop},
-        {"one missing", L"1500", nullptr, centredLeft, centredTop},
+        {"one missing", L"1500", std::nullopt, centredLeft, centredTop},
         {"off every monitor, up and left", L"-150000", L"-150000", work.left - 48, work.top - 36},
         {"off every monitor, down and right", L"150000", L"150000", work.right - 344,
          work.bottom - 346},
+        // Numbers beyond any screen went through an out-of-range float-to-int cast.
+        {"huge numbers", L"1E+30", L"3.4E+38", work.right - 344, work.bottom - 346},
+        {"huge negative numbers", L"-1E+30", L"-3.4E+38", work.left - 48, work.top - 36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearSettings();
-        if (c.left) PutSetting(L"Left", c.left);
-        if (c.top) PutSetting(L"Top", c.top);
+        if (c.left) PutSetting(L"Left", c.left->c_str());
+        if (c.top) PutSetting(L"Top", c.top->c_str());
         ClockProcess clock;
         ASSERT_TRUE(clock.WaitForWindow());
         EXPECT_EQ(clock.WindowRect().left, c.expectedLeft);
