@@ -38,6 +38,24 @@ POINT PointOf(LPARAM lParam) {
     return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
 
+struct MonitorSearch {
+    HRGN shape;  // screen coordinates
+    bool found;
+};
+
+BOOL CALLBACK FindMonitorShowing(HMONITOR, HDC, LPRECT monitor, LPARAM param) noexcept {
+    auto* search = reinterpret_cast<MonitorSearch*>(param);
+    search->found = RectInRegion(search->shape, monitor) != FALSE;
+    return !search->found;
+}
+
+// Whether any part of `shape` (screen coordinates) lies on a monitor.
+bool OnAnyMonitor(HRGN shape) {
+    MonitorSearch search{shape, false};
+    EnumDisplayMonitors(nullptr, nullptr, FindMonitorShowing, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 }  // namespace
 
 void DrawnLabel::Paint(HDC dc) const {
@@ -200,13 +218,17 @@ void ClockWindow::AssignSkin(UniqueBitmap skin) {
 }
 
 void ClockWindow::PlaceOnScreen() {
-    // What the user sees of the window: its region's box, or the whole window unshaped.
+    // What the user sees of the window: its region, or the whole window unshaped.
     RECT window{};
     GetWindowRect(form_, &window);
-    RECT shape{};
-    if (GetWindowRgnBox(form_, &shape) == ERROR || IsRectEmpty(&shape)) {
-        shape = {0, 0, window.right - window.left, window.bottom - window.top};
+    UniqueRgn seen(CreateRectRgn(0, 0, 0, 0));
+    const int kind = GetWindowRgn(form_, seen.Get());
+    if (kind == ERROR || kind == NULLREGION) {
+        seen.Reset(CreateRectRgn(0, 0, window.right - window.left, window.bottom - window.top));
     }
+    RECT shape{};
+    GetRgnBox(seen.Get(), &shape);
+    OffsetRgn(seen.Get(), window.left, window.top);
     RECT visible = shape;
     OffsetRect(&visible, window.left, window.top);
 
@@ -217,8 +239,9 @@ void ClockWindow::PlaceOnScreen() {
         const RECT& work = monitor.rcWork;
         visible.left = work.left + (work.right - work.left - (shape.right - shape.left)) / 2;
         visible.top = work.top + (work.bottom - work.top - (shape.bottom - shape.top)) / 2;
-    } else if (!MonitorFromRect(&visible, MONITOR_DEFAULTTONULL)) {
-        // Saved on a monitor that is gone: bring the clock onto the nearest work area.
+    } else if (!OnAnyMonitor(seen.Get())) {
+        // Saved on a monitor that is gone, or only the transparent corners of its box are
+        // left on one: bring the clock onto the nearest work area.
         GetMonitorInfoW(MonitorFromRect(&visible, MONITOR_DEFAULTTONEAREST), &monitor);
         const RECT& work = monitor.rcWork;
         const LONG width = shape.right - shape.left;

@@ -233,10 +233,12 @@ TEST_F(ClockProgram, StartPositionWithoutAUsablePosition) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT screen = monitor.rcMonitor;
     const RECT work = monitor.rcWork;
     // The visible skin is columns 48..343 and rows 36..345 of the window.
     const int centredLeft = work.left + (work.right - work.left - 296) / 2 - 48;
     const int centredTop = work.top + (work.bottom - work.top - 310) / 2 - 36;
+    const auto twips = [](int pixels) { return std::to_wstring(pixels * 15); };
     struct Case {
         const char* name;
         std::optional<std::wstring> left;
@@ -249,6 +251,12 @@ TEST_F(ClockProgram, StartPositionWithoutAUsablePosition) {
         {"off every monitor, up and left", L"-150000", L"-150000", work.left - 48, work.top - 36},
         {"off every monitor, down and right", L"150000", L"150000", work.right - 344,
          work.bottom - 346},
+        // The window's box reached onto the screen by its transparent corners only, 20 x 20
+        // pixels of them, and was kept there with nothing of the clock to be seen.
+        {"only a transparent corner on the screen, down and right", twips(screen.right - 68),
+         twips(screen.bottom - 56), work.right - 344, work.bottom - 346},
+        {"only a transparent corner on the screen, down and left", twips(screen.left - 324),
+         twips(screen.bottom - 56), work.left - 48, work.bottom - 346},
         // Numbers beyond any screen went through an out-of-range float-to-int cast.
         {"huge numbers", L"1E+30", L"3.4E+38", work.right - 344, work.bottom - 346},
         {"huge negative numbers", L"-1E+30", L"-3.4E+38", work.left - 48, work.top - 36},
