@@ -93,9 +93,14 @@ ClockWindow::~ClockWindow() {
 }
 
 bool ClockWindow::Load(HINSTANCE instance) {
-    // 1. A second instance ends before anything is shown.
+    // 1. A second instance ends before anything is shown. A first clock started elevated owns
+    // a mutex that this one may not open: that is a running clock too.
     instanceMutex_.Reset(CreateMutexW(nullptr, FALSE, kInstanceMutex));
-    if (GetLastError() == ERROR_ALREADY_EXISTS) return false;
+    const DWORD mutexError = GetLastError();
+    if (mutexError == ERROR_ALREADY_EXISTS ||
+        (!instanceMutex_ && mutexError == ERROR_ACCESS_DENIED)) {
+        return false;
+    }
 
     {
         ScopedDC screen(nullptr);

@@ -300,6 +300,29 @@ TEST_F(ClockProgram, SecondStartEndsAtOnce) {
     EXPECT_TRUE(IsWindowVisible(first.Window()));
 }
 
+// A first clock started from an elevated setup owns the instance mutex with a security
+// descriptor that a later, ordinary start may not open. CreateMutexW then failed with
+// ERROR_ACCESS_DENIED instead of ERROR_ALREADY_EXISTS, and a second clock appeared.
+TEST_F(ClockProgram, SecondStartEndsWhenTheRunningClocksMutexIsOutOfReach) {
+    constexpr wchar_t kMutex[] = L"Local\\Tolvane.Brisomel.SingleInstance";
+    ACL noAccess{};
+    ASSERT_TRUE(InitializeAcl(&noAccess, sizeof noAccess, ACL_REVISION));
+    SECURITY_DESCRIPTOR descriptor{};
+    ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, &noAccess, FALSE));
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+    UniqueHandle held(CreateMutexW(&attributes, FALSE, kMutex));
+    ASSERT_TRUE(held);
+    UniqueHandle probe(CreateMutexW(nullptr, FALSE, kMutex));
+    ASSERT_FALSE(probe);
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+    ClockProcess clock;
+    EXPECT_TRUE(clock.WaitForExit()) << "a second clock runs";
+    EXPECT_EQ(clock.ExitCode(), 0u);
+    EXPECT_EQ(CountClockWindows(), 0);
+}
+
 TEST_F(ClockProgram, RunsAlikeWithoutTheCursorFile) {
     // The cursor file the build puts beside the program is a real cursor.
     const std::wstring exe = ClockExe();
