@@ -157,15 +157,18 @@ bool ClockWindow::RegisterClasses(HINSTANCE instance) {
 
 HWND ClockWindow::CreateChild(const wchar_t* className, const wchar_t* text, DWORD style,
                               HWND parent, double left, double top, double width, double height,
-                              HINSTANCE instance) {
-    return CreateWindowExW(
-        0, className, text, WS_CHILD | WS_VISIBLE | style, TwipsToPixels(left, twipsPerPixelX_),
-        TwipsToPixels(top, twipsPerPixelY_), TwipsToPixels(width, twipsPerPixelX_),
-        TwipsToPixels(height, twipsPerPixelY_), parent, nullptr, instance, this);
+                              HINSTANCE instance, DWORD exStyle) {
+    return CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style,
+                           TwipsToPixels(left, twipsPerPixelX_),
+                           TwipsToPixels(top, twipsPerPixelY_),
+                           TwipsToPixels(width, twipsPerPixelX_),
+                           TwipsToPixels(height, twipsPerPixelY_), parent, nullptr, instance, this);
 }
 
 void ClockWindow::CreateControls(HINSTANCE instance) {
-    pic = CreateChild(kPictureClass, L"", WS_CLIPCHILDREN, form_, 0, 0, 5610, 7125, instance);
+    // Both pictures let the dialog keys reach the controls inside them.
+    pic = CreateChild(kPictureClass, L"", WS_CLIPCHILDREN, form_, 0, 0, 5610, 7125, instance,
+                      WS_EX_CONTROLPARENT);
 
     auto toPixels = [&](double left, double top, double width, double height) {
         const LONG x = TwipsToPixels(left, twipsPerPixelX_);
@@ -183,7 +186,7 @@ void ClockWindow::CreateControls(HINSTANCE instance) {
 
     panelBrush_.Reset(CreateSolidBrush(kPanelColour));
     Picture1 = CreateChild(kPictureClass, L"", WS_CLIPCHILDREN, pic, 1312, kPanelResting, 3255, 735,
-                           instance);
+                           instance, WS_EX_CONTROLPARENT);
     const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
     Check2 = CreateChild(L"BUTTON", L"Поверх всего", BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP,
                          Picture1, 120, 135, 975, 375, instance);
@@ -319,6 +322,9 @@ LRESULT ClockWindow::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETTINGCHANGE:
             shownTime_ = {};  // the time format may have changed: write the time anew
+            return 0;
+        case WM_COMMAND:
+            onDialogCommand(wParam, reinterpret_cast<HWND>(lParam));
             return 0;
         case WM_ERASEBKGND:
             return 1;  // only the skin shows, and it paints itself
@@ -521,7 +527,29 @@ void ClockWindow::onCommand2Click() {
 void ClockWindow::onTimer3() {
     panelTop_ += kPanelStep;
     MovePanel();
-    if (panelTop_ >= kPanelResting) Timer3.Stop();
+    if (panelTop_ >= kPanelResting) {
+        Timer3.Stop();
+        // The resting panel is out of sight; the keyboard must not work it unseen.
+        if (IsChild(Picture1, GetFocus())) SetFocus(form_);
+    }
+}
+
+bool ClockWindow::PanelResting() const {
+    return panelTop_ >= kPanelResting && !Timer2.Running;
+}
+
+bool ClockWindow::HandleDialogKeys(MSG& message) {
+    return !PanelResting() && IsDialogMessageW(form_, &message);
+}
+
+void ClockWindow::onDialogCommand(WPARAM wParam, HWND control) {
+    // IsDialogMessage sends Enter here: with the control that has the default look, or as IDOK
+    // when none has. Either way the focused push button is pressed; Escape presses nothing.
+    if (control != Command1 && control != Command2) {
+        if (LOWORD(wParam) != IDOK) return;
+        control = GetFocus();
+    }
+    if (control == Command1 || control == Command2) SendMessageW(control, BM_CLICK, 0, 0);
 }
 
 void ClockWindow::MovePanel() {

@@ -56,6 +56,11 @@ public:
     void MakeTopmost();
     void MakeNotTopmost();
 
+    // The options panel's keyboard, for the message loop: while the panel is out, Tab and
+    // Shift+Tab move through its controls and Space and Enter press them, as in a dialog.
+    // True when the message has been handled.
+    bool HandleDialogKeys(MSG& message);
+
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept;
@@ -66,7 +71,8 @@ private:
     bool RegisterClasses(HINSTANCE instance);
     void CreateControls(HINSTANCE instance);
     HWND CreateChild(const wchar_t* className, const wchar_t* text, DWORD style, HWND parent,
-                     double left, double top, double width, double height, HINSTANCE instance);
+                     double left, double top, double width, double height, HINSTANCE instance,
+                     DWORD exStyle = 0);
     void RestorePosition();
     void PlaceOnScreen();
     void Activate();
@@ -84,7 +90,9 @@ private:
     void onCommand2Click();
     void onTimer3();
     void onCommand1Click();
+    void onDialogCommand(WPARAM wParam, HWND control);
     void MovePanel();
+    bool PanelResting() const;
 
     UniqueHandle instanceMutex_;
     double twipsPerPixelX_ = 15;

@@ -323,6 +323,74 @@ TEST_F(ClockProgram, SecondStartEndsWhenTheRunningClocksMutexIsOutOfReach) {
     EXPECT_EQ(CountClockWindows(), 0);
 }
 
+// Tab did not move through the panel's controls at all: the clock's message loop had no
+// dialog keys.
+TEST_F(ClockProgram, KeyboardWorksTheRaisedPanelAsADialog) {
+    ClockProcess clock;
+    ASSERT_TRUE(clock.WaitForWindow());
+    RaisePanel(clock);
+    const HWND check = clock.PanelControl(L"Поверх всего");
+    const HWND rec = clock.PanelControl(L"Rec in Reg");
+    const HWND hide = clock.PanelControl(L"Hide this now!");
+    const auto focus = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(clock.Window(), nullptr), &info);
+        return info.hwndFocus;
+    };
+    const auto name = [&](HWND window) -> std::string {
+        return window == check            ? "the check box"
+               : window == rec            ? "Rec in Reg"
+               : window == hide           ? "Hide this now!"
+               : window == clock.Window() ? "the clock window"
+                                          : "another window";
+    };
+    enum class Then { Nothing, Ticked, OnTopAndStored, PanelDown };
+    struct Step {
+        const wchar_t* key;
+        HWND focus;
+        Then then;  // what else the key must have done
+    } steps[] = {
+        {L"Tab", check, Then::Nothing},       {L"Tab", rec, Then::Nothing},
+        {L"Tab", hide, Then::Nothing},        {L"Tab", check, Then::Nothing},
+        {L"shift+Tab", hide, Then::Nothing},  {L"shift+Tab", rec, Then::Nothing},
+        {L"shift+Tab", check, Then::Nothing}, {L"space", check, Then::Ticked},
+        {L"Tab", rec, Then::Nothing},         {L"Return", rec, Then::OnTopAndStored},
+        {L"Tab", hide, Then::Nothing},        {L"space", clock.Window(), Then::PanelDown},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message()
+                     << std::string(s.key, s.key + wcslen(s.key)) << " to " << name(s.focus));
+        Xdotool(std::wstring(L"key ") + s.key);
+        EXPECT_TRUE(WaitFor([&] { return focus() == s.focus; })) << "focus on " << name(focus());
+        switch (s.then) {
+            case Then::Nothing:
+                break;
+            case Then::Ticked:
+                EXPECT_TRUE(
+                    WaitFor([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+                break;
+            case Then::OnTopAndStored:
+                EXPECT_TRUE(WaitFor([&] { return clock.Topmost(); }));
+                EXPECT_TRUE(WaitFor([&] { return Text(ReadSetting(L"OnTop")) == "1"; }))
+                    << "OnTop " << Text(ReadSetting(L"OnTop"));
+                break;
+            case Then::PanelDown:
+                EXPECT_TRUE(WaitFor([&] { return clock.PanelTop() == kPanelResting; }))
+                    << "panel top " << clock.PanelTop();
+                break;
+        }
+    }
+    // The resting panel is out of sight and out of the keyboard's reach: these keys neither
+    // untick the box nor move the focus into the panel, so once it is up again the first Tab
+    // comes to the check box.
+    Xdotool(L"key Tab space");
+    RaisePanel(clock);
+    Xdotool(L"key Tab");
+    EXPECT_TRUE(WaitFor([&] { return focus() == check; })) << "focus on " << name(focus());
+    EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
 TEST_F(ClockProgram, RunsAlikeWithoutTheCursorFile) {
     // The cursor file the build puts beside the program is a real cursor.
     const std::wstring exe = ClockExe();
