@@ -83,6 +83,11 @@ void WindowTimer::Start() {
     Running = true;
 }
 
+void WindowTimer::StartIn(UINT ms) {
+    IntervalMs = ms;
+    Start();
+}
+
 void WindowTimer::Stop() {
     KillTimer(Owner, Id);
     Running = false;
@@ -323,6 +328,9 @@ LRESULT ClockWindow::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETTINGCHANGE:
             shownTime_ = {};  // the time format may have changed: write the time anew
             return 0;
+        case WM_TIMECHANGE:
+            onTimer1();  // the clock was set: show it and aim at its seconds at once
+            return 0;
         case WM_COMMAND:
             onDialogCommand(wParam, reinterpret_cast<HWND>(lParam));
             return 0;
@@ -443,9 +451,12 @@ void ClockWindow::PaintPanel(HDC dc, const RECT& dirty) {
 }
 
 void ClockWindow::onTimer1() {
-    // The timer runs at the fastest rate; only a new second costs a formatting and a paint.
+    // The text changes only at second boundaries, so the timer wakes just past the next one
+    // instead of polling: GetLocalTime truncates, so 1000 - ms never aims before it. A tick
+    // that comes early finds the old second and aims again at the rest.
     SYSTEMTIME now{};
     GetLocalTime(&now);
+    Timer1.StartIn(1000u - now.wMilliseconds);
     if (now.wSecond == shownTime_.wSecond && now.wMinute == shownTime_.wMinute &&
         now.wHour == shownTime_.wHour && shownTime_.wYear != 0) {
         return;

@@ -28,6 +28,8 @@ struct WindowTimer {
     bool Running = false;
 
     void Start();
+    // Starts, or restarts, the timer to tick after `ms` and then every `ms`.
+    void StartIn(UINT ms);
     void Stop();
 };
 

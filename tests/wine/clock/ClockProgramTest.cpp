@@ -1,6 +1,7 @@
 // The real clock program under Wine, driven with real X pointer events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -124,6 +125,30 @@ TEST_F(ClockProgram, DragStartingOnTheTimeDisplayDoesNotMove) {
     EXPECT_TRUE(WaitFor([&] { return SameRect(clock.WindowRect(), expected); }))
         << "window at " << clock.WindowRect().left << "," << clock.WindowRect().top << ", expected "
         << expected.left << "," << expected.top;
+}
+
+TEST_F(ClockProgram, TimeDisplayFollowsTheSeconds) {
+    ClockProcess clock;
+    ASSERT_TRUE(clock.WaitForWindow());
+    const POINT corner = clock.Screen(103, 277);  // Label1, 185 x 42 pixels
+    const RECT display{corner.x, corner.y, corner.x + 185, corner.y + 42};
+    auto shown = ScreenPixels(display);
+    ASSERT_TRUE(shown);
+    for (int change = 1; change <= 2; ++change) {
+        SCOPED_TRACE(testing::Message() << "change " << change);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                auto now = ScreenPixels(display);
+                if (!now || *now == *shown) return false;
+                shown = std::move(now);
+                return true;
+            },
+            5000));
+    }
+    const auto green = std::count_if(shown->begin(), shown->end(), [](COLORREF c) {
+        return GetGValue(c) > 150 && GetRValue(c) < 100 && GetBValue(c) < 100;
+    });
+    EXPECT_GT(green, 50) << "green digits on the display";
 }
 
 TEST_F(ClockProgram, PanelSlidesUpAndDownAndMIsDisabledWhileUp) {
