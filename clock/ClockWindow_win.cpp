@@ -59,23 +59,23 @@ bool OnAnyMonitor(HRGN shape) {
 }  // namespace
 
 void DrawnLabel::Paint(HDC dc) const {
-    if (Caption.empty()) return;
+    if (!Caption[0]) return;
     ScopedSelect font(dc, Font.Get());
     SetBkMode(dc, TRANSPARENT);
     constexpr UINT kFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
     RECT box = Bounds;
     if (Enabled) {
         SetTextColor(dc, TextColour);
-        DrawTextW(dc, Caption.c_str(), static_cast<int>(Caption.size()), &box, kFormat);
+        DrawTextW(dc, Caption, -1, &box, kFormat);
         return;
     }
     // The system's disabled look: an engraved caption.
     OffsetRect(&box, 1, 1);
     SetTextColor(dc, GetSysColor(COLOR_3DHILIGHT));
-    DrawTextW(dc, Caption.c_str(), static_cast<int>(Caption.size()), &box, kFormat);
+    DrawTextW(dc, Caption, -1, &box, kFormat);
     box = Bounds;
     SetTextColor(dc, GetSysColor(COLOR_3DSHADOW));
-    DrawTextW(dc, Caption.c_str(), static_cast<int>(Caption.size()), &box, kFormat);
+    DrawTextW(dc, Caption, -1, &box, kFormat);
 }
 
 void WindowTimer::Start() {
@@ -124,12 +124,11 @@ bool ClockWindow::Load(HINSTANCE instance) {
 
     // 2 and 3. The pointer over the whole clock; a missing file leaves the class cursors
     // empty and the pointer keeps the shape it had.
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    folder.resize(folder.find_last_of(L'\\') == std::wstring::npos ? 0
-                                                                   : folder.find_last_of(L'\\'));
-    cursor_.Reset(LoadCursorFromFileW((folder + L"\\Chk.dll").c_str()));
+    wchar_t path[MAX_PATH + 16] = L"";
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    wchar_t* name = wcsrchr(path, L'\\');
+    wcscpy(name ? name : path, L"\\Chk.dll");
+    cursor_.Reset(LoadCursorFromFileW(path));
     for (HWND control : {pic, Command1, Command2, Check2}) SetClassCursor(control, cursor_.Get());
 
     // 4.
@@ -185,7 +184,7 @@ void ClockWindow::CreateControls(HINSTANCE instance) {
     Label1.Font = MakeFont(L"Microsoft Sans Serif", 27.75, FW_BOLD, ANSI_CHARSET);
     Label1.TextColour = RGB(0, 255, 0);
     Label2.Bounds = toPixels(870, 3920, 255, 255);
-    Label2.Caption = L"M";
+    wcscpy(Label2.Caption, L"M");
     Label2.Font = MakeFont(L"Arial", 8.25, FW_BOLD, RUSSIAN_CHARSET);
     Label2.TextColour = RGB(255, 255, 0);
 
@@ -212,8 +211,8 @@ void ClockWindow::CreateControls(HINSTANCE instance) {
 
 void ClockWindow::RestorePosition() {
     const wchar_t separator = UserDecimalSeparator();
-    const auto left = ParseSingle(GetSetting(L"Left"), separator);
-    const auto top = ParseSingle(GetSetting(L"Top"), separator);
+    const auto left = ParseSingle(GetSetting(L"Left").View(), separator);
+    const auto top = ParseSingle(GetSetting(L"Top").View(), separator);
     if (!left || !top) return;  // first start: PlaceOnScreen centres the clock
     SetWindowPos(form_, nullptr, TwipsToPixels(*left, twipsPerPixelX_),
                  TwipsToPixels(*top, twipsPerPixelY_), 0, 0,
@@ -279,7 +278,7 @@ void ClockWindow::Show() {
 void ClockWindow::Activate() {
     if (activated_) return;
     activated_ = true;
-    const auto onTop = ParseSingle(GetSetting(L"OnTop"), UserDecimalSeparator());
+    const auto onTop = ParseSingle(GetSetting(L"OnTop").View(), UserDecimalSeparator());
     if (onTop && *onTop == 1) {
         SendMessageW(Check2, BM_SETCHECK, BST_CHECKED, 0);
         MakeTopmost();
@@ -300,20 +299,18 @@ void ClockWindow::MakeNotTopmost() {
 
 LRESULT CALLBACK ClockWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
                                          LPARAM lParam) noexcept {
-    try {
-        if (message == WM_NCCREATE) {
-            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            SetWindowLongPtrW(window, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        }
-        auto* self = reinterpret_cast<ClockWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (self) {
-            if (window == self->form_) return self->OnFormMessage(message, wParam, lParam);
-            if (window == self->pic) return self->OnPicMessage(message, wParam, lParam);
-            if (window == self->Picture1) return self->OnPanelMessage(message, wParam, lParam);
-        }
-    } catch (...) {
-        // Nothing the clock does throws on purpose; a failure must not unwind into Windows.
+    // The clock is built without exceptions (clock/CMakeLists.txt): nothing can unwind from
+    // here into Windows.
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<ClockWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self) {
+        if (window == self->form_) return self->OnFormMessage(message, wParam, lParam);
+        if (window == self->pic) return self->OnPicMessage(message, wParam, lParam);
+        if (window == self->Picture1) return self->OnPanelMessage(message, wParam, lParam);
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -462,10 +459,13 @@ void ClockWindow::onTimer1() {
         return;
     }
     shownTime_ = now;
-    wchar_t text[80];
-    if (!GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &now, nullptr, text, 80)) return;
-    if (Label1.Caption == text) return;
-    Label1.Caption = text;
+    wchar_t text[DrawnLabel::kCaptionSize];
+    if (!GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &now, nullptr, text,
+                         DrawnLabel::kCaptionSize)) {
+        return;
+    }
+    if (wcscmp(Label1.Caption, text) == 0) return;
+    wcscpy(Label1.Caption, text);
     InvalidateRect(pic, &Label1.Bounds, FALSE);
 }
 
@@ -509,8 +509,9 @@ void ClockWindow::onDoubleClick(POINT point) {
     GetWindowRect(form_, &window);
     const wchar_t separator = UserDecimalSeparator();
     SaveSetting(L"Left",
-                FormatSingle(static_cast<float>(window.left * twipsPerPixelX_), separator));
-    SaveSetting(L"Top", FormatSingle(static_cast<float>(window.top * twipsPerPixelY_), separator));
+                FormatSingle(static_cast<float>(window.left * twipsPerPixelX_), separator).Chars);
+    SaveSetting(L"Top",
+                FormatSingle(static_cast<float>(window.top * twipsPerPixelY_), separator).Chars);
     DestroyWindow(form_);
 }
 

@@ -3,15 +3,16 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "common/Unique.h"
 
 // A label drawn on the skin picture: it has no window of its own but takes the pointer
 // events over its rectangle, so they never reach the picture underneath.
 struct DrawnLabel {
+    static constexpr int kCaptionSize = 80;  // a longer time text is not shown
+
     RECT Bounds{};  // pixels, in the skin picture
-    std::wstring Caption;
+    wchar_t Caption[kCaptionSize] = {};
     UniqueFont Font;
     COLORREF TextColour = 0;
     bool Enabled = true;
