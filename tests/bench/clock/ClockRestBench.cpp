@@ -3,6 +3,7 @@
 //     core, from /proc/<pid>/stat of both (Wine's GetProcessTimes tells no times of another
 //     process); the wineserver works a little on its own, so it is measured over a stretch
 //     as long before the clock starts, and its share with the clock is given less that;
+//   - how often the clock wakes up meanwhile (its voluntary context switches);
 //   - how long after each second boundary the time display changes on the screen: the
 //     display's pixels are read back from the screen about every millisecond and every change
 //     is stamped with the local time.
@@ -85,6 +86,25 @@ double UnixProcessCpu(const std::string& pid, double ticksPerSecond) {
     double utime = 0, stime = 0;
     fields >> utime >> stime;
     return fields ? (utime + stime) / ticksPerSecond : -1;
+}
+
+// How often a Unix process has gone to sleep and woken again: the voluntary context switches
+// of all its threads, from /proc/<pid>/task/*/status.
+long long UnixWakeUps(const std::string& pid) {
+    long long total = 0;
+    WIN32_FIND_DATAA entry{};
+    UniqueFind find(FindFirstFileA(("Z:\\proc\\" + pid + "\\task\\*").c_str(), &entry));
+    if (!find) return -1;
+    do {
+        const std::string task = entry.cFileName;
+        if (task.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::istringstream status(ReadUnixFile("/proc/" + pid + "/task/" + task + "/status"));
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                total += std::atoll(line.c_str() + 24);
+        }
+    } while (FindNextFileA(find.Get(), &entry));
+    return total;
 }
 
 // The screen's pixels of one rectangle, read through a memory DC.
@@ -183,6 +203,7 @@ int wmain(int argc, wchar_t** argv) {
     // At rest: nothing but the clock's own work.
     const std::string clockPid = UnixPidOf("\\Brisomel.exe");
     const double clockBefore = UnixProcessCpu(clockPid, ticksPerSecond);
+    const long long wakeUpsBefore = UnixWakeUps(clockPid);
     const double serverBefore = UnixProcessCpu(wineserver, ticksPerSecond);
     if (clockPid.empty() || clockBefore < 0 || serverBefore < 0) {
         std::fprintf(stderr, "no CPU times for the clock (pid %s) or the wineserver (pid %s)\n",
@@ -191,6 +212,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     WaitForSingleObject(process.Get(), restSeconds * 1000);
     const double clockCpu = UnixProcessCpu(clockPid, ticksPerSecond) - clockBefore;
+    const long long wakeUps = UnixWakeUps(clockPid) - wakeUpsBefore;
     const double serverCpu = UnixProcessCpu(wineserver, ticksPerSecond) - serverBefore;
     const double forClock = serverCpu - idleServer;
     std::printf(
@@ -200,6 +222,8 @@ int wmain(int argc, wchar_t** argv) {
         restSeconds, clockCpu, 100 * clockCpu / restSeconds, serverCpu,
         100 * serverCpu / restSeconds, 100 * forClock / restSeconds,
         100 * (clockCpu + serverCpu) / restSeconds, 100 * (clockCpu + forClock) / restSeconds);
+    std::printf("clock at rest: %.1f wake-ups a second (voluntary context switches)\n",
+                static_cast<double>(wakeUps) / restSeconds);
 
     // The display's changes, each stamped with the milliseconds past its second.
     HWND pic = FindWindowExW(search.window, nullptr, L"BrisomelPicture", nullptr);
