@@ -109,12 +109,12 @@ TEST_F(PacksetupExe, BuildsTheExampleBehindSetupExe) {
     const std::filesystem::path stub = FromEnvironment("BRISOMEL_BINARY_DIR", "setup/setup.exe");
     const std::filesystem::path setupFile = work_ / L"установка.exe";
 
-    const Result build = RunPacksetup(
-        work_,
-        L"build " +
-            Quoted(FromEnvironment("BRISOMEL_SOURCE_DIR", "examples/brisomel/brisomel.ini")) +
-            L" --payload-dir " + Quoted(payload) + L" --stub " + Quoted(stub) + L" -o " +
-            Quoted(setupFile));
+    const std::filesystem::path description =
+        FromEnvironment("BRISOMEL_SOURCE_DIR", "examples/brisomel/brisomel.ini");
+    const Result build =
+        RunPacksetup(work_, L"build " + Quoted(description) + L" --payload-dir " + Quoted(payload) +
+                                L" --payload-dir " + Quoted(description.parent_path()) +
+                                L" --stub " + Quoted(stub) + L" -o " + Quoted(setupFile));
     ASSERT_EQ(0u, build.ExitCode) << build.Output;
 
     const std::string file = ReadBytes(setupFile);

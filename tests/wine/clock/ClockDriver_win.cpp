@@ -104,7 +104,7 @@ std::optional<std::wstring> ReadSetting(const wchar_t* name) {
                      &bytes) != ERROR_SUCCESS) {
         return std::nullopt;
     }
-    return GetSetting(name);
+    return std::wstring(GetSetting(name).View());
 }
 
 std::optional<std::vector<COLORREF>> ScreenPixels(const RECT& area) {
