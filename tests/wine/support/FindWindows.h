@@ -1,0 +1,24 @@
+// Finding windows of the programs under test and reading them as a person reads the screen.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+// The top-level windows of one process (0: of any) with one class and one caption (null: any),
+// shown or not, in Z order.
+std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className,
+                                  const wchar_t* caption = nullptr);
+// The first of them that is visible, or null.
+HWND VisibleTopLevel(DWORD processId, const wchar_t* className, const wchar_t* caption = nullptr);
+
+// The text of any window, another process's edit box included (asked through WM_GETTEXT).
+std::wstring TextOf(HWND window);
+std::wstring ClassOf(HWND window);
+// The texts of a message box's static controls, joined.
+std::wstring DialogText(HWND dialog);
+// Visible, with all its parents.
+bool IsShown(HWND window);
+// The centre of a window on the screen.
+POINT CenterOf(HWND window);
