@@ -2,19 +2,21 @@
 
 #include "setup/package/format/SetupError.h"
 #include "setup/wizard/LicenseFont.h"
+#include "tests/support/ScriptBuilder.h"
 
 namespace {
 
 PackageScript ScriptWithFont(const char* size, const char* color, const char* charSet) {
-    PackageScript script;
-    script.HeaderLines.assign(kHeaderLineCount, "0");
-    script.HeaderLines[32] = size;
-    script.HeaderLines[33] = "Arial";
-    script.HeaderLines[34] = color;
-    script.HeaderLines[35] = charSet;
-    script.HeaderLines[36] = "1";
-    script.HeaderLines[39] = "1";
-    return script;
+    return ScriptBuilder()
+        .Set(Line::LicenseFontSize, size)
+        .Set(Line::LicenseFontName, "Arial")
+        .Set(Line::LicenseColor, color)
+        .Set(Line::LicenseCharset, charSet)
+        .Set(Line::LicenseBold, "1")
+        .Set(Line::LicenseItalic, "0")
+        .Set(Line::LicenseUnderline, "0")
+        .Set(Line::LicenseStrikeOut, "1")
+        .Script();
 }
 
 }  // namespace
