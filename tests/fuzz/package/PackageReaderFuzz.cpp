@@ -24,7 +24,7 @@ void ReadBody(std::string_view body) {
         Check(script.FileLines.size() % kFileEntryLines == 0);
         Check(script.ScriptLength >= 2 * kHeaderLineCount);
         Check(static_cast<size_t>(script.ScriptLength) <= body.size());
-        Check(script.LicenseText.size() == script.Header(31).size());
+        Check(script.LicenseText.size() == script.Header(Line::LicenseText).size());
     } catch (const SetupError&) {
     }
 }

@@ -297,6 +297,7 @@ TEST_F(RoundTrip, SetupFileLengthIsAMultipleOfEight) {
         EXPECT_EQ(Pattern(stubSize, 7), back.File.substr(0, stubSize));
         EXPECT_LE(stubSize, back.Location.BodyOffset);
         EXPECT_GT(stubSize + 8, back.Location.BodyOffset);
-        EXPECT_EQ(Utf8ToCp1251("Установка программы Tiny"), back.Script.Header(26));
+        EXPECT_EQ(Utf8ToCp1251("Установка программы Tiny"),
+                  back.Script.Header(Line::WizardCaption));
     }
 }

@@ -10,9 +10,9 @@ PackageScript ScriptWithEntries() {
     PackageScript script;
     script.HeaderLines.assign(kHeaderLineCount, "h");
     // Stale counts: the lists decide.
-    script.HeaderLines[50] = "7";
-    script.HeaderLines[54] = "";
-    script.HeaderLines[57] = "-1";
+    script.Header(Line::RegistryCount) = "7";
+    script.Header(Line::ShortcutCount) = "";
+    script.Header(Line::FileCount) = "-1";
     script.RegistryLines = {"HKEY_CURRENT_USER", "Software", "", "x", "String"};
     script.ShortcutLines = {};
     script.FileLines = {"a.txt", "3", "32", "b.txt", "0", "32"};
@@ -24,9 +24,9 @@ PackageScript ScriptWithEntries() {
 TEST(ScriptWriter, CountsComeFromTheListsAndTheReaderAgrees) {
     const std::string script = WriteScript(ScriptWithEntries());
     const PackageScript back = ReadPackageScript(script + "abc");
-    EXPECT_EQ("1", back.Header(50));
-    EXPECT_EQ("0", back.Header(54));
-    EXPECT_EQ("2", back.Header(57));
+    EXPECT_EQ("1", back.Header(Line::RegistryCount));
+    EXPECT_EQ("0", back.Header(Line::ShortcutCount));
+    EXPECT_EQ("2", back.Header(Line::FileCount));
     EXPECT_EQ(ScriptWithEntries().RegistryLines, back.RegistryLines);
     EXPECT_EQ(ScriptWithEntries().FileLines, back.FileLines);
     EXPECT_EQ(static_cast<int32_t>(script.size()), back.ScriptLength);
