@@ -15,37 +15,30 @@ const std::wstring kUninstallKey =
 const std::wstring kRunKey = L"Software\\BrisomelEngineTest\\Run";
 
 struct Installation {
-    PackageScript script = BaseScript();
+    PackageScript script;
     std::wstring folder;
-    std::string brisomel = RandomBytes(80384, 21);
-    std::string uninstaller = RandomBytes(30000, 22);
+    std::string brisomel = PayloadBytes(80384, 21);
+    std::string uninstaller = PayloadBytes(30000, 22);
 };
 
 Installation ClockInstallation(const wchar_t* name) {
     Installation setup;
     setup.folder = FreshFolder(name);
-    auto& s = setup.script;
-    const std::string payload =
-        AddFiles(s, {{"Brisomel.exe", setup.brisomel}, {"Uninstall.exe", setup.uninstaller}});
-    s.RegistryLines = {"HKEY_CURRENT_USER", A(kRunKey), "Brisomel", "%ProgDr%\\Brisomel.exe",
-                       "String"};
-    s.HeaderLines[50] = "1";
-    s.ShortcutLines = {Cp("Пуск->Программы"), Cp("Удалить"), "Uninstall.exe", "%ProgDr%\\", "", ""};
-    s.HeaderLines[54] = "1";
-    s.HeaderLines[61] = "%ProgDr%\\Logs";
-    WritePackageCopy(s, payload, TestPackageCopyPath());
+    setup.script = WritePackageCopy(
+        BaseScript()
+            .AddFile("Brisomel.exe", setup.brisomel)
+            .AddFile("Uninstall.exe", setup.uninstaller)
+            .AddRegistry("HKEY_CURRENT_USER", A(kRunKey), "Brisomel", "%ProgDr%\\Brisomel.exe",
+                         "String")
+            .AddShortcut(Cp("Пуск->Программы"), Cp("Удалить"), "Uninstall.exe", "%ProgDr%\\")
+            .Set(Line::UninstallOption3, "%ProgDr%\\Logs"),
+        TestPackageCopyPath());
     return setup;
 }
 
 void Clean() {
     ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kUninstallKey.c_str());
     ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\BrisomelEngineTest");
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
 }
 
 TEST(Installation, WholeSequence) {
@@ -114,27 +107,27 @@ TEST(Installation, WholeSequence) {
 
     const auto ini = ReadFileBytes(setup.folder + L"Uninstall.ini");
     ASSERT_TRUE(ini.has_value());
-    EXPECT_EQ(*ini, Lines({"[Settings]",
-                           "2",
-                           "Brisomel",
-                           "1",
-                           "0",
-                           folder + "Logs",
-                           " ",
-                           "1",
-                           "1",
-                           "[Files]",
-                           folder + "Brisomel.exe",
-                           folder + "Uninstall.exe",
-                           "[Regs]",
-                           "HKEY_CURRENT_USER",
-                           A(kRunKey),
-                           "Brisomel",
-                           "[RegsKeyUn]",
-                           Cp("Удалить Brisomel"),
-                           "[Links]",
-                           A(link),
-                           "[End]"}));
+    EXPECT_EQ(*ini, CrLfLines({"[Settings]",
+                               "2",
+                               "Brisomel",
+                               "1",
+                               "0",
+                               folder + "Logs",
+                               " ",
+                               "1",
+                               "1",
+                               "[Files]",
+                               folder + "Brisomel.exe",
+                               folder + "Uninstall.exe",
+                               "[Regs]",
+                               "HKEY_CURRENT_USER",
+                               A(kRunKey),
+                               "Brisomel",
+                               "[RegsKeyUn]",
+                               Cp("Удалить Brisomel"),
+                               "[Links]",
+                               A(link),
+                               "[End]"}));
     Clean();
     DeleteTree(setup.folder);
 }
@@ -143,9 +136,9 @@ TEST(Installation, OnlyFilesWhenTheStepsAreOff) {
     Clean();
     ShellFoldersRedirect places(L"install-places");
     Installation setup = ClockInstallation(L"files-only");
-    setup.script.HeaderLines[49] = "0";
-    setup.script.HeaderLines[53] = "";
-    setup.script.HeaderLines[56] = "1 ";
+    setup.script.Header(Line::WriteRegistry) = "0";
+    setup.script.Header(Line::CreateShortcuts) = "";
+    setup.script.Header(Line::WriteUninstallInfo) = "1 ";
     FakeContext context;
     context.Folder = A(setup.folder);
     RunInstallation(setup.script, context, TestPackageCopyPath());
@@ -190,7 +183,8 @@ TEST(Installation, ErrorStopsTheSequence) {
     Clean();
     ShellFoldersRedirect places(L"install-places");
     Installation setup = ClockInstallation(L"failing");
-    setup.script.RegistryLines[4] = "DWORD";  // data "%ProgDr%\Brisomel.exe" is no integer
+    // data "%ProgDr%\Brisomel.exe" is no integer
+    EntryLine(setup.script, 0, RegistryLine::ValueType) = "DWORD";
     FakeContext context;
     context.Folder = A(setup.folder);
     std::string error = "(no error)";
