@@ -29,6 +29,10 @@ void ClickAt(int x, int y, int button) {
     Xdotool("mousemove " + At(x, y) + " click " + std::to_string(button));
 }
 
+void ClickAt(POINT screen, int button) {
+    ClickAt(screen.x, screen.y, button);
+}
+
 void Click(HWND window) {
     HWND root = ::GetAncestor(window, GA_ROOT);
     EXPECT_TRUE(WaitUntil([root] { return ::IsWindowEnabled(root) != FALSE; }))

@@ -10,6 +10,7 @@
 void Xdotool(std::string_view arguments);
 void MoveMouseTo(int x, int y);
 void ClickAt(int x, int y, int button = 1);
+void ClickAt(POINT screen, int button = 1);
 // At the window's centre, once its top-level window takes input (a window whose message box
 // has just closed takes clicks only once it is enabled again).
 void Click(HWND window);

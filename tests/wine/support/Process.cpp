@@ -41,7 +41,7 @@ bool Process::HasEnded() const {
     return !process_ || ::WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0;
 }
 
-std::optional<DWORD> Process::WaitExit(DWORD timeoutMs) {
+std::optional<DWORD> Process::WaitExit(DWORD timeoutMs) const {
     if (!process_ || !WaitUntil([this] { return HasEnded(); }, timeoutMs)) return std::nullopt;
     DWORD code = 0;
     ::GetExitCodeProcess(process_.Get(), &code);

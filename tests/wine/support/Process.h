@@ -32,7 +32,7 @@ public:
     HANDLE Handle() const { return process_.Get(); }
     bool HasEnded() const;
     // The exit code once the program has ended; nullopt when it still runs after timeoutMs.
-    std::optional<DWORD> WaitExit(DWORD timeoutMs = kProcessExitMs);
+    std::optional<DWORD> WaitExit(DWORD timeoutMs = kProcessExitMs) const;
     // Ends the program now.
     void Terminate();
 
