@@ -15,26 +15,6 @@ constexpr POINT kMLabel{66, 269};        // Label2
 constexpr int kPanelResting = 358;       // 5370 twips
 constexpr int kPanelRaised = 270;        // 4050 twips
 
-std::wstring Arg(POINT p) {
-    return std::to_wstring(p.x) + L" " + std::to_wstring(p.y);
-}
-
-void Click(POINT screen, int button = 1) {
-    Xdotool(L"mousemove " + Arg(screen) + L" click " + std::to_wstring(button));
-}
-
-void Drag(POINT from, POINT to, int button) {
-    const std::wstring b = std::to_wstring(button);
-    Xdotool(L"mousemove " + Arg(from) + L" mousedown " + b + L" mousemove " + Arg(to) +
-            L" mouseup " + b);
-}
-
-POINT Centre(HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
 // Yellow pixels of the "M" on the screen: none while it is drawn disabled.
 int YellowPixelsOfM(const ClockProcess& clock) {
     const POINT corner = clock.Screen(58, 261);
@@ -56,8 +36,8 @@ std::string Text(const std::optional<std::wstring>& text) {
 }
 
 void RaisePanel(ClockProcess& clock) {
-    Click(clock.Screen(kMLabel.x, kMLabel.y));
-    ASSERT_TRUE(WaitFor([&] { return clock.PanelTop() == kPanelRaised; }))
+    ClickAt(clock.Screen(kMLabel.x, kMLabel.y));
+    ASSERT_TRUE(WaitUntil([&] { return clock.PanelTop() == kPanelRaised; }))
         << "panel top " << clock.PanelTop();
 }
 
@@ -66,7 +46,7 @@ protected:
     void SetUp() override {
         ClearSettings();
         // Out of the way of the clock, so no stray pointer state carries over.
-        Xdotool(L"mousemove 1270 1010");
+        MoveMouseTo(1270, 1010);
     }
     void TearDown() override { ClearSettings(); }
 };
@@ -103,7 +83,7 @@ TEST_F(ClockProgram, DragWithAnyButtonMovesByThePointersMovement) {
         Drag(from, {from.x + c.dx, from.y + c.dy}, c.button);
         RECT expected = before;
         OffsetRect(&expected, c.dx, c.dy);
-        EXPECT_TRUE(WaitFor([&] { return SameRect(clock.WindowRect(), expected); }))
+        EXPECT_TRUE(WaitUntil([&] { return SameRect(clock.WindowRect(), expected); }))
             << "window at " << clock.WindowRect().left << "," << clock.WindowRect().top
             << ", expected " << expected.left << "," << expected.top;
     }
@@ -120,7 +100,7 @@ TEST_F(ClockProgram, DragStartingOnTheTimeDisplayDoesNotMove) {
     Drag(frame, {frame.x + 10, frame.y + 10}, 1);
     RECT expected = before;
     OffsetRect(&expected, 10, 10);
-    EXPECT_TRUE(WaitFor([&] { return SameRect(clock.WindowRect(), expected); }))
+    EXPECT_TRUE(WaitUntil([&] { return SameRect(clock.WindowRect(), expected); }))
         << "window at " << clock.WindowRect().left << "," << clock.WindowRect().top << ", expected "
         << expected.left << "," << expected.top;
 }
@@ -129,18 +109,18 @@ TEST_F(ClockProgram, PanelSlidesUpAndDownAndMIsDisabledWhileUp) {
     ClockProcess clock;
     ASSERT_TRUE(clock.WaitForWindow());
     EXPECT_EQ(clock.PanelTop(), kPanelResting);
-    ASSERT_TRUE(WaitFor([&] { return YellowPixelsOfM(clock) > 0; })) << "M drawn enabled";
+    ASSERT_TRUE(WaitUntil([&] { return YellowPixelsOfM(clock) > 0; })) << "M drawn enabled";
 
     RaisePanel(clock);
-    EXPECT_TRUE(WaitFor([&] { return YellowPixelsOfM(clock) == 0; })) << "M drawn disabled";
+    EXPECT_TRUE(WaitUntil([&] { return YellowPixelsOfM(clock) == 0; })) << "M drawn disabled";
     // A click on the disabled "M" starts nothing: the panel stays where it stopped.
-    Click(clock.Screen(kMLabel.x, kMLabel.y));
+    ClickAt(clock.Screen(kMLabel.x, kMLabel.y));
     EXPECT_EQ(clock.PanelTop(), kPanelRaised);
 
-    Click(Centre(clock.PanelControl(L"Hide this now!")));
-    EXPECT_TRUE(WaitFor([&] { return clock.PanelTop() == kPanelResting; }))
+    Click(clock.PanelControl(L"Hide this now!"));
+    EXPECT_TRUE(WaitUntil([&] { return clock.PanelTop() == kPanelResting; }))
         << "panel top " << clock.PanelTop();
-    EXPECT_TRUE(WaitFor([&] { return YellowPixelsOfM(clock) > 0; })) << "M enabled again";
+    EXPECT_TRUE(WaitUntil([&] { return YellowPixelsOfM(clock) > 0; })) << "M enabled again";
     // And "M" works again at once.
     RaisePanel(clock);
 }
@@ -162,13 +142,13 @@ TEST_F(ClockProgram, RecInRegAppliesAndStoresTheOnTopChoice) {
     } cases[] = {{BST_CHECKED, true, "1"}, {BST_UNCHECKED, false, "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        Click(tick);
-        ASSERT_TRUE(WaitFor([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == c.checked; }));
+        ClickAt(tick);
+        ASSERT_TRUE(WaitUntil([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == c.checked; }));
         // Ticking alone changes nothing yet.
         EXPECT_EQ(clock.Topmost(), !c.topmost);
-        Click(Centre(clock.PanelControl(L"Rec in Reg")));
-        EXPECT_TRUE(WaitFor([&] { return clock.Topmost() == c.topmost; }));
-        EXPECT_TRUE(WaitFor([&] { return Text(ReadSetting(L"OnTop")) == c.stored; }))
+        Click(clock.PanelControl(L"Rec in Reg"));
+        EXPECT_TRUE(WaitUntil([&] { return clock.Topmost() == c.topmost; }));
+        EXPECT_TRUE(WaitUntil([&] { return Text(ReadSetting(L"OnTop")) == c.stored; }))
             << "OnTop " << Text(ReadSetting(L"OnTop"));
     }
 }
@@ -197,11 +177,13 @@ TEST_F(ClockProgram, DoubleClickStoresThePositionAndTheNextStartRestoresIt) {
                 const RECT before = clock.WindowRect();
                 const POINT from = clock.Screen(kFrame.x, kFrame.y);
                 Drag(from, {from.x + c.dx, from.y + c.dy}, 1);
-                ASSERT_TRUE(WaitFor([&] { return clock.WindowRect().left == before.left + c.dx; }));
+                ASSERT_TRUE(
+                    WaitUntil([&] { return clock.WindowRect().left == before.left + c.dx; }));
             }
             stored = clock.WindowRect();
-            Xdotool(L"mousemove " + Arg(clock.Screen(kFrame.x, kFrame.y)) +
-                    L" click --repeat 2 --delay 60 1");
+            const POINT frame = clock.Screen(kFrame.x, kFrame.y);
+            Xdotool("mousemove " + std::to_string(frame.x) + " " + std::to_string(frame.y) +
+                    " click --repeat 2 --delay 60 1");
             ASSERT_TRUE(clock.WaitForExit()) << "the double-click ends the clock";
         }
         EXPECT_EQ(Text(ReadSetting(L"Left")), c.storedLeft);
@@ -221,7 +203,7 @@ TEST_F(ClockProgram, ClosingOtherwiseStoresNothing) {
     ASSERT_TRUE(clock.WaitForWindow());
     const POINT from = clock.Screen(kFrame.x, kFrame.y);
     Drag(from, {from.x + 20, from.y + 20}, 1);
-    ASSERT_TRUE(WaitFor([&] { return clock.WindowRect().left == 120; }));
+    ASSERT_TRUE(WaitUntil([&] { return clock.WindowRect().left == 120; }));
     clock.Close();
     ASSERT_TRUE(clock.WaitForExit());
     EXPECT_EQ(Text(ReadSetting(L"Left")), "1500");
@@ -272,7 +254,7 @@ TEST_F(ClockProgram, StoredOnTopChoiceIsAppliedAtStart) {
         if (c.onTop) PutSetting(L"OnTop", c.onTop);
         ClockProcess clock;
         ASSERT_TRUE(clock.WaitForWindow());
-        EXPECT_TRUE(WaitFor([&] { return clock.Topmost() == c.topmost; }));
+        EXPECT_TRUE(WaitUntil([&] { return clock.Topmost() == c.topmost; }));
         EXPECT_EQ(SendMessageW(clock.PanelControl(L"Поверх всего"), BM_GETCHECK, 0, 0),
                   c.topmost ? BST_CHECKED : BST_UNCHECKED);
     }
@@ -310,6 +292,6 @@ TEST_F(ClockProgram, RunsAlikeWithoutTheCursorFile) {
     const RECT before = clock.WindowRect();
     const POINT from = clock.Screen(kFrame.x, kFrame.y);
     Drag(from, {from.x + 15, from.y + 5}, 1);
-    EXPECT_TRUE(WaitFor([&] { return clock.WindowRect().left == before.left + 15; }));
+    EXPECT_TRUE(WaitUntil([&] { return clock.WindowRect().left == before.left + 15; }));
     RaisePanel(clock);
 }
