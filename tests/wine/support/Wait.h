@@ -12,7 +12,10 @@ inline constexpr DWORD kWaitMs = 10000;
 // Lets the messages that are waiting now through.
 void PumpPendingMessages();
 
-// True once the condition holds, false when it still does not after timeoutMs. Between checks
-// `pump` lets the messages through: a test of a program's own message loop passes that loop's.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs,
-               void (*pump)() = PumpPendingMessages);
+// How every wait of this test program lets the messages through, PumpPendingMessages unless
+// set: a test of a program's own message loop sets that loop's, so that keys sent while the
+// test waits for anything reach the windows as they do in the program.
+void UseMessagePump(void (*pump)());
+
+// True once the condition holds, false when it still does not after timeoutMs.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = kWaitMs);
