@@ -15,6 +15,15 @@
 
 #include "common/Unique.h"
 #include "setup/package/format/Cp1251.h"
+#include "tests/wine/support/Files.h"
+#include "tests/wine/support/FindWindows.h"
+#include "tests/wine/support/Input.h"
+#include "tests/wine/support/Paths.h"
+#include "tests/wine/support/Process.h"
+#include "tests/wine/support/Registry.h"
+#include "tests/wine/support/Screenshot.h"
+#include "tests/wine/support/Utf8.h"
+#include "tests/wine/support/Wait.h"
 
 namespace {
 
@@ -26,93 +35,8 @@ constexpr wchar_t kProgramFile[] = L"BrisomelTest.exe";
 // Exit codes of Uninstall.exe.
 constexpr DWORD kRemoved = 0, kNothingRemoved = 1, kCancelled = 2, kPartlyRemoved = 3, kBusy = 4;
 
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                                   0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                        nullptr, nullptr);
-    return out;
-}
-
 std::string Cp1251(const std::wstring& text) {
     return EncodeCp1251(std::u16string(text.begin(), text.end()));
-}
-
-std::wstring WinePath(const char* unixPath) {
-    std::wstring path = L"Z:";
-    for (const char* c = unixPath; *c; ++c) path += *c == '/' ? L'\\' : static_cast<wchar_t>(*c);
-    return path;
-}
-
-// Polls the condition until it holds or the time is up, letting messages through meanwhile.
-template <typename Condition>
-bool WaitUntil(Condition condition, DWORD milliseconds = kWaitMilliseconds) {
-    ULONGLONG deadline = GetTickCount64() + milliseconds;
-    for (;;) {
-        if (condition()) return true;
-        if (GetTickCount64() >= deadline) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-    }
-}
-
-// Wine runs Unix programs through CreateProcess, but their process cannot be waited for, nor
-// their exit code read: callers wait for what the command does.
-void RunUnixCommand(std::wstring commandLine) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &started))
-        << Utf8(commandLine);
-    UniqueHandle process(started.hProcess);
-    UniqueHandle thread(started.hThread);
-}
-
-bool Exists(const std::wstring& path) {
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-void Screenshot(const char* name) {
-    const char* binary = std::getenv("BRISOMEL_BINARY_DIR");
-    if (!binary) return;
-    std::string folder = std::string(binary) + "/uninstall-shots";
-    CreateDirectoryW(WinePath(folder.c_str()).c_str(), nullptr);
-    std::string file = folder + "/" + name + ".png";
-    std::wstring winePath = WinePath(file.c_str());
-    DeleteFileW(winePath.c_str());
-    RunUnixCommand(L"/usr/bin/import -window root " + std::wstring(file.begin(), file.end()));
-    EXPECT_TRUE(WaitUntil([&] { return Exists(winePath); })) << "no screenshot " << file;
-}
-
-void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(file) << Utf8(path);
-    DWORD written = 0;
-    ASSERT_TRUE(
-        WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-}
-
-void SetString(HKEY root, const std::wstring& key, const std::wstring& name,
-               const std::wstring& value) {
-    UniqueKey opened;
-    ASSERT_EQ(RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                              opened.Put(), nullptr),
-              ERROR_SUCCESS)
-        << Utf8(key);
-    ASSERT_EQ(RegSetValueExW(opened.Get(), name.c_str(), 0, REG_SZ,
-                             reinterpret_cast<const BYTE*>(value.c_str()),
-                             static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
-              ERROR_SUCCESS);
-}
-
-bool KeyExists(HKEY root, const std::wstring& key) {
-    UniqueKey opened;
-    return RegOpenKeyExW(root, key.c_str(), 0, KEY_READ, opened.Put()) == ERROR_SUCCESS;
 }
 
 bool ValueExists(HKEY root, const std::wstring& key, const std::wstring& name) {
@@ -198,15 +122,16 @@ struct Installation {
         CreateDirectoryW((Folder + L"\\Data").c_str(), nullptr);
         WriteFileBytes(Files[0], "program");
         WriteFileBytes(Files[1], "skin");
-        ASSERT_TRUE(CopyFileW(WinePath(UNINSTALL_EXE).c_str(), Files[2].c_str(), FALSE));
+        ASSERT_TRUE(CopyFileW(WindowsPath(UNINSTALL_EXE).c_str(), Files[2].c_str(), FALSE));
         WriteFileBytes(UserFile, "заметки пользователя");
-        SetString(HKEY_CURRENT_USER, OwnKey, L"Left", L"1200");
-        SetString(HKEY_CURRENT_USER, SharedKey, RunValue, L"1");
-        SetString(HKEY_CURRENT_USER, SharedKey, L"Other", L"not ours");
-        SetString(HKEY_LOCAL_MACHINE, kRunKey, RunValue, Files[0]);
-        SetString(HKEY_LOCAL_MACHINE, UninstallKey, L"DisplayName", Name);
-        SetString(HKEY_LOCAL_MACHINE, UninstallKey, L"UninstallString", L"\"" + Files[2] + L"\"");
-        SetString(HKEY_LOCAL_MACHINE, UninstallKey, L"InstallLocation", Folder + L"\\");
+        SetRegString(HKEY_CURRENT_USER, OwnKey, L"Left", L"1200");
+        SetRegString(HKEY_CURRENT_USER, SharedKey, RunValue, L"1");
+        SetRegString(HKEY_CURRENT_USER, SharedKey, L"Other", L"not ours");
+        SetRegString(HKEY_LOCAL_MACHINE, kRunKey, RunValue, Files[0]);
+        SetRegString(HKEY_LOCAL_MACHINE, UninstallKey, L"DisplayName", Name);
+        SetRegString(HKEY_LOCAL_MACHINE, UninstallKey, L"UninstallString",
+                     L"\"" + Files[2] + L"\"");
+        SetRegString(HKEY_LOCAL_MACHINE, UninstallKey, L"InstallLocation", Folder + L"\\");
         CreateDirectoryW(Group.c_str(), nullptr);
         MakeShortcut(Link, Files[2]);
         WriteFileBytes(IniPath(), IniText(options));
@@ -237,30 +162,30 @@ struct Installation {
     }
 
     void ExpectAllThere() const {
-        for (const std::wstring& file : Files) EXPECT_TRUE(Exists(file)) << Utf8(file);
-        EXPECT_TRUE(Exists(IniPath()));
-        EXPECT_TRUE(Exists(UserFile));
+        for (const std::wstring& file : Files) EXPECT_TRUE(FileExists(file)) << ToUtf8(file);
+        EXPECT_TRUE(FileExists(IniPath()));
+        EXPECT_TRUE(FileExists(UserFile));
         EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, OwnKey, L"Left"));
         EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, SharedKey, RunValue));
         EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, RunValue));
-        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, UninstallKey));
-        EXPECT_TRUE(Exists(Link));
+        EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, UninstallKey));
+        EXPECT_TRUE(FileExists(Link));
     }
 
     // Everything the installation made is gone; what was there before or is the user's stays.
     void ExpectInstallationGone() const {
-        for (const std::wstring& file : Files) EXPECT_FALSE(Exists(file)) << Utf8(file);
-        EXPECT_FALSE(Exists(Folder + L"\\Data"));
-        EXPECT_FALSE(Exists(IniPath()));
-        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, OwnKeyTop)) << "a key left empty is removed";
+        for (const std::wstring& file : Files) EXPECT_FALSE(FileExists(file)) << ToUtf8(file);
+        EXPECT_FALSE(FileExists(Folder + L"\\Data"));
+        EXPECT_FALSE(FileExists(IniPath()));
+        EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, OwnKeyTop)) << "a key left empty is removed";
         EXPECT_FALSE(ValueExists(HKEY_CURRENT_USER, SharedKey, RunValue));
         EXPECT_TRUE(ValueExists(HKEY_CURRENT_USER, SharedKey, L"Other"))
             << "a key holding other values stays";
         EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, RunValue));
-        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kRunKey));
-        EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, UninstallKey));
-        EXPECT_FALSE(Exists(Link));
-        EXPECT_FALSE(Exists(Group)) << "the program group left empty is removed";
+        EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, kRunKey));
+        EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, UninstallKey));
+        EXPECT_FALSE(FileExists(Link));
+        EXPECT_FALSE(FileExists(Group)) << "the program group left empty is removed";
     }
 
     std::wstring Name, Folder, Group, Link, OwnKey, OwnKeyTop, SharedKey, RunValue, UninstallKey;
@@ -268,87 +193,24 @@ struct Installation {
     std::wstring UserFile;
 };
 
-// A started process; one still running when the test is over is ended, so that a failed
-// test cannot hold the uninstaller's single-run lock for the next.
-struct Started {
-    Started() = default;
-    Started(Started&&) = default;
-    ~Started() {
-        if (Process && WaitForSingleObject(Process.Get(), 0) == WAIT_TIMEOUT) {
-            TerminateProcess(Process.Get(), 1);
-            WaitForSingleObject(Process.Get(), kWaitMilliseconds);
-        }
-    }
-    UniqueHandle Process;
-    DWORD Id = 0;
-};
-
-Started Start(const std::wstring& program, const std::wstring& arguments = {}) {
-    std::wstring commandLine = L"\"" + program + L"\"" + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    Started result;
-    // Started in C:\, as from a shortcut, so that nothing holds the install folder open.
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        L"C:\\", &startup, &started)) {
-        ADD_FAILURE() << "cannot start " << Utf8(program) << ", error " << GetLastError();
-        return result;
-    }
-    result.Process.Reset(started.hProcess);
-    UniqueHandle thread(started.hThread);
-    result.Id = started.dwProcessId;
-    return result;
-}
-
-std::optional<DWORD> ExitCodeOf(const Started& started) {
-    if (!started.Process ||
-        WaitForSingleObject(started.Process.Get(), kWaitMilliseconds) != WAIT_OBJECT_0)
-        return std::nullopt;
-    DWORD code = 0;
-    GetExitCodeProcess(started.Process.Get(), &code);
-    return code;
-}
-
-// A visible top-level window of the process, of the given class.
-HWND WindowOf(DWORD processId, const wchar_t* className) {
-    struct Search {
-        DWORD ProcessId;
-        const wchar_t* ClassName;
-        HWND Found;
-    } search{processId, className, nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) noexcept -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(parameter);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (owner == s.ProcessId && IsWindowVisible(window) &&
-                std::wstring(name) == s.ClassName) {
-                s.Found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[4096] = {};
-    GetWindowTextW(window, text, 4096);
-    return text;
+// Started in C:\\, as from a shortcut, so that nothing holds the install folder open. One still
+// running when the test is over is ended, so that a failed test cannot hold the uninstaller's
+// single-run lock for the next.
+Process Start(const std::wstring& program, const std::wstring& arguments = {}) {
+    return Process(program, {.Arguments = arguments, .WorkingFolder = L"C:\\"});
 }
 
 // The message box the process shows, once its text holds the given words.
-HWND WaitForMessageBox(const Started& started, const std::wstring& words) {
+HWND WaitForMessageBox(const Process& started, const std::wstring& words) {
     HWND found = nullptr;
-    WaitUntil([&] {
-        HWND box = WindowOf(started.Id, L"#32770");
-        if (box && TextOf(GetDlgItem(box, 0xFFFF)).find(words) != std::wstring::npos) found = box;
-        return found != nullptr;
-    });
+    WaitUntil(
+        [&] {
+            HWND box = VisibleTopLevel(started.Id(), L"#32770");
+            if (box && TextOf(GetDlgItem(box, 0xFFFF)).find(words) != std::wstring::npos)
+                found = box;
+            return found != nullptr;
+        },
+        kWaitMilliseconds);
     return found;
 }
 
@@ -364,11 +226,10 @@ void Press(HWND box, int button) {
     ASSERT_NE(control, nullptr) << "no button " << button;
     RECT rect{};
     GetWindowRect(control, &rect);
-    std::wstring x = std::to_wstring((rect.left + rect.right) / 2);
-    std::wstring y = std::to_wstring((rect.top + rect.bottom) / 2);
+    std::string x = std::to_string((rect.left + rect.right) / 2);
+    std::string y = std::to_string((rect.top + rect.bottom) / 2);
     for (int attempt = 0; attempt < 3 && IsWindow(box); ++attempt) {
-        RunUnixCommand(L"/usr/bin/xdotool mousemove 5 5 sleep 0.2 mousemove " + x + L" " + y +
-                       L" sleep 0.2 click 1");
+        Xdotool("mousemove 5 5 sleep 0.2 mousemove " + x + " " + y + " sleep 0.2 click 1");
         WaitUntil([&] { return !IsWindow(box); }, kWaitMilliseconds / 3);
     }
     EXPECT_FALSE(IsWindow(box)) << "the box stays after the click";
@@ -379,28 +240,28 @@ void Press(HWND box, int button) {
 TEST(Uninstaller, RemovesTheInstallationAfterTheUserAgrees) {
     Installation installation(L"1");
     installation.Make(Options{});
-    Started run = Start(installation.Files[2]);
+    Process run = Start(installation.Files[2]);
 
     HWND question = WaitForMessageBox(run, L"Удалить программу");
     ASSERT_NE(question, nullptr) << "no confirmation appeared";
     EXPECT_NE(MessageOf(question).find(installation.Name), std::wstring::npos)
-        << Utf8(MessageOf(question));
+        << ToUtf8(MessageOf(question));
     Screenshot("uninstall-question");
     Press(question, IDYES);
 
     HWND report = WaitForMessageBox(run, L"удалена");
     ASSERT_NE(report, nullptr) << "no final report appeared";
     EXPECT_NE(MessageOf(report).find(L"оставлена"), std::wstring::npos)
-        << "the report tells why the folder stays: " << Utf8(MessageOf(report));
+        << "the report tells why the folder stays: " << ToUtf8(MessageOf(report));
     Screenshot("uninstall-done");
     Press(report, IDOK);
-    EXPECT_EQ(ExitCodeOf(run), kRemoved);
+    EXPECT_EQ(run.WaitExit(), kRemoved);
 
     // The uninstaller's own file goes once it has ended, through its copy in the temp folder.
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(installation.Files[2]); }));
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
     installation.ExpectInstallationGone();
-    EXPECT_TRUE(Exists(installation.UserFile)) << "the user's own file stays";
-    EXPECT_TRUE(WaitUntil([] { return !TemporaryCopyExists(); }))
+    EXPECT_TRUE(FileExists(installation.UserFile)) << "the user's own file stays";
+    EXPECT_TRUE(WaitUntil([] { return !TemporaryCopyExists(); }, kWaitMilliseconds))
         << "the temporary copy deletes itself";
 }
 
@@ -410,9 +271,9 @@ TEST(Uninstaller, RemovesTheWholeFolderWithoutAskingWhenTold) {
     options.AskFirst = L"0";
     options.RemoveWholeFolder = L"1";
     installation.Make(options);
-    Started run = Start(installation.Files[2]);
-    EXPECT_EQ(ExitCodeOf(run), kRemoved);
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(installation.Folder); }))
+    Process run = Start(installation.Files[2]);
+    EXPECT_EQ(run.WaitExit(), kRemoved);
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(installation.Folder); }, kWaitMilliseconds))
         << "the install folder goes with the user's file in it";
     installation.ExpectInstallationGone();
 }
@@ -427,10 +288,10 @@ TEST(Uninstaller, RemovesAUserDataFolderNamedInTheFile) {
     options.AskFirst = L"0";
     options.DataFolder = data;
     installation.Make(options);
-    Started run = Start(installation.Files[2]);
-    EXPECT_EQ(ExitCodeOf(run), kRemoved);
-    EXPECT_FALSE(Exists(data));
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(installation.Files[2]); }));
+    Process run = Start(installation.Files[2]);
+    EXPECT_EQ(run.WaitExit(), kRemoved);
+    EXPECT_FALSE(FileExists(data));
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
     installation.ExpectInstallationGone();
 }
 
@@ -480,19 +341,19 @@ TEST(Uninstaller, DamagedOrMissingFileRemovesNothing) {
         } else {
             ASSERT_TRUE(DeleteFileW(installation.IniPath().c_str()));
         }
-        Started run = Start(installation.Files[2]);
+        Process run = Start(installation.Files[2]);
         HWND box = WaitForMessageBox(run, L"Ничего не удалено");
         ASSERT_NE(box, nullptr) << "no message about the file";
-        EXPECT_NE(MessageOf(box).find(c.words), std::wstring::npos) << Utf8(MessageOf(box));
+        EXPECT_NE(MessageOf(box).find(c.words), std::wstring::npos) << ToUtf8(MessageOf(box));
         if (row == 2) Screenshot("uninstall-damaged");
         Press(box, IDOK);
-        EXPECT_EQ(ExitCodeOf(run), kNothingRemoved);
+        EXPECT_EQ(run.WaitExit(), kNothingRemoved);
         if (text) {
             installation.ExpectAllThere();
         } else {
-            EXPECT_TRUE(Exists(installation.Files[0]));
-            EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, installation.UninstallKey));
-            EXPECT_TRUE(Exists(installation.Link));
+            EXPECT_TRUE(FileExists(installation.Files[0]));
+            EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, installation.UninstallKey));
+            EXPECT_TRUE(FileExists(installation.Link));
         }
     }
 }
@@ -500,15 +361,15 @@ TEST(Uninstaller, DamagedOrMissingFileRemovesNothing) {
 TEST(Uninstaller, ASecondStartEndsAtOnceAndNoMeansNothingIsRemoved) {
     Installation installation(L"4");
     installation.Make(Options{});
-    Started first = Start(installation.Files[2]);
+    Process first = Start(installation.Files[2]);
     HWND question = WaitForMessageBox(first, L"Удалить программу");
     ASSERT_NE(question, nullptr);
 
-    Started second = Start(installation.Files[2]);
-    EXPECT_EQ(ExitCodeOf(second), kBusy);
+    Process second = Start(installation.Files[2]);
+    EXPECT_EQ(second.WaitExit(), kBusy);
 
     Press(question, IDNO);
-    EXPECT_EQ(ExitCodeOf(first), kCancelled);
+    EXPECT_EQ(first.WaitExit(), kCancelled);
     installation.ExpectAllThere();
 }
 
@@ -520,21 +381,21 @@ TEST(Uninstaller, ReportsAFileInUseAndRemovesTheRest) {
     UniqueFile locked(CreateFileW(installation.Files[0].c_str(), GENERIC_READ, 0, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(locked);
-    Started run = Start(installation.Files[2]);
+    Process run = Start(installation.Files[2]);
     HWND report = WaitForMessageBox(run, L"не полностью");
     ASSERT_NE(report, nullptr) << "no report of what stayed";
     EXPECT_NE(MessageOf(report).find(installation.Files[0]), std::wstring::npos)
-        << Utf8(MessageOf(report));
+        << ToUtf8(MessageOf(report));
     Screenshot("uninstall-file-in-use");
     Press(report, IDOK);
-    EXPECT_EQ(ExitCodeOf(run), kPartlyRemoved);
+    EXPECT_EQ(run.WaitExit(), kPartlyRemoved);
     locked.Reset();
 
-    EXPECT_TRUE(Exists(installation.Files[0]));
-    EXPECT_TRUE(WaitUntil([&] { return !Exists(installation.Files[2]); }));
-    EXPECT_FALSE(Exists(installation.Files[1]));
-    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, installation.UninstallKey));
-    EXPECT_FALSE(Exists(installation.Link));
+    EXPECT_TRUE(FileExists(installation.Files[0]));
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
+    EXPECT_FALSE(FileExists(installation.Files[1]));
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, installation.UninstallKey));
+    EXPECT_FALSE(FileExists(installation.Link));
 }
 
 TEST(Uninstaller, ClosesTheProgramFirstOrStopsWhenItStaysOpen) {
@@ -555,24 +416,27 @@ TEST(Uninstaller, ClosesTheProgramFirstOrStopsWhenItStaysOpen) {
         options.ProgramToClose = kProgramFile;
         installation.Make(options);
         ASSERT_TRUE(
-            CopyFileW(WinePath(TEST_PROGRAM_EXE).c_str(), installation.Files[0].c_str(), FALSE));
-        Started program = Start(installation.Files[0], c.arguments);
-        ASSERT_TRUE(WaitUntil([&] { return WindowOf(program.Id, L"UninstallTestProgram"); }));
+            CopyFileW(WindowsPath(TEST_PROGRAM_EXE).c_str(), installation.Files[0].c_str(), FALSE));
+        Process program = Start(installation.Files[0], c.arguments);
+        ASSERT_TRUE(
+            WaitUntil([&] { return VisibleTopLevel(program.Id(), L"UninstallTestProgram"); },
+                      kWaitMilliseconds));
 
-        Started run = Start(installation.Files[2]);
+        Process run = Start(installation.Files[2]);
         if (c.exitCode == kNothingRemoved) {
             HWND box = WaitForMessageBox(run, L"всё ещё работает");
             ASSERT_NE(box, nullptr);
             Press(box, IDOK);
         }
-        EXPECT_EQ(ExitCodeOf(run), c.exitCode);
+        EXPECT_EQ(run.WaitExit(), c.exitCode);
         if (c.exitCode == kRemoved) {
-            EXPECT_EQ(WaitForSingleObject(program.Process.Get(), 0), WAIT_OBJECT_0);
-            EXPECT_TRUE(WaitUntil([&] { return !Exists(installation.Files[2]); }));
+            EXPECT_TRUE(program.HasEnded());
+            EXPECT_TRUE(
+                WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
             installation.ExpectInstallationGone();
         } else {
             installation.ExpectAllThere();
-            TerminateProcess(program.Process.Get(), 0);
+            program.Terminate();
         }
     }
 }
