@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-// Saves the whole display as <build tree>/screenshots/<name>.png; the name may start with a
-// folder ("wizard/close-question"). True once the file is there.
+// Saves the whole display as <build tree>/screenshots/<name>.png; true once the file is there.
 bool Screenshot(std::string_view name);
 // Only the part of the display the window covers.
 bool Screenshot(HWND window, std::string_view name);

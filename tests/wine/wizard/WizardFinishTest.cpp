@@ -128,7 +128,7 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
             EXPECT_EQ(ToUtf8(DialogText(question)),
                       "Необходимо перезагрузить компьютер. Зделать это сейчас?");
             EXPECT_FALSE(IsWindowVisible(wizard)) << "the wizard is hidden by now";
-            Screenshot(question, "wizard/restart-question");
+            Screenshot(question, "wizard-restart-question");
             Click(GetDlgItem(question, IDNO));
         }
         EXPECT_EQ(run.WaitExit(), 0u);
@@ -156,7 +156,7 @@ TEST(WizardFinish, BadLicenceFontLineEndsThroughApplicationError) {
         EXPECT_NE(text.find(std::string("'") + c.value + "' is not a valid integer value"),
                   std::string::npos)
             << text;
-        if (c.line == Line::LicenseFontSize) Screenshot(report, "wizard/application-error");
+        if (c.line == Line::LicenseFontSize) Screenshot(report, "wizard-application-error");
         Click(GetDlgItem(report, IDOK));
         EXPECT_EQ(run.WaitExit(), 1u);
     }

@@ -118,7 +118,7 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
         EXPECT_FALSE(IsShown(At(wizard, kCompany)));
         EXPECT_EQ(ToUtf8(TextOf(At(wizard, kNext))), ToUtf8(kNextCaption));
         EXPECT_FALSE(IsWindowEnabled(At(wizard, kBack)));
-        Screenshot(wizard, "wizard/" + std::string(c.name) + "-0-welcome");
+        Screenshot(wizard, "wizard-" + std::string(c.name) + "-0-welcome");
 
         // Forward through the middle pages.
         for (size_t i = 0; i < c.middle.size(); ++i) {
@@ -126,7 +126,7 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
             Click(At(wizard, kNext));
             ASSERT_TRUE(ReachedPage(wizard, page)) << "did not reach " << ToUtf8(page.name);
             ExpectMiddlePage(wizard, page);
-            Screenshot(wizard, "wizard/" + std::string(c.name) + "-" + std::to_string(i + 1) + "-" +
+            Screenshot(wizard, "wizard-" + std::string(c.name) + "-" + std::to_string(i + 1) + "-" +
                                    ToUtf8(page.name));
             if (page.title == kLicense.title) {
                 EXPECT_EQ(ToUtf8(TextOf(At(wizard, kLicenseMemo))),
@@ -177,7 +177,7 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
         EXPECT_FALSE(IsShown(At(wizard, kCompany)));
         EXPECT_EQ(ToUtf8(TextOf(At(wizard, kFinishText))),
                   "Установка программы \"Часы\" успешно завершена.");
-        Screenshot(wizard, "wizard/" + std::string(c.name) + "-9-finish");
+        Screenshot(wizard, "wizard-" + std::string(c.name) + "-9-finish");
         // Escape does nothing once Cancel is hidden: no question comes up to block the click
         // on "Готово" that follows.
         PressKey("Escape");
@@ -197,7 +197,7 @@ TEST(WizardFlow, CloseQuestionNoKeepsThePageYesEnds) {
     HWND question = run.WaitTopLevel(kQuestionCaption);
     ASSERT_NE(question, nullptr) << "no close question";
     EXPECT_EQ(GetWindow(question, GW_OWNER), wizard) << "the question belongs to the wizard";
-    Screenshot(question, "wizard/close-question");
+    Screenshot(question, "wizard-close-question");
     Click(GetDlgItem(question, IDNO));
     ASSERT_TRUE(WaitUntil([&] { return !run.FindTopLevel(kQuestionCaption); }));
     EXPECT_TRUE(IsShown(wizard));
@@ -237,7 +237,7 @@ TEST(WizardFlow, FolderPageRefusesARelativeFolder) {
         Click(At(wizard, kNext));
         HWND message = run.WaitTopLevel(TextOf(wizard));
         ASSERT_NE(message, nullptr) << "no message about the folder";
-        Screenshot(message, "wizard/relative-folder");
+        Screenshot(message, "wizard-relative-folder");
         PressKey("Return");
         ASSERT_TRUE(WaitUntil([&] { return !run.FindTopLevel(TextOf(wizard)); }));
         ExpectMiddlePage(wizard, kFolder);
