@@ -13,7 +13,7 @@
 
 #include "setup/package/LoadPackage_win.h"
 #include "setup/package/format/SetupError.h"
-#include "tests/native/package/TestPackage.h"
+#include "tests/support/ScriptBuilder.h"
 
 namespace {
 
@@ -39,20 +39,17 @@ int wmain(int argc, wchar_t** argv) {
         ::SetEnvironmentVariableW(L"TMP", folder.c_str());
         const std::wstring setupPath = folder + L"setup.exe";
 
-        std::vector<std::string> lines = testpackage::EmptyHeader();
-        lines[57] = std::string(1, '1');
-        lines.insert(lines.end(), {"Big.bin", std::to_string(payloadSize), "32"});
-        const std::string script = testpackage::Script(lines);
+        const std::string script =
+            ScriptBuilder().AddFileEntry("Big.bin", std::to_string(payloadSize)).Text();
         {
             UniqueFile setup(::CreateFileW(setupPath.c_str(), GENERIC_WRITE, 0, nullptr,
                                            CREATE_ALWAYS, 0, nullptr));
             if (!setup) throw SetupError("cannot create the setup file");
             WriteAll(setup.Get(), std::string(100000, 'i'));
             WriteAll(setup.Get(), script);
-            const std::string block = testpackage::PayloadBytes(1 << 20, 5);
+            const std::string block = PayloadBytes(1 << 20, 5);
             for (int i = 0; i < megabytes; ++i) WriteAll(setup.Get(), block);
-            WriteAll(setup.Get(),
-                     testpackage::Le32(static_cast<int32_t>(script.size() + payloadSize + 4)));
+            WriteAll(setup.Get(), Le32(static_cast<int32_t>(script.size() + payloadSize + 4)));
         }
 
         PackageScript loaded;

@@ -9,52 +9,29 @@
 #include <string>
 
 #include "common/Unique.h"
-#include "setup/package/format/PackageScript.h"
 #include "setup/package/format/ScriptWriter.h"
+#include "tests/support/ScriptBuilder.h"
+#include "tests/wine/support/FindWindows.h"
 
 namespace {
 
 constexpr DWORD kLoadTimerMs = 500;
 
-PackageScript BenchScript(int entries) {
-    PackageScript script;
-    script.HeaderLines.assign(kHeaderLineCount, "0");
-    script.HeaderLines[26] = "Bench";
-    script.HeaderLines[28] = "Bench";
-    script.HeaderLines[29] = "Bench";
-    script.HeaderLines[31] = "";
-    script.HeaderLines[32] = "8";
-    script.HeaderLines[33] = "MS Sans Serif";
-    script.HeaderLines[35] = "1";
-    script.HeaderLines[58] = "C:\\Bench\\";
+ScriptBuilder BenchScript(int entries) {
+    ScriptBuilder script;
+    for (int line = 0; line < kHeaderLineCount; ++line) script.Set(static_cast<Line>(line), "0");
+    script.Set(Line::WizardCaption, "Bench")
+        .Set(Line::ProgramName, "Bench")
+        .Set(Line::ProgramGroup, "Bench")
+        .Set(Line::LicenseText, "")
+        .Set(Line::LicenseFontSize, "8")
+        .Set(Line::LicenseFontName, "MS Sans Serif")
+        .Set(Line::LicenseCharset, "1")
+        .Set(Line::InstallFolder, "C:\\Bench\\");
     for (int i = 0; i < entries; ++i) {
-        std::string name = "data\\file";
-        name += std::to_string(i);
-        name += ".txt";
-        script.FileLines.push_back(name);
-        script.FileLines.push_back("0");
-        script.FileLines.push_back("32");
+        script.AddFileEntry("data\\file" + std::to_string(i) + ".txt", "0");
     }
     return script;
-}
-
-struct WizardSearch {
-    DWORD processId;
-    bool found;
-};
-
-BOOL CALLBACK FindWizard(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<WizardSearch*>(param);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    wchar_t className[64] = {};
-    ::GetClassNameW(window, className, 64);
-    if (owner == search->processId && ::IsWindowVisible(window) &&
-        std::wstring(className) == L"BrisomelSetupForm") {
-        search->found = true;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 // Milliseconds from CreateProcess to a visible wizard, or -1 when it never came.
@@ -71,11 +48,9 @@ long long TimeToWizard(const std::filesystem::path& setupFile) {
         return -1;
     }
     UniqueHandle process(info.hProcess), thread(info.hThread);
-    WizardSearch search{info.dwProcessId, false};
     long long elapsed = -1;
     for (int i = 0; i < 120000 && ::WaitForSingleObject(process.Get(), 1) == WAIT_TIMEOUT; ++i) {
-        ::EnumWindows(FindWizard, reinterpret_cast<LPARAM>(&search));
-        if (search.found) {
+        if (VisibleTopLevel(info.dwProcessId, L"BrisomelSetupForm")) {
             ::QueryPerformanceCounter(&now);
             elapsed = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
             break;
@@ -104,7 +79,7 @@ int wmain(int argc, wchar_t** argv) {
         name += std::to_wstring(count);
         name += L".exe";
         const std::filesystem::path setupFile = work / name;
-        WriteSetupFile(stub, WriteScript(BenchScript(count)), {}, setupFile);
+        WriteSetupFile(stub, BenchScript(count).Text(), {}, setupFile);
         // The best of a few runs: the rest is the machine's noise, not the loader's work.
         long long ms = -1;
         for (int run = 0; run < 3; ++run) {
