@@ -195,7 +195,7 @@ TEST(ScriptReader, ReadsTheExamplePackageAndPlacesItsPayload) {
                                         "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
                                         "Brisomel", "%ProgDr%\\Brisomel.exe", "String"}));
     EXPECT_EQ(script.ShortcutLines.size(), 6u);
-    EXPECT_EQ(script.ShortcutLines[2], "Uninstall.exe");
+    EXPECT_EQ(script.Entry(0, ShortcutLine::Target), "Uninstall.exe");
     EXPECT_EQ(script.FileLines, (std::vector<std::string>{"Brisomel.exe", "80384", "32",
                                                           "Uninstall.exe", "80384", "32"}));
     EXPECT_EQ(script.Header(Line::ProgramName), "Brisomel");

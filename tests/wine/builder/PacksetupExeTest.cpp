@@ -109,7 +109,7 @@ TEST_F(PacksetupExe, KeepsCyrillicNamesInBothDirections) {
     const PackageLocation location = LocatePackage(file);
     const PackageScript script =
         ReadPackageScript(std::string_view(file).substr(location.BodyOffset, location.BodySize));
-    EXPECT_EQ(Utf8ToCp1251("Программа\\Часы.exe"), script.FileLines.at(0));
+    EXPECT_EQ(Utf8ToCp1251("Программа\\Часы.exe"), script.Entry(0, FileLine::FileName));
     EXPECT_EQ(Utf8ToCp1251("Установка программы Часы"), script.Header(Line::WizardCaption));
 
     const Result inspect = RunPacksetup(work_, L"inspect " + Quoted(work_ / L"часы-setup.exe") +
