@@ -46,9 +46,7 @@ std::wstring Quoted(const std::filesystem::path& path) {
 class PacksetupExe : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        ::GetTempPathW(MAX_PATH, temp);
-        work_ = std::filesystem::path(temp) / L"packsetup-тест";
+        work_ = std::filesystem::path(TempFolder()) / L"packsetup-тест";
         std::filesystem::remove_all(work_);
         std::filesystem::create_directories(work_);
     }

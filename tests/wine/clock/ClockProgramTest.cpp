@@ -277,9 +277,7 @@ TEST_F(ClockProgram, RunsAlikeWithoutTheCursorFile) {
     UniqueCursor cursor(LoadCursorFromFileW((folder + L"\\Chk.dll").c_str()));
     EXPECT_TRUE(cursor) << "Chk.dll does not load as a cursor";
 
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring lonely = std::wstring(temp) + L"BrisomelNoCursor";
+    const std::wstring lonely = TempFolder() + L"BrisomelNoCursor";
     CreateDirectoryW(lonely.c_str(), nullptr);
     DeleteFileW((lonely + L"\\Chk.dll").c_str());
     ASSERT_TRUE(CopyFileW(exe.c_str(), (lonely + L"\\Brisomel.exe").c_str(), FALSE));

@@ -34,12 +34,6 @@ PackageScript WritePackageCopy(const ScriptBuilder& package, const std::string& 
     return package.Script();
 }
 
-std::wstring TempFolder() {
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD length = ::GetTempPathW(MAX_PATH + 1, buffer);
-    return std::wstring(buffer, length);
-}
-
 std::wstring TestPackageCopyPath() {
     return TempFolder() + L"KWOR\\Tmp_Data.tmp";
 }

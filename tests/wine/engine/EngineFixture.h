@@ -27,7 +27,6 @@ PackageScript WritePackageCopy(const ScriptBuilder& package, const std::wstring&
 PackageScript WritePackageCopy(const ScriptBuilder& package, const std::string& payload,
                                const std::wstring& path);
 
-std::wstring TempFolder();                      // the system's, ending with "\"
 std::wstring TestPackageCopyPath();             // TempFolder() + "KWOR\Tmp_Data.tmp"
 std::wstring FreshFolder(const wchar_t* name);  // emptied test folder, ending with "\"
 

@@ -45,6 +45,12 @@ std::string UnixPath(const std::wstring& windowsPath) {
     return path;
 }
 
+std::wstring TempFolder() {
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, buffer);
+    return std::wstring(buffer, length);
+}
+
 std::wstring BuildPath(std::wstring_view relative) {
     return TreePath(L"BRISOMEL_BINARY_DIR", relative);
 }

@@ -14,6 +14,9 @@ std::wstring WindowsPath(std::string_view unixPath);
 // not exist, or outside Wine.
 std::string UnixPath(const std::wstring& windowsPath);
 
+// The system's temporary folder, ending with "\\" (TMP, as a test may have set it).
+std::wstring TempFolder();
+
 // $BRISOMEL_BINARY_DIR and $BRISOMEL_SOURCE_DIR, or a path inside them written with slashes
 // ("setup/setup.exe"), as Windows paths.
 std::wstring BuildPath(std::wstring_view relative = {});

@@ -62,12 +62,6 @@ std::wstring ProgramsFolder() {
     return path;
 }
 
-std::wstring TempFolder() {
-    wchar_t path[MAX_PATH + 1] = {};
-    GetTempPathW(MAX_PATH + 1, path);
-    return path;
-}
-
 // The uninstaller's copy of itself in the temporary folder, while it exists.
 bool TemporaryCopyExists() {
     WIN32_FIND_DATAW entry;
