@@ -9,29 +9,39 @@ std::wstring CaptionOf(HWND window) {
     return text;
 }
 
+struct TopLevelSearch {
+    DWORD processId;
+    const wchar_t* className;
+    const wchar_t* caption;
+    std::vector<HWND> found;
+};
+
+// Enumeration callbacks: nothing may unwind through the system's call.
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) noexcept {
+    auto& s = *reinterpret_cast<TopLevelSearch*>(param);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if ((s.processId == 0 || owner == s.processId) &&
+        (!s.className || ClassOf(window) == s.className) &&
+        (!s.caption || CaptionOf(window) == s.caption)) {
+        s.found.push_back(window);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectStaticText(HWND child, LPARAM param) noexcept {
+    if (_wcsicmp(ClassOf(child).c_str(), L"Static") == 0) {
+        *reinterpret_cast<std::wstring*>(param) += TextOf(child);
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className,
                                   const wchar_t* caption) {
-    struct Search {
-        DWORD processId;
-        const wchar_t* className;
-        const wchar_t* caption;
-        std::vector<HWND> found;
-    } search{processId, className, caption, {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if ((s.processId == 0 || owner == s.processId) &&
-                (!s.className || ClassOf(window) == s.className) &&
-                (!s.caption || CaptionOf(window) == s.caption)) {
-                s.found.push_back(window);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    TopLevelSearch search{processId, className, caption, {}};
+    ::EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -61,15 +71,7 @@ std::wstring ClassOf(HWND window) {
 
 std::wstring DialogText(HWND dialog) {
     std::wstring text;
-    ::EnumChildWindows(
-        dialog,
-        [](HWND child, LPARAM param) -> BOOL {
-            if (_wcsicmp(ClassOf(child).c_str(), L"Static") == 0) {
-                *reinterpret_cast<std::wstring*>(param) += TextOf(child);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&text));
+    ::EnumChildWindows(dialog, CollectStaticText, reinterpret_cast<LPARAM>(&text));
     return text;
 }
 

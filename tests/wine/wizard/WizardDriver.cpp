@@ -16,6 +16,25 @@ Process StartSetup(const std::wstring& setupFile, const std::wstring& workingFol
                                                     : workingFolder});
 }
 
+struct ControlSearch {
+    HWND top;
+    POINT at;
+    HWND found;
+};
+
+// Nothing may unwind through the system's call.
+BOOL CALLBACK FindControlAt(HWND child, LPARAM param) noexcept {
+    auto* s = reinterpret_cast<ControlSearch*>(param);
+    RECT rect{};
+    GetWindowRect(child, &rect);
+    POINT corner{rect.left, rect.top};
+    ScreenToClient(s->top, &corner);
+    if (corner.x == s->at.x && corner.y == s->at.y && IsWindowVisible(child)) {
+        s->found = child;  // the last match is the innermost
+    }
+    return TRUE;
+}
+
 }  // namespace
 
 std::wstring FreshFolder(const std::wstring& name) {
@@ -102,25 +121,8 @@ HWND SetupRun::WaitTopLevel(const std::wstring& caption, DWORD timeoutMs) const 
 }
 
 HWND ControlAt(HWND top, int x, int y) {
-    struct Search {
-        HWND top;
-        POINT at;
-        HWND found;
-    } search{top, {x, y}, nullptr};
-    EnumChildWindows(
-        top,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            RECT rect{};
-            GetWindowRect(child, &rect);
-            POINT corner{rect.left, rect.top};
-            ScreenToClient(s->top, &corner);
-            if (corner.x == s->at.x && corner.y == s->at.y && IsWindowVisible(child)) {
-                s->found = child;  // the last match is the innermost
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    ControlSearch search{top, {x, y}, nullptr};
+    EnumChildWindows(top, FindControlAt, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
