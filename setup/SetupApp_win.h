@@ -1,19 +1,41 @@
-// The setup program's program-wide references: each window object exists once, from start
-// to end, and the modules reach each other only through these functions.
+// The setup program's composition root: one object that owns every window and the records they
+// share, and connects the windows' events. The windows never reach each other; each event that
+// crosses from one window to another is a callback set here where the windows are built.
 #pragma once
 
-#include <windows.h>
+#include <optional>
 
-struct PackageScript;
+#include "setup/controls/Controls_win.h"
+#include "setup/package/BackgroundWindow_win.h"
+#include "setup/package/InstallerState_win.h"
+#include "setup/wizard/SetupForm_win.h"
 
-// Start-up and package (setup/package).
-PackageScript& Script();   // InstallerState's lists, filled by LoadPackage
-HWND ApplicationWindow();  // carries the taskbar entry "Setup"; owner of the other windows
-void EndSetup();           // posts a close request to the splash window, the main window
-void HideBackground();     // the "Ground" window; hiding it when not shown changes nothing
+class SetupApp {
+public:
+    // Builds the application window "Setup", the splash window with InstallerState (its load
+    // timer started), and the background window and the wizard, both hidden.
+    SetupApp();
+    SetupApp(const SetupApp&) = delete;
+    SetupApp& operator=(const SetupApp&) = delete;
 
-// Wizard (setup/wizard).
-void BuildSetupForm(HWND parent);
-void ShowWizard();  // shows the wizard and brings it forward; the first showing runs PrepareWizard
-bool WizardIsOnFinish();  // NextButton reads "Готово"
-HWND WizardWindow();
+    // Runs the message loop until the splash window, the main window, has closed; every window
+    // goes with it.
+    void Run();
+
+private:
+    void BuildApplicationWindow();
+    // The first tick of LoadTimer: the package is loaded, the splash gives way to the
+    // background (when the script asks for it) and the wizard.
+    void RunLoadSequence();
+    void ShowWizard();
+    // The one answer to a close request of the wizard or the background (asking is the window
+    // that received it, and owns the question). True lets that window close.
+    bool ConfirmClose(const Window& asking);
+    // Posts a close request to the splash window, which ends the message loop.
+    void EndSetup();
+
+    Window applicationWindow_;
+    InstallerState installer_;
+    BackgroundWindow background_;
+    std::optional<SetupForm> wizard_;
+};

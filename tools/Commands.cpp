@@ -144,11 +144,11 @@ std::string Lower(std::string text) {
 // separators, or under "file-N/" when an earlier entry has the same name.
 std::vector<std::string> PayloadNames(const PackageScript& script, std::set<std::string>& used) {
     std::vector<std::string> names;
-    for (size_t line = 0; line < script.FileLines.size(); line += kFileEntryLines) {
-        std::string name = Cp1251ToUtf8(script.FileLines[line]);
+    for (size_t entry = 0; entry < script.FileEntries(); ++entry) {
+        std::string name = Cp1251ToUtf8(script.Entry(entry, FileLine::FileName));
         for (char& c : name) c = c == '\\' ? '/' : c;
         if (!used.insert(Lower(name)).second) {
-            name = "file-" + std::to_string(line / kFileEntryLines + 1) + "/" + name;
+            name = "file-" + std::to_string(entry + 1) + "/" + name;
             used.insert(Lower(name));
         }
         names.push_back(name);
@@ -193,7 +193,8 @@ int Inspect(const std::vector<std::string>& args, std::ostream& out) {
         for (size_t i = 0; i < sources.size(); ++i) {
             const std::filesystem::path target = folder / PathFromUtf8(sources[i]);
             std::filesystem::create_directories(target.parent_path());
-            const auto size = static_cast<uint64_t>(ParseInteger(script.FileLines[i * 3 + 1]));
+            const auto size =
+                static_cast<uint64_t>(ParseInteger(script.Entry(i, FileLine::FileSize)));
             ExtractBytes(setupFile, offset, size, target);
             offset += size;
         }
@@ -233,27 +234,27 @@ std::vector<std::string> ValueProblems(const PackageScript& script) {
     };
     for (const HeaderField& field : HeaderFields()) {
         if (field.Form == FieldForm::Licence) continue;
-        check("header line " + std::to_string(field.Line) +
+        check("header line " + std::to_string(LineNumber(field.Line)) +
                   (field.Key ? std::string(" ([") + field.Section + "] " + field.Key + ")" : ""),
               field.Form, script.Header(field.Line));
     }
-    const auto checkEntries = [&](const char* kind, std::span<const EntryField> fields,
-                                  const std::vector<std::string>& lines) {
-        for (size_t i = 0; i < lines.size(); ++i) {
-            const EntryField& field = fields[i % fields.size()];
-            if (field.Form == FieldForm::Source) continue;
-            check(std::string(kind) + " entry " + std::to_string(i / fields.size()) + " (" +
-                      field.Key + ")",
-                  field.Form, lines[i]);
+    const auto checkEntries = [&](const char* kind, auto fields, size_t entries) {
+        for (size_t entry = 0; entry < entries; ++entry) {
+            for (const auto& field : fields) {
+                check(
+                    std::string(kind) + " entry " + std::to_string(entry) + " (" + field.Key + ")",
+                    field.Form, script.Entry(entry, field.Line));
+            }
         }
     };
-    checkEntries("registry", RegistryFields(), script.RegistryLines);
-    checkEntries("shortcut", ShortcutFields(), script.ShortcutLines);
-    for (size_t i = 0; i + 4 < script.RegistryLines.size(); i += kRegistryEntryLines) {
+    checkEntries("registry", RegistryFields(), script.RegistryEntries());
+    checkEntries("shortcut", ShortcutFields(), script.ShortcutEntries());
+    for (size_t entry = 0; entry < script.RegistryEntries(); ++entry) {
         int32_t number = 0;
-        if (script.RegistryLines[i + 4] == "DWORD" &&
-            !TryParseInteger(script.RegistryLines[i + 3], number)) {
-            problems.push_back("registry entry " + std::to_string(i / kRegistryEntryLines) +
+        if (FindRegistryValueType(script.Entry(entry, RegistryLine::ValueType)) ==
+                RegistryValueType::Dword &&
+            !TryParseInteger(script.Entry(entry, RegistryLine::ValueData), number)) {
+            problems.push_back("registry entry " + std::to_string(entry) +
                                " (data): DWORD data that is not a 32-bit integer");
         }
     }
@@ -275,9 +276,8 @@ int Verify(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << PathToUtf8(setupFile) << ": OK: " << Thousands(contents.FileSize)
         << " bytes, package at " << Thousands(contents.Location.BodyOffset) << ", script "
         << Thousands(static_cast<uint64_t>(script.ScriptLength)) << " bytes, "
-        << script.RegistryLines.size() / kRegistryEntryLines << " registry, "
-        << script.ShortcutLines.size() / kShortcutEntryLines << " shortcut and "
-        << script.FileLines.size() / kFileEntryLines << " file entries, payload "
+        << script.RegistryEntries() << " registry, " << script.ShortcutEntries() << " shortcut and "
+        << script.FileEntries() << " file entries, payload "
         << Thousands(contents.Location.BodySize - static_cast<uint64_t>(script.ScriptLength))
         << " bytes" << (contents.HasDataBehindTrailer() ? ", signed" : "") << "\n";
     return kExitOk;

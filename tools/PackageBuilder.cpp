@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "setup/package/format/Cp1251.h"
 #include "setup/package/format/FileEntryCheck.h"
@@ -16,10 +17,6 @@
 #include "tools/PackageFields.h"
 
 namespace {
-
-constexpr const char* kRegistrySection = "registry";
-constexpr const char* kShortcutSection = "shortcut";
-constexpr const char* kFileSection = "file";
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -33,6 +30,20 @@ std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
 }
+
+// The description's values for one entry, one for each line of the entry.
+template <typename EntryLine>
+class EntryInput {
+public:
+    void Append(IniEntry value) { values_.push_back(std::move(value)); }
+    IniEntry& operator[](EntryLine line) { return values_.at(static_cast<size_t>(line)); }
+    const IniEntry& operator[](EntryLine line) const {
+        return values_.at(static_cast<size_t>(line));
+    }
+
+private:
+    std::vector<IniEntry> values_;  // in line order, as the fields are
+};
 
 // One section's keys, checked against the keys it may hold.
 class SectionValues {
@@ -106,7 +117,7 @@ public:
             const SectionValues& values = header.at(field.Section);
             const IniEntry* given = values.Find(field.Key);
             const IniEntry entry = given ? *given : DefaultEntry(field, values, program);
-            std::string& line = plan.Script.HeaderLines[field.Line];
+            std::string& line = plan.Script.Header(field.Line);
             if (field.Form == FieldForm::Licence) {
                 plan.Script.LicenseText = LicenceText(values, entry);
                 line = ScrambledLicence(values, entry, plan.Script.LicenseText);
@@ -119,12 +130,9 @@ public:
             if (section.Name == kShortcutSection) AddShortcutEntry(section, plan);
             if (section.Name == kFileSection) AddFileEntry(section, plan);
         }
-        plan.Script.HeaderLines[50] =
-            std::to_string(plan.Script.RegistryLines.size() / kRegistryEntryLines);
-        plan.Script.HeaderLines[54] =
-            std::to_string(plan.Script.ShortcutLines.size() / kShortcutEntryLines);
-        plan.Script.HeaderLines[57] =
-            std::to_string(plan.Script.FileLines.size() / kFileEntryLines);
+        plan.Script.Header(Line::RegistryCount) = std::to_string(plan.Script.RegistryEntries());
+        plan.Script.Header(Line::ShortcutCount) = std::to_string(plan.Script.ShortcutEntries());
+        plan.Script.Header(Line::FileCount) = std::to_string(plan.Script.FileEntries());
         return plan;
     }
 
@@ -165,10 +173,12 @@ private:
     }
 
     std::string ProgramName(const std::map<std::string, SectionValues>& header) {
-        const SectionValues& package = header.at("package");
-        const IniEntry* program = package.Find("program_name");
+        const HeaderField& field = HeaderFieldOf(Line::ProgramName);
+        const SectionValues& package = header.at(field.Section);
+        const IniEntry* program = package.Find(field.Key);
         if (!program || program->Value.empty()) {
-            package.Fail(0, "[package] needs program_name, the name the wizard shows");
+            package.Fail(
+                0, "[" + package.Name() + "] needs " + field.Key + ", the name the wizard shows");
         }
         Convert(package, *program, FieldForm::Text);
         programLine_ = program->Line;
@@ -270,62 +280,72 @@ private:
         return scrambled;
     }
 
-    SectionValues EntryValues(const IniSection& section, std::span<const EntryField> fields) const {
+    template <typename EntryLine>
+    SectionValues EntryValues(const IniSection& section,
+                              std::span<const EntryField<EntryLine>> fields) const {
         std::vector<const char*> keys;
-        for (const EntryField& field : fields) keys.push_back(field.Key);
+        for (const EntryField<EntryLine>& field : fields) keys.push_back(field.Key);
         return SectionValues(fileName_, section, keys);
     }
 
-    // The entry's lines in field order; a missing required key fails at the section line.
-    std::vector<IniEntry> EntryLines(const IniSection& section, const SectionValues& values,
-                                     std::span<const EntryField> fields) const {
-        std::vector<IniEntry> lines;
-        for (const EntryField& field : fields) {
+    // A missing required key fails at the section line.
+    template <typename EntryLine>
+    EntryInput<EntryLine> ReadEntry(const IniSection& section, const SectionValues& values,
+                                    std::span<const EntryField<EntryLine>> fields) const {
+        EntryInput<EntryLine> input;
+        for (const EntryField<EntryLine>& field : fields) {
             const IniEntry* given = values.Find(field.Key);
             if (given) {
                 if (!field.Default && given->Value.empty())
                     values.Fail(*given, "a value is required");
-                lines.push_back(*given);
+                input.Append(*given);
             } else {
                 if (!field.Default) {
                     values.Fail(section.Line, "[" + section.Name + "] needs " + field.Key);
                 }
-                lines.push_back({field.Key, field.Default, section.Line});
+                input.Append({field.Key, field.Default, section.Line});
             }
         }
-        return lines;
+        return input;
+    }
+
+    // Appends the entry's lines to `list`, each value in its field's form.
+    template <typename EntryLine>
+    void AppendEntry(const SectionValues& values, const EntryInput<EntryLine>& input,
+                     std::span<const EntryField<EntryLine>> fields,
+                     std::vector<std::string>& list) const {
+        for (const EntryField<EntryLine>& field : fields) {
+            list.push_back(Convert(values, input[field.Line], field.Form));
+        }
     }
 
     void AddRegistryEntry(const IniSection& section, PackagePlan& plan) const {
         const SectionValues values = EntryValues(section, RegistryFields());
-        const std::vector<IniEntry> lines = EntryLines(section, values, RegistryFields());
-        for (size_t i = 0; i < lines.size(); ++i) {
-            plan.Script.RegistryLines.push_back(
-                Convert(values, lines[i], RegistryFields()[i].Form));
-        }
-        const std::string& type = plan.Script.RegistryLines.back();
-        const std::string& data = plan.Script.RegistryLines[plan.Script.RegistryLines.size() - 2];
+        const EntryInput<RegistryLine> input = ReadEntry(section, values, RegistryFields());
+        AppendEntry(values, input, RegistryFields(), plan.Script.RegistryLines);
+        const size_t entry = plan.Script.RegistryEntries() - 1;
         int32_t number = 0;
-        if (type == "DWORD" && !TryParseInteger(data, number)) {
-            values.Fail(lines[3], "\"" + lines[3].Value +
-                                      "\" is not a 32-bit integer, as DWORD data must be");
+        if (FindRegistryValueType(plan.Script.Entry(entry, RegistryLine::ValueType)) ==
+                RegistryValueType::Dword &&
+            !TryParseInteger(plan.Script.Entry(entry, RegistryLine::ValueData), number)) {
+            const IniEntry& data = input[RegistryLine::ValueData];
+            values.Fail(data,
+                        "\"" + data.Value + "\" is not a 32-bit integer, as DWORD data must be");
         }
     }
 
     void AddShortcutEntry(const IniSection& section, PackagePlan& plan) const {
         const SectionValues values = EntryValues(section, ShortcutFields());
-        const std::vector<IniEntry> lines = EntryLines(section, values, ShortcutFields());
-        for (size_t i = 0; i < lines.size(); ++i) {
-            plan.Script.ShortcutLines.push_back(
-                Convert(values, lines[i], ShortcutFields()[i].Form));
-        }
+        AppendEntry(values, ReadEntry(section, values, ShortcutFields()), ShortcutFields(),
+                    plan.Script.ShortcutLines);
     }
 
     void AddFileEntry(const IniSection& section, PackagePlan& plan) {
         const SectionValues values = EntryValues(section, FileFields());
-        std::vector<IniEntry> lines = EntryLines(section, values, FileFields());
-        IniEntry& name = lines[0];
-        const IniEntry& source = lines[1];
+        EntryInput<FileLine> input = ReadEntry(section, values, FileFields());
+        IniEntry& name = input[FileLine::FileName];
+        // The source file gives the entry's size line.
+        const IniEntry& source = input[FileLine::FileSize];
         const std::filesystem::path path = Resolve(values, source);
         if (name.Value.empty()) name = {name.Key, PathToUtf8(path.filename()), source.Line};
 
@@ -347,9 +367,19 @@ private:
         if (size > static_cast<uint64_t>(INT32_MAX)) {
             values.Fail(source, "the file is larger than 2 GiB, more than a package holds");
         }
-        plan.Script.FileLines.push_back(fileName);
-        plan.Script.FileLines.push_back(std::to_string(size));
-        plan.Script.FileLines.push_back(Convert(values, lines[2], FieldForm::Attributes));
+        for (const FileField& field : FileFields()) {
+            switch (field.Line) {
+                case FileLine::FileName:
+                    plan.Script.FileLines.push_back(fileName);
+                    break;
+                case FileLine::FileSize:
+                    plan.Script.FileLines.push_back(std::to_string(size));
+                    break;
+                case FileLine::FileAttributes:
+                    plan.Script.FileLines.push_back(Convert(values, input[field.Line], field.Form));
+                    break;
+            }
+        }
         plan.Payload.push_back({path, size});
     }
 

@@ -14,19 +14,20 @@ void AppendValue(std::string& text, const char* key, const std::string& value) {
     text += '\n';
 }
 
-void AppendEntries(std::string& text, const char* section, std::span<const EntryField> fields,
-                   const std::vector<std::string>& lines,
-                   const std::vector<std::string>& sources = {}) {
-    for (size_t first = 0; first + fields.size() <= lines.size(); first += fields.size()) {
+template <typename EntryLine>
+void AppendEntries(std::string& text, const char* section,
+                   std::span<const EntryField<EntryLine>> fields, const PackageScript& script,
+                   size_t entries, const std::vector<std::string>& sources = {}) {
+    for (size_t entry = 0; entry < entries; ++entry) {
         text += "\n[";
         text += section;
         text += "]\n";
-        for (size_t i = 0; i < fields.size(); ++i) {
-            // A file entry's second line is its size, which the source file gives.
-            const bool isSource = fields[i].Form == FieldForm::Source;
-            AppendValue(text, fields[i].Key,
-                        isSource ? sources.at(first / fields.size())
-                                 : ToDescriptionValue(fields[i].Form, lines[first + i]));
+        for (const EntryField<EntryLine>& field : fields) {
+            // A file entry's size line comes from its source file, so the source stands there.
+            AppendValue(text, field.Key,
+                        field.Form == FieldForm::Source
+                            ? sources.at(entry)
+                            : ToDescriptionValue(field.Form, script.Entry(entry, field.Line)));
         }
     }
 }
@@ -42,15 +43,14 @@ std::string DescribePackage(const PackageScript& script, const std::string& lice
         text += "]\n";
         for (const HeaderField& field : HeaderFields()) {
             if (field.Key == nullptr || std::strcmp(field.Section, section) != 0) continue;
-            const std::string& line = script.HeaderLines.at(field.Line);
             AppendValue(text, field.Key,
                         field.Form == FieldForm::Licence
                             ? (script.LicenseText.empty() ? std::string() : licencePath)
-                            : ToDescriptionValue(field.Form, line));
+                            : ToDescriptionValue(field.Form, script.Header(field.Line)));
         }
     }
-    AppendEntries(text, "registry", RegistryFields(), script.RegistryLines);
-    AppendEntries(text, "shortcut", ShortcutFields(), script.ShortcutLines);
-    AppendEntries(text, "file", FileFields(), script.FileLines, sources);
+    AppendEntries(text, kRegistrySection, RegistryFields(), script, script.RegistryEntries());
+    AppendEntries(text, kShortcutSection, ShortcutFields(), script, script.ShortcutEntries());
+    AppendEntries(text, kFileSection, FileFields(), script, script.FileEntries(), sources);
     return text;
 }

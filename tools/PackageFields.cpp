@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "setup/package/format/Cp1251.h"
@@ -17,120 +18,139 @@ using F = FieldForm;
 // The defaults are the values of the package that installs the clock, where they suit any
 // package; names and folders follow the program name.
 constexpr HeaderField kHeaderFields[] = {
-    {0, "package", "banner", F::Text, "packsetup"},
-    {1, "background", "show", F::Flag, "yes"},
-    {2, "background", "gradient", F::OnUnlessZero, "yes"},
-    {3, "background", "colour", F::Colour, "#000080"},
-    {4, "background", "gradient_start", F::Colour, "#0080FF"},
-    {5, "background", "gradient_end", F::Colour, "#00FF00"},
-    {6, "heading", "show", F::Flag, "yes"},
-    {7, "credits", "show", F::Flag, "yes"},
-    {8, "heading", "text", F::Text, "начинаем Ынсталляцию :-)"},
-    {9, "credits", "text", F::Text, ""},
-    {10, "heading", "font_size", F::Integer, "28"},
-    {11, "heading", "font_name", F::Text, "Arial"},
-    {12, "heading", "colour", F::Colour, "#00FFFF"},
-    {13, "heading", "charset", F::Integer, "204"},
-    {14, "heading", "bold", F::Flag, "yes"},
-    {15, "heading", "italic", F::Flag, "yes"},
-    {16, "heading", "underline", F::Flag, "no"},
-    {17, "heading", "strikeout", F::Flag, "no"},
-    {18, "credits", "font_size", F::Integer, "10"},
-    {19, "credits", "font_name", F::Text, "MS Sans Serif"},
-    {20, "credits", "colour", F::Colour, "#FFFFFF"},
-    {21, "credits", "charset", F::Integer, "1"},
-    {22, "credits", "bold", F::Flag, "no"},
-    {23, "credits", "italic", F::Flag, "no"},
-    {24, "credits", "underline", F::Flag, "no"},
-    {25, "credits", "strikeout", F::Flag, "no"},
-    {26, "wizard", "caption", F::Text, "Установка программы {program}"},
-    {27, "wizard", "author", F::Text, ""},
-    {28, "package", "program_name", F::Text, nullptr},
-    {29, "package", "program_group", F::Text, "{program}"},
-    {30, "licence", "page", F::Flag, "no", "file"},
-    {31, "licence", "file", F::Licence, ""},
-    {32, "licence", "font_size", F::Integer, "8"},
-    {33, "licence", "font_name", F::Text, "MS Sans Serif"},
-    {34, "licence", "colour", F::Colour, "system:windowtext"},
-    {35, "licence", "charset", F::Integer, "1"},
-    {36, "licence", "bold", F::Flag, "no"},
-    {37, "licence", "italic", F::Flag, "no"},
-    {38, "licence", "underline", F::Flag, "no"},
-    {39, "licence", "strikeout", F::Flag, "no"},
-    {40, "start", "run", F::Flag, "no", "program"},
-    {41, "start", "program", F::Path, ""},
-    {42, "start", "parameters", F::Text, ""},
-    {43, "finish", "run", F::Flag, "no", "program"},
-    {44, "finish", "program", F::Path, ""},
-    {45, "finish", "parameters", F::Text, ""},
-    {46, "finish", "offer_run", F::Flag, "no", "run_program"},
-    {47, "finish", "run_program", F::Text, ""},
-    {48, "background", "gradient_direction", F::Direction, "vertical"},
-    {49, "install", "write_registry", F::Flag, "yes"},
-    {50, "", nullptr, F::Count, "0"},
-    {51, "finish", "offer_readme", F::Flag, "no", "readme"},
-    {52, "finish", "readme", F::Text, ""},
-    {53, "install", "create_shortcuts", F::Flag, "yes"},
-    {54, "", nullptr, F::Count, "0"},
-    {55, "uninstall", "name", F::Text, "{program}"},
-    {56, "install", "write_uninstall", F::Flag, "yes"},
-    {57, "", nullptr, F::Count, "0"},
-    {58, "package", "install_folder", F::Path, "%ProgFs%\\{program}"},
-    {59, "uninstall", "confirm", F::Flag, "yes"},
-    {60, "uninstall", "remove_folder", F::Flag, "no"},
-    {61, "uninstall", "user_data_folder", F::FullFolder, " "},
-    {62, "uninstall", "close_program", F::BareFileName, " "},
-    {63, "finish", "offer_restart", F::Flag, "no"},
-    {64, "finish", "restart_mode", F::RestartMode, "normal"},
+    {Line::Banner, "package", "banner", F::Text, "packsetup"},
+    {Line::ShowBackground, "background", "show", F::Flag, "yes"},
+    {Line::BackgroundGradient, "background", "gradient", F::OnUnlessZero, "yes"},
+    {Line::BackgroundColor, "background", "colour", F::Colour, "#000080"},
+    {Line::GradientFirstColor, "background", "gradient_start", F::Colour, "#0080FF"},
+    {Line::GradientSecondColor, "background", "gradient_end", F::Colour, "#00FF00"},
+    {Line::ShowLabel1, "heading", "show", F::Flag, "yes"},
+    {Line::ShowLabel2, "credits", "show", F::Flag, "yes"},
+    {Line::Label1Text, "heading", "text", F::Text, "начинаем Ынсталляцию :-)"},
+    {Line::Label2Text, "credits", "text", F::Text, ""},
+    {Line::Label1FontSize, "heading", "font_size", F::Integer, "28"},
+    {Line::Label1FontName, "heading", "font_name", F::Text, "Arial"},
+    {Line::Label1Color, "heading", "colour", F::Colour, "#00FFFF"},
+    {Line::Label1Charset, "heading", "charset", F::Integer, "204"},
+    {Line::Label1Bold, "heading", "bold", F::Flag, "yes"},
+    {Line::Label1Italic, "heading", "italic", F::Flag, "yes"},
+    {Line::Label1Underline, "heading", "underline", F::Flag, "no"},
+    {Line::Label1StrikeOut, "heading", "strikeout", F::Flag, "no"},
+    {Line::Label2FontSize, "credits", "font_size", F::Integer, "10"},
+    {Line::Label2FontName, "credits", "font_name", F::Text, "MS Sans Serif"},
+    {Line::Label2Color, "credits", "colour", F::Colour, "#FFFFFF"},
+    {Line::Label2Charset, "credits", "charset", F::Integer, "1"},
+    {Line::Label2Bold, "credits", "bold", F::Flag, "no"},
+    {Line::Label2Italic, "credits", "italic", F::Flag, "no"},
+    {Line::Label2Underline, "credits", "underline", F::Flag, "no"},
+    {Line::Label2StrikeOut, "credits", "strikeout", F::Flag, "no"},
+    {Line::WizardCaption, "wizard", "caption", F::Text, "Установка программы {program}"},
+    {Line::AuthorText, "wizard", "author", F::Text, ""},
+    {Line::ProgramName, "package", "program_name", F::Text, nullptr},
+    {Line::ProgramGroup, "package", "program_group", F::Text, "{program}"},
+    {Line::ShowLicense, "licence", "page", F::Flag, "no", "file"},
+    {Line::LicenseText, "licence", "file", F::Licence, ""},
+    {Line::LicenseFontSize, "licence", "font_size", F::Integer, "8"},
+    {Line::LicenseFontName, "licence", "font_name", F::Text, "MS Sans Serif"},
+    {Line::LicenseColor, "licence", "colour", F::Colour, "system:windowtext"},
+    {Line::LicenseCharset, "licence", "charset", F::Integer, "1"},
+    {Line::LicenseBold, "licence", "bold", F::Flag, "no"},
+    {Line::LicenseItalic, "licence", "italic", F::Flag, "no"},
+    {Line::LicenseUnderline, "licence", "underline", F::Flag, "no"},
+    {Line::LicenseStrikeOut, "licence", "strikeout", F::Flag, "no"},
+    {Line::RunAtStart, "start", "run", F::Flag, "no", "program"},
+    {Line::StartProgram, "start", "program", F::Path, ""},
+    {Line::StartParameters, "start", "parameters", F::Text, ""},
+    {Line::RunAtFinish, "finish", "run", F::Flag, "no", "program"},
+    {Line::FinishProgram, "finish", "program", F::Path, ""},
+    {Line::FinishParameters, "finish", "parameters", F::Text, ""},
+    {Line::OfferRunCheck, "finish", "offer_run", F::Flag, "no", "run_program"},
+    {Line::RunCheckProgram, "finish", "run_program", F::Text, ""},
+    {Line::VerticalGradient, "background", "gradient_direction", F::Direction, "vertical"},
+    {Line::WriteRegistry, "install", "write_registry", F::Flag, "yes"},
+    {Line::RegistryCount, "", nullptr, F::Count, "0"},
+    {Line::OfferReadmeCheck, "finish", "offer_readme", F::Flag, "no", "readme"},
+    {Line::ReadmeFile, "finish", "readme", F::Text, ""},
+    {Line::CreateShortcuts, "install", "create_shortcuts", F::Flag, "yes"},
+    {Line::ShortcutCount, "", nullptr, F::Count, "0"},
+    {Line::UninstallName, "uninstall", "name", F::Text, "{program}"},
+    {Line::WriteUninstallInfo, "install", "write_uninstall", F::Flag, "yes"},
+    {Line::FileCount, "", nullptr, F::Count, "0"},
+    {Line::InstallFolder, "package", "install_folder", F::Path, "%ProgFs%\\{program}"},
+    {Line::UninstallOption1, "uninstall", "confirm", F::Flag, "yes"},
+    {Line::UninstallOption2, "uninstall", "remove_folder", F::Flag, "no"},
+    {Line::UninstallOption3, "uninstall", "user_data_folder", F::FullFolder, " "},
+    {Line::UninstallOption4, "uninstall", "close_program", F::BareFileName, " "},
+    {Line::OfferRestart, "finish", "offer_restart", F::Flag, "no"},
+    {Line::RestartMode, "finish", "restart_mode", F::RestartMode, "normal"},
 };
-static_assert(std::size(kHeaderFields) == 65);
+
+// Field i fills line i of its part of the script, and every line has its field: the builder
+// and the describer rely on it, and a line added to the script's layout stops the build here.
+template <typename Field, size_t Count>
+constexpr bool CoversEveryLineInOrder(const Field (&fields)[Count], int lineCount) {
+    if (static_cast<int>(Count) != lineCount) return false;
+    for (size_t i = 0; i < Count; ++i) {
+        if (static_cast<size_t>(fields[i].Line) != i) return false;
+    }
+    return true;
+}
+static_assert(CoversEveryLineInOrder(kHeaderFields, kHeaderLineCount),
+              "every header line needs exactly one field, in line order");
 
 constexpr const char* kHeaderSections[] = {"package", "wizard",   "background", "heading",
                                            "credits", "licence",  "start",      "finish",
                                            "install", "uninstall"};
 
-constexpr EntryField kRegistryFields[] = {
-    {"root", F::RootKey, nullptr}, {"key", F::Text, nullptr},        {"name", F::Text, ""},
-    {"data", F::Path, ""},         {"type", F::ValueType, "String"},
+constexpr RegistryField kRegistryFields[] = {
+    {RegistryLine::RootKey, "root", F::RootKey, nullptr},
+    {RegistryLine::KeyPath, "key", F::Text, nullptr},
+    {RegistryLine::ValueName, "name", F::Text, ""},
+    {RegistryLine::ValueData, "data", F::Path, ""},
+    {RegistryLine::ValueType, "type", F::ValueType, "String"},
 };
-constexpr EntryField kShortcutFields[] = {
-    {"place", F::Place, "programs"}, {"name", F::Text, nullptr},
-    {"target", F::Text, nullptr},    {"working_folder", F::Text, "%ProgDr%\\"},
-    {"arguments", F::Text, ""},      {"description", F::Text, ""},
+constexpr ShortcutField kShortcutFields[] = {
+    {ShortcutLine::Place, "place", F::Place, "programs"},
+    {ShortcutLine::LinkName, "name", F::Text, nullptr},
+    {ShortcutLine::Target, "target", F::Text, nullptr},
+    {ShortcutLine::WorkingFolder, "working_folder", F::Text, "%ProgDr%\\"},
+    {ShortcutLine::Arguments, "arguments", F::Text, ""},
+    {ShortcutLine::Description, "description", F::Text, ""},
 };
-// The file's name defaults to the source's last component (filled in by the builder).
-constexpr EntryField kFileFields[] = {
-    {"name", F::FileName, ""},
-    {"source", F::Source, nullptr},
-    {"attributes", F::Attributes, "archive"},
+// The file's name defaults to the source's last component (filled in by the builder); the
+// source file gives the size line.
+constexpr FileField kFileFields[] = {
+    {FileLine::FileName, "name", F::FileName, ""},
+    {FileLine::FileSize, "source", F::Source, nullptr},
+    {FileLine::FileAttributes, "attributes", F::Attributes, "archive"},
 };
+static_assert(CoversEveryLineInOrder(kRegistryFields, kRegistryEntryLines),
+              "every registry entry line needs exactly one field, in line order");
+static_assert(CoversEveryLineInOrder(kShortcutFields, kShortcutEntryLines),
+              "every shortcut entry line needs exactly one field, in line order");
+static_assert(CoversEveryLineInOrder(kFileFields, kFileEntryLines),
+              "every file entry line needs exactly one field, in line order");
 
-constexpr const char* kRootKeys[] = {
-    "HKEY_CLASSES_ROOT",     "HKEY_CURRENT_USER",   "HKEY_LOCAL_MACHINE", "HKEY_USERS",
-    "HKEY_PERFORMANCE_DATA", "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA",
-};
-struct Alias {
+// Short names a description may give for a root; the script always holds the full name.
+struct RootAlias {
     const char* Short;
-    const char* Full;
+    RegistryRoot Root;
 };
-constexpr Alias kRootAliases[] = {
-    {"HKCR", "HKEY_CLASSES_ROOT"}, {"HKCU", "HKEY_CURRENT_USER"},   {"HKLM", "HKEY_LOCAL_MACHINE"},
-    {"HKU", "HKEY_USERS"},         {"HKCC", "HKEY_CURRENT_CONFIG"},
+constexpr RootAlias kRootAliases[] = {
+    {"HKCR", RegistryRoot::ClassesRoot},   {"HKCU", RegistryRoot::CurrentUser},
+    {"HKLM", RegistryRoot::LocalMachine},  {"HKU", RegistryRoot::Users},
+    {"HKCC", RegistryRoot::CurrentConfig},
 };
-constexpr const char* kValueTypes[] = {"String", "Binary", "DWORD"};
-// Description name, then the script's text (UTF-8 here).
-constexpr Alias kPlaces[] = {
-    {"programs", "Пуск->Программы"},
-    {"start_menu", "Пуск"},
-    {"desktop", "Рабочий стол"},
-    {"quick_launch", "Панель задач"},
-};
-struct NamedBit {
+// The description's names for the shortcut places.
+struct PlaceName {
     const char* Name;
-    int32_t Bit;
+    ShortcutPlace Place;
 };
-constexpr NamedBit kAttributes[] = {
-    {"readonly", 1}, {"hidden", 2}, {"system", 4}, {"archive", 32}, {"normal", 128},
+constexpr PlaceName kPlaceNames[] = {
+    {"programs", ShortcutPlace::Programs},
+    {"start_menu", ShortcutPlace::StartMenu},
+    {"desktop", ShortcutPlace::Desktop},
+    {"quick_launch", ShortcutPlace::Taskbar},
 };
 // Windows system colour indexes (COLOR_*); 25 has no name.
 constexpr const char* kSystemColours[] = {
@@ -331,11 +351,11 @@ std::string DescribeColour(const std::string& line) {
 }
 
 std::string EncodeRootKey(const std::string& value) {
-    for (const char* root : kRootKeys) {
-        if (EqualNoCase(value, root)) return root;
+    for (const RegistryRootName& root : kRegistryRoots) {
+        if (EqualNoCase(value, root.Text)) return std::string(root.Text);
     }
-    for (const Alias& alias : kRootAliases) {
-        if (EqualNoCase(value, alias.Short)) return alias.Full;
+    for (const RootAlias& alias : kRootAliases) {
+        if (EqualNoCase(value, alias.Short)) return std::string(RegistryRootText(alias.Root));
     }
     throw FormError(Quoted(value) +
                     " is not a registry root: write HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER, "
@@ -344,17 +364,16 @@ std::string EncodeRootKey(const std::string& value) {
 }
 
 std::string EncodeValueType(const std::string& value) {
-    for (const char* type : kValueTypes) {
-        if (EqualNoCase(value, type)) return type;
+    for (const RegistryValueTypeName& type : kRegistryValueTypes) {
+        if (EqualNoCase(value, type.Text)) return std::string(type.Text);
     }
     throw FormError(Quoted(value) + " is not a value type: write String, Binary or DWORD");
 }
 
 std::string EncodePlace(const std::string& value) {
-    for (const Alias& place : kPlaces) {
-        if (EqualNoCase(value, place.Short) || value == place.Full) {
-            return Utf8ToCp1251(place.Full);
-        }
+    for (const PlaceName& name : kPlaceNames) {
+        const std::string_view text = ShortcutPlaceText(name.Place);
+        if (EqualNoCase(value, name.Name) || value == Cp1251ToUtf8(text)) return std::string(text);
     }
     throw FormError(Quoted(value) +
                     " is not a shortcut place: write programs, start_menu, desktop or "
@@ -362,11 +381,12 @@ std::string EncodePlace(const std::string& value) {
 }
 
 std::string DescribePlace(const std::string& line) {
-    const std::string text = Cp1251ToUtf8(line);
-    for (const Alias& place : kPlaces) {
-        if (text == place.Full) return place.Short;
+    if (const std::optional<ShortcutPlace> place = FindShortcutPlace(line)) {
+        for (const PlaceName& name : kPlaceNames) {
+            if (name.Place == *place) return name.Name;
+        }
     }
-    return text;
+    return Cp1251ToUtf8(line);
 }
 
 std::string EncodeAttributes(const std::string& value) {
@@ -383,9 +403,9 @@ std::string EncodeAttributes(const std::string& value) {
         start = end == std::string::npos ? value.size() : end + 1;
         if (word.empty()) continue;
         bool known = false;
-        for (const NamedBit& attribute : kAttributes) {
+        for (const FileAttributeName& attribute : kFileAttributes) {
             if (EqualNoCase(word, attribute.Name)) {
-                mask |= attribute.Bit;
+                mask |= static_cast<int32_t>(attribute.Bit);
                 known = true;
             }
         }
@@ -404,11 +424,12 @@ std::string DescribeAttributes(const std::string& line) {
     if (!TryParseInteger(line, number)) return Cp1251ToUtf8(line);
     std::string names;
     int32_t left = number;
-    for (const NamedBit& attribute : kAttributes) {
-        if (number & attribute.Bit) {
+    for (const FileAttributeName& attribute : kFileAttributes) {
+        const auto bit = static_cast<int32_t>(attribute.Bit);
+        if (number & bit) {
             names += names.empty() ? "" : ", ";
             names += attribute.Name;
-            left &= ~attribute.Bit;
+            left &= ~bit;
         }
     }
     return names.empty() || left != 0 ? std::to_string(number) : names;
@@ -424,13 +445,16 @@ std::string DescribeInteger(const std::string& line) {
 std::span<const HeaderField> HeaderFields() {
     return kHeaderFields;
 }
-std::span<const EntryField> RegistryFields() {
+const HeaderField& HeaderFieldOf(Line line) {
+    return kHeaderFields[LineNumber(line)];
+}
+std::span<const RegistryField> RegistryFields() {
     return kRegistryFields;
 }
-std::span<const EntryField> ShortcutFields() {
+std::span<const ShortcutField> ShortcutFields() {
     return kShortcutFields;
 }
-std::span<const EntryField> FileFields() {
+std::span<const FileField> FileFields() {
     return kFileFields;
 }
 std::span<const char* const> HeaderSections() {

@@ -1,10 +1,12 @@
-// What each key of a package description means: which script line it fills, in which form
-// its value is written in the description, and its default.
+// What each key of a package description means: which script line it fills (by the names of
+// ScriptLayout.h), in which form its value is written in the description, and its default.
 #pragma once
 
 #include <span>
 #include <stdexcept>
 #include <string>
+
+#include "setup/package/format/ScriptLayout.h"
 
 // How a value reads in the description and how it is written into the script.
 enum class FieldForm {
@@ -29,7 +31,7 @@ enum class FieldForm {
 };
 
 struct HeaderField {
-    int Line;
+    ::Line Line;
     const char* Section;
     const char* Key;  // nullptr for the computed counts
     FieldForm Form;
@@ -39,21 +41,33 @@ struct HeaderField {
     const char* OnWhenSet = nullptr;
 };
 
+// A key of a [registry], [shortcut] or [file] section and the line of the entry it fills
+// (EntryLine is RegistryLine, ShortcutLine or FileLine).
+template <typename EntryLine>
 struct EntryField {
+    EntryLine Line;
     const char* Key;
     FieldForm Form;
     const char* Default;  // nullptr: required, and must not be empty
 };
+using RegistryField = EntryField<RegistryLine>;
+using ShortcutField = EntryField<ShortcutLine>;
+using FileField = EntryField<FileLine>;
 
-// The 65 header lines in line order.
+// Every header line once, in line order: HeaderFields()[LineNumber(line)] fills `line`.
 std::span<const HeaderField> HeaderFields();
-// The lines of one registry, shortcut or file entry, in line order.
-std::span<const EntryField> RegistryFields();
-std::span<const EntryField> ShortcutFields();
-std::span<const EntryField> FileFields();
+const HeaderField& HeaderFieldOf(Line line);
+// Every line of one registry, shortcut or file entry once, in line order.
+std::span<const RegistryField> RegistryFields();
+std::span<const ShortcutField> ShortcutFields();
+std::span<const FileField> FileFields();
 
 // The single sections, in the order a description lists them.
 std::span<const char* const> HeaderSections();
+// The sections that repeat, one for each entry.
+inline constexpr const char* kRegistrySection = "registry";
+inline constexpr const char* kShortcutSection = "shortcut";
+inline constexpr const char* kFileSection = "file";
 
 // A value that does not fit its form; the message says why, without the position.
 class FormError : public std::runtime_error {

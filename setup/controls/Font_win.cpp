@@ -22,6 +22,11 @@ UniqueFont CreateFontFrom(const FontSpec& wanted) {
     return UniqueFont(::CreateFontIndirectW(&font));
 }
 
+FontSpec FontSpecOf(const FontBlock& block) {
+    return {block.Face,   block.CellHeight, block.Charset,  block.Bold,
+            block.Italic, block.Underline,  block.StrikeOut};
+}
+
 FontSpec DefaultFontSpec() {
     FontSpec wanted;
     wanted.Face = "MS Sans Serif";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/Unique.h"
+#include "setup/package/format/FontBlock.h"
 
 struct FontSpec {
     std::string Face;  // cp1251
@@ -20,6 +21,8 @@ struct FontSpec {
 };
 
 UniqueFont CreateFontFrom(const FontSpec& wanted);
+// A script's font block (its colour aside, which is the control's text colour).
+FontSpec FontSpecOf(const FontBlock& block);
 // The font every control starts with: "MS Sans Serif", 8 points.
 FontSpec DefaultFontSpec();
 HFONT DefaultFont();

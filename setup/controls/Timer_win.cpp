@@ -1,7 +1,7 @@
 #include "setup/controls/Timer_win.h"
 
 #include "setup/controls/Control_win.h"
-#include "setup/package/ErrorReport_win.h"
+#include "setup/controls/ErrorReport_win.h"
 #include "setup/package/format/SetupError.h"
 
 void Timer::Start(Control& owner, UINT intervalMilliseconds) {

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "setup/package/ErrorReport_win.h"
+#include "setup/controls/ErrorReport_win.h"
 #include "setup/package/format/SetupError.h"
 
 void WindowBase::CreateWindowHandle(HWND parent, const wchar_t* className, std::wstring_view text,

@@ -7,16 +7,13 @@
 #include "setup/engine/RegistryEntries_win.h"
 #include "setup/engine/Shortcuts_win.h"
 #include "setup/engine/UninstallInfo_win.h"
-#include "setup/package/LoadPackage_win.h"
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/PackageCopy_win.h"
 #include "setup/package/format/PackageScript.h"
 #include "setup/package/format/ValueForms.h"
 
 namespace {
 
-constexpr int kRegistryOnLine = 49;
-constexpr int kShortcutsOnLine = 53;
-constexpr int kUninstallOnLine = 56;
 // Long enough for each status text to be read; the window does not react meanwhile.
 constexpr DWORD kPauseMs = 150;
 
@@ -26,12 +23,7 @@ void Pause() {
 
 }  // namespace
 
-void RunInstallation(PackageScript& script, InstallContext& context) {
-    RunInstallation(script, context, PackageCopyPath());
-}
-
-void RunInstallation(PackageScript& script, InstallContext& context,
-                     const std::wstring& packageCopy) {
+void RunInstallation(PackageScript& script, InstallContext& context, PackageCopy& packageCopy) {
     // The installing page is fully drawn before the work begins.
     context.PumpMessages();
     Pause();
@@ -41,26 +33,28 @@ void RunInstallation(PackageScript& script, InstallContext& context,
     // the program.
     if (!ExtractPayloadFiles(script, context, packageCopy)) return;
 
-    if (IsFlagOn(script.Header(kRegistryOnLine))) {
+    if (IsFlagOn(script.Header(Line::WriteRegistry))) {
         context.SetStatus(Utf8ToCp1251("Добавление данных в реестр..."));
         WriteRegistryEntries(script, context);
         Pause();
     }
     std::vector<std::string> createdShortcuts;
-    if (IsFlagOn(script.Header(kShortcutsOnLine))) {
+    if (IsFlagOn(script.Header(Line::CreateShortcuts))) {
         context.SetStatus(Utf8ToCp1251("Создание ярлыков..."));
         CreateShortcuts(script, context, createdShortcuts);
         Pause();
     }
-    if (IsFlagOn(script.Header(kUninstallOnLine))) {
+    if (IsFlagOn(script.Header(Line::WriteUninstallInfo))) {
         context.SetStatus(Utf8ToCp1251("Информация для удаления..."));
         WriteUninstallInfo(script, context, createdShortcuts);
         Pause();
     }
 
     context.SetStatus(Utf8ToCp1251("Удаление *.tmp"));
-    // A copy that cannot be deleted only costs disk space in the temporary folder.
-    ::DeleteFileW(packageCopy.c_str());
+    // A copy that cannot be deleted only costs disk space in the temporary folder. Deleted
+    // while held, it goes when the handle is closed.
+    ::DeleteFileW(packageCopy.Path.c_str());
+    packageCopy.File.Reset();
     context.SetStatus(Utf8ToCp1251("Готово"));
     Pause();
     context.MoveToFinishPage();

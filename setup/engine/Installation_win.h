@@ -3,17 +3,14 @@
 
 #include <windows.h>
 
-#include <string>
-
 struct PackageScript;
+struct PackageCopy;
 class InstallContext;
 
-// Files, registry values, shortcuts, uninstall information, then the package copy is
-// deleted and the wizard moves to its finish page. Errors propagate as exceptions.
-void RunInstallation(PackageScript& script, InstallContext& context);
-// The same with the package copy named (tests).
-void RunInstallation(PackageScript& script, InstallContext& context,
-                     const std::wstring& packageCopy);
+// Files from the package copy, registry values, shortcuts, uninstall information; then the
+// package copy is deleted and closed, and the wizard moves to its finish page. Errors
+// propagate as exceptions and leave the copy as it is.
+void RunInstallation(PackageScript& script, InstallContext& context, PackageCopy& packageCopy);
 
 // Enables the shutdown privilege and asks ExitWindowsEx for a restart (flags 2 or 6).
 bool RestartWindows(UINT flags);

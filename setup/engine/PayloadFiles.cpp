@@ -5,10 +5,6 @@
 #include "setup/package/format/PackageScript.h"
 #include "setup/package/format/ValueForms.h"
 
-namespace {
-constexpr int kFileCountLine = 57;
-}
-
 int ProgressWidth(int done, int total) {
     if (total <= 0) return 0;
     // Whole numbers give the exact floor; a floating quotient can land a hair below a whole
@@ -17,9 +13,10 @@ int ProgressWidth(int done, int total) {
 }
 
 PayloadFile PayloadFileAt(const PackageScript& script, int i) {
-    const auto& lines = script.FileLines;
-    const std::size_t first = static_cast<std::size_t>(i) * kFileEntryLines;
-    return {lines.at(first), ParseInteger(lines.at(first + 1)), ParseInteger(lines.at(first + 2))};
+    const auto entry = static_cast<std::size_t>(i);
+    return {script.Entry(entry, FileLine::FileName),
+            ParseInteger(script.Entry(entry, FileLine::FileSize)),
+            ParseInteger(script.Entry(entry, FileLine::FileAttributes))};
 }
 
 std::string FileNamePart(const std::string& path) {
@@ -33,7 +30,7 @@ std::string FolderPart(const std::string& path) {
 }
 
 uint32_t PayloadSizeKb(const PackageScript& script) {
-    const int count = ParseInteger(script.Header(kFileCountLine));
+    const int count = ParseInteger(script.Header(Line::FileCount));
     uint64_t bytes = 0;
     for (int i = 0; i < count; ++i) bytes += std::max(0, PayloadFileAt(script, i).FileSize);
     return static_cast<uint32_t>((bytes + 1023) / 1024);

@@ -10,6 +10,7 @@
 #include "setup/engine/InstallContext.h"
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/PayloadFiles.h"
+#include "setup/package/format/PackageCopy_win.h"
 #include "setup/package/format/PackageScript.h"
 #include "setup/package/format/SetupError.h"
 #include "setup/package/format/ValueForms.h"
@@ -17,23 +18,19 @@
 
 namespace {
 
-constexpr int kFileCountLine = 57;
 constexpr DWORD kBlockSize = 256 * 1024;
 // Inside a large file the window still gets its messages this often.
 constexpr uint64_t kPumpInterval = 4 * 1024 * 1024;
 
-UniqueFile OpenPackageCopy(const std::wstring& path, int32_t payloadOffset) {
-    // The loader keeps its own handle on the copy until the installation deletes it.
-    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file) throw SetupError("Cannot open file " + Narrow(path));
+// The payload is read through the handle the loader kept, from its first byte.
+HANDLE SeekToPayload(const PackageCopy& copy) {
+    if (!copy.File) throw SetupError("Cannot open file " + Narrow(copy.Path));
     LARGE_INTEGER offset{};
-    offset.QuadPart = payloadOffset;
-    if (!::SetFilePointerEx(file.Get(), offset, nullptr, FILE_BEGIN)) {
+    offset.QuadPart = copy.PayloadOffset;
+    if (!::SetFilePointerEx(copy.File.Get(), offset, nullptr, FILE_BEGIN)) {
         throw SetupError("Stream read error");
     }
-    return file;
+    return copy.File.Get();
 }
 
 // An existing file is replaced. One that is hidden or a system file can only be replaced by
@@ -76,13 +73,13 @@ void CopyBytes(HANDLE from, HANDLE to, uint64_t count, std::vector<char>& buffer
 }  // namespace
 
 bool ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
-                         const std::wstring& packageCopy) {
+                         const PackageCopy& packageCopy) {
     const std::string folder = TakeInstallFolder(context);
     const std::wstring wideFolder = WidenCp1251(folder);
     if (!FolderExists(wideFolder)) CreateFolderTree(wideFolder);
 
-    UniqueFile package = OpenPackageCopy(packageCopy, script.ScriptLength);
-    const int count = ParseInteger(script.Header(kFileCountLine));
+    HANDLE package = SeekToPayload(packageCopy);
+    const int count = ParseInteger(script.Header(Line::FileCount));
     const int total = count > 0 ? count : 0;
     std::vector<char> buffer(kBlockSize);
     // Files of one folder usually follow each other; its test is made once.
@@ -104,8 +101,7 @@ bool ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
         {
             UniqueFile file = CreateTarget(wideTarget);
             if (!file) throw SetupError("Cannot create file " + target);
-            CopyBytes(package.Get(), file.Get(), static_cast<uint64_t>(entry.FileSize), buffer,
-                      context);
+            CopyBytes(package, file.Get(), static_cast<uint64_t>(entry.FileSize), buffer, context);
         }
         // The attributes are the package's wish; a file system that ignores them is no error.
         ::SetFileAttributesW(wideTarget.c_str(), static_cast<DWORD>(entry.FileAttributes));

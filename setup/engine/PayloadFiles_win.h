@@ -1,13 +1,13 @@
 // Writes the payload files from the package copy into the install folder.
 #pragma once
 
-#include <string>
-
 struct PackageScript;
+struct PackageCopy;
 class InstallContext;
 
-// Streams each file in fixed-size blocks, sets its attributes, grows the progress bar and
-// shows the file's name. Returns false when the user confirmed closing the wizard: the
-// current file is finished and no further one is started. Errors throw SetupError.
+// Streams each file in fixed-size blocks from the package copy's payload, sets its
+// attributes, grows the progress bar and shows the file's name. Returns false when the user
+// confirmed closing the wizard: the current file is finished and no further one is started.
+// Errors throw SetupError.
 bool ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
-                         const std::wstring& packageCopy);
+                         const PackageCopy& packageCopy);

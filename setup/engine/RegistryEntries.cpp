@@ -4,10 +4,11 @@
 #include "setup/package/format/ValueForms.h"
 
 RegistryEntry RegistryEntryAt(const PackageScript& script, int i) {
-    const auto& lines = script.RegistryLines;
-    const std::size_t first = static_cast<std::size_t>(i) * kRegistryEntryLines;
-    return {lines.at(first), lines.at(first + 1), lines.at(first + 2), lines.at(first + 3),
-            lines.at(first + 4)};
+    const auto entry = static_cast<std::size_t>(i);
+    return {script.Entry(entry, RegistryLine::RootKey), script.Entry(entry, RegistryLine::KeyPath),
+            script.Entry(entry, RegistryLine::ValueName),
+            script.Entry(entry, RegistryLine::ValueData),
+            script.Entry(entry, RegistryLine::ValueType)};
 }
 
 std::string_view KeyPathBelowRoot(std::string_view keyPath) {

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kRegistryCountLine = 50;
-
 HKEY PredefinedKey(RegistryRoot root) {
     switch (root) {
         case RegistryRoot::ClassesRoot:
@@ -65,6 +63,6 @@ void WriteEntry(const RegistryEntry& entry, InstallContext& context) {
 }  // namespace
 
 void WriteRegistryEntries(const PackageScript& script, InstallContext& context) {
-    const int count = ParseInteger(script.Header(kRegistryCountLine));
+    const int count = ParseInteger(script.Header(Line::RegistryCount));
     for (int i = 0; i < count; ++i) WriteEntry(RegistryEntryAt(script, i), context);
 }

@@ -4,10 +4,13 @@
 #include "setup/package/format/PackageScript.h"
 
 ShortcutEntry ShortcutEntryAt(const PackageScript& script, int i) {
-    const auto& lines = script.ShortcutLines;
-    const std::size_t first = static_cast<std::size_t>(i) * kShortcutEntryLines;
-    return {lines.at(first),     lines.at(first + 1), lines.at(first + 2),
-            lines.at(first + 3), lines.at(first + 4), lines.at(first + 5)};
+    const auto entry = static_cast<std::size_t>(i);
+    return {script.Entry(entry, ShortcutLine::Place),
+            script.Entry(entry, ShortcutLine::LinkName),
+            script.Entry(entry, ShortcutLine::Target),
+            script.Entry(entry, ShortcutLine::WorkingFolder),
+            script.Entry(entry, ShortcutLine::Arguments),
+            script.Entry(entry, ShortcutLine::Description)};
 }
 
 std::string ShortcutFilePath(std::string_view placeFolder, ShortcutPlace place,

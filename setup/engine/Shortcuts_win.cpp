@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int kShortcutsOnLine = 53;
-constexpr int kShortcutCountLine = 54;
-
 std::string PlaceFolder(ShortcutPlace place) {
     switch (place) {
         case ShortcutPlace::Programs:
@@ -82,11 +79,11 @@ void CreateShellLink(const std::string& target, const std::string& linkPath,
 void CreateShortcuts(const PackageScript& script, InstallContext& context,
                      std::vector<std::string>& createdShortcuts) {
     const std::string folder = TakeInstallFolder(context);
-    if (!IsFlagOn(script.Header(kShortcutsOnLine))) return;
+    if (!IsFlagOn(script.Header(Line::CreateShortcuts))) return;
     // Usually already done when setup starts; harmless when it was.
     const ScopedCoInit com;
 
-    const int count = ParseInteger(script.Header(kShortcutCountLine));
+    const int count = ParseInteger(script.Header(Line::ShortcutCount));
     for (int i = 0; i < count; ++i) {
         const ShortcutEntry entry = ShortcutEntryAt(script, i);
         const auto place = FindShortcutPlace(entry.Place);

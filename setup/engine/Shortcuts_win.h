@@ -7,8 +7,8 @@
 struct PackageScript;
 class InstallContext;
 
-// Appends the path of every shortcut file made to createdShortcuts, in order. Header line 53
-// is tested here as well as by the caller.
+// Appends the path of every shortcut file made to createdShortcuts, in order.
+// Line::CreateShortcuts is tested here as well as by the caller.
 void CreateShortcuts(const PackageScript& script, InstallContext& context,
                      std::vector<std::string>& createdShortcuts);
 

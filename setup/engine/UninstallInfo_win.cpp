@@ -16,16 +16,13 @@
 
 namespace {
 
-constexpr int kUninstallNameLine = 55;
-constexpr int kOption3Line = 61;
-
 void WriteUninstallKey(const PackageScript& script, const std::string& folder) {
     UniqueKey key;
     // A key that cannot be created fails the first write.
     ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, WidenCp1251(UninstallKeyPath(script)).c_str(), 0, nullptr,
                       REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, key.Put(), nullptr);
     const std::string uninstaller = folder + std::string(kUninstallerFileName);
-    SetStringValue(key.Get(), "DisplayName", script.Header(kUninstallNameLine));
+    SetStringValue(key.Get(), "DisplayName", script.Header(Line::UninstallName));
     SetStringValue(key.Get(), "UninstallString", QuotedUninstallString(folder));
     SetStringValue(key.Get(), "InstallLocation", folder);
     SetStringValue(key.Get(), "DisplayIcon", uninstaller);
@@ -56,7 +53,7 @@ void WriteUninstallInfo(const PackageScript& script, InstallContext& context,
     const std::string folder = TakeInstallFolder(context);
     WriteUninstallKey(script, folder);
     const std::string option3 =
-        ExpandPathMacro(script.Header(kOption3Line), context.InstallFolder());
+        ExpandPathMacro(script.Header(Line::UninstallOption3), context.InstallFolder());
     const std::string text = BuildUninstallIni(script, folder, option3, createdShortcuts);
     WriteTextFile(WidenCp1251(folder + std::string(kUninstallIniFileName)), text);
 }

@@ -1,24 +1,18 @@
-// What the background window takes from the header (lines 2 to 25 and 48), read in the order
-// the window applies it.
+// What the background window takes from the header (the lines from Line::BackgroundGradient to
+// Line::Label2StrikeOut, and Line::VerticalGradient), read in the order the window applies it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "setup/package/format/FontBlock.h"
 #include "setup/package/format/PackageScript.h"
 #include "setup/package/format/ValueForms.h"
 
 struct BackgroundLabelSettings {
     bool Shown = false;
     std::string Text;  // cp1251
-    int32_t CellHeight = 0;
-    std::string FontName;  // cp1251
-    ScriptColor Color;
-    int32_t Charset = 0;
-    bool Bold = false;
-    bool Italic = false;
-    bool Underline = false;
-    bool StrikeOut = false;
+    FontBlock Font;
 };
 
 struct BackgroundSettings {

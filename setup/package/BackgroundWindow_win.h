@@ -1,22 +1,21 @@
 // The optional full-screen background behind the wizard, window name "Ground".
 #pragma once
 
+#include <windows.h>
+
 #include "setup/controls/Controls_win.h"
-#include "setup/package/BackgroundSettings.h"
+#include "setup/package/format/PackageScript.h"
 
 struct BackgroundWindow {
     Window Form;
     GradientPanel BackgroundPanel;
     Label Label1;
     Label Label2;
+
+    // Creates the window hidden, owned by owner. It cannot be closed from its system menu; a
+    // close request that comes anyway is answered by Form.onCloseQuery, and a click on it by
+    // BackgroundPanel.onClick, both set by whoever builds it.
+    void Build(HWND owner);
+    // Styles the window from the header; called once it covers the screen, before it is shown.
+    void ApplyBackgroundSettings(const PackageScript& script);
 };
-
-BackgroundWindow& Background();
-
-// Creates the window hidden, owned by owner.
-void BuildBackground(HWND owner);
-// Styles the window from the header; called once it covers the screen, before it is shown.
-void ApplyBackgroundSettings();
-// The close request: allowed at once when the installation has finished, else the user is
-// asked; an allowed close ends the setup.
-bool BackgroundCloseQuery();

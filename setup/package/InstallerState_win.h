@@ -1,9 +1,9 @@
 // The record that the package loader fills and every part of setup reads, with the splash
-// window's controls; and the application window that carries the taskbar entry.
+// window's controls. Releasing the splash window releases the lists.
 #pragma once
 
-#include "common/Unique.h"
 #include "setup/controls/Controls_win.h"
+#include "setup/package/format/PackageCopy_win.h"
 #include "setup/package/format/PackageScript.h"
 
 struct InstallerState {
@@ -12,9 +12,6 @@ struct InstallerState {
     GradientPanel SplashPanel;
     Label SplashLabel;
     PackageScript Lists;
-    // The package copy, held from the load until the installation deletes it.
-    UniqueFile PackageCopy;
+    // Held from the load until the installation deletes it.
+    PackageCopy Copy;
 };
-
-InstallerState& Installer();
-Window& ApplicationForm();

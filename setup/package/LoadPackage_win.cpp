@@ -115,7 +115,7 @@ std::wstring PackageCopyPath() {
     return GetTempFolder() + L"KWOR\\Tmp_Data.tmp";
 }
 
-void LoadPackageFrom(const std::wstring& setupFile, PackageScript& script, UniqueFile& copyLock) {
+PackageCopy LoadPackageFrom(const std::wstring& setupFile, PackageScript& script) {
     // Whether the folder was made or was there already shows when the copy is created.
     ::CreateDirectoryW((GetTempFolder() + L"KWOR").c_str(), nullptr);
 
@@ -124,20 +124,23 @@ void LoadPackageFrom(const std::wstring& setupFile, PackageScript& script, Uniqu
 
     // Not shared for writing: while this handle lives, a second setup cannot create the copy
     // anew and the engine reads exactly what was written here.
-    UniqueFile copy(::CreateFileW(PackageCopyPath().c_str(), GENERIC_READ | GENERIC_WRITE,
+    PackageCopy copy;
+    copy.Path = PackageCopyPath();
+    copy.File.Reset(::CreateFileW(copy.Path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!copy) ThrowLastError("Cannot create the package copy");
-    CopyBody(setup.Get(), location, copy.Get());
+    if (!copy.File) ThrowLastError("Cannot create the package copy");
+    CopyBody(setup.Get(), location, copy.File.Get());
     setup.Reset();
-    copyLock = std::move(copy);
 
-    Seek(copyLock.Get(), 0);
+    Seek(copy.File.Get(), 0);
     script = ReadPackageScript(location.BodySize, [&](char* buffer, size_t size) {
-        return ReadSome(copyLock.Get(), buffer, size);
+        return ReadSome(copy.File.Get(), buffer, size);
     });
+    copy.PayloadOffset = script.ScriptLength;
+    return copy;
 }
 
-void LoadPackage(PackageScript& script, UniqueFile& copyLock) {
-    LoadPackageFrom(ModulePath(), script, copyLock);
+PackageCopy LoadPackage(PackageScript& script) {
+    return LoadPackageFrom(ModulePath(), script);
 }

@@ -1,7 +1,5 @@
 #include "setup/package/Splash_win.h"
 
-#include "setup/package/InstallerState_win.h"
-#include "setup/package/LoadSequence_win.h"
 #include "setup/package/format/SetupError.h"
 
 namespace {
@@ -13,8 +11,7 @@ const char kSplashText[] =
 
 }  // namespace
 
-void BuildSplash(HWND owner) {
-    InstallerState& s = Installer();
+void BuildSplash(InstallerState& s, HWND owner) {
     // The size of an ordinary captioned, resizable window with a 280 x 59 client area; the
     // frame is then left off, so all of it is client area.
     RECT outer{0, 0, 280, 59};
@@ -28,7 +25,6 @@ void BuildSplash(HWND owner) {
         // The splash is the main window: its end is the program's.
         ::PostQuitMessage(0);
     };
-    s.LoadTimer.onTick = RunLoadSequence;
     s.LoadTimer.Start(s.SplashWindow, 500);
 
     s.SplashPanel.Create(s.SplashWindow, 0, 0, width, height, true);

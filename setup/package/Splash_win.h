@@ -4,5 +4,9 @@
 
 #include <windows.h>
 
-// Creates and shows the splash with InstallerState, owned by owner, and starts LoadTimer.
-void BuildSplash(HWND owner);
+#include "setup/package/InstallerState_win.h"
+
+// Creates and shows the splash with the state's controls, owned by owner, and starts
+// LoadTimer; its tick handler is the caller's. Destroying the splash releases the lists and
+// ends the message loop.
+void BuildSplash(InstallerState& state, HWND owner);

@@ -1,6 +1,5 @@
 // What "Готово" does: starts the installed program, the readme and the end command, offers a
 // restart, then closes the wizard, which ends the program.
-#include "setup/SetupApp_win.h"
 #include "setup/engine/Folders_win.h"
 #include "setup/engine/Installation_win.h"
 #include "setup/package/format/PackageScript.h"
@@ -10,26 +9,28 @@
 
 void SetupForm::RunFinishActions() {
     ProcessPendingMessages();
-    HideBackground();
+    if (onFinishActions) onFinishActions();
     Form.Hide();
 
-    const PackageScript& script = Script();
-    // The install folder ends with a backslash by now; lines 47 and 52 are relative to it.
+    // The install folder ends with a backslash by now; the program and the readme are named
+    // relative to it.
     if (RunCheck.IsVisible() && RunCheck.IsChecked()) {
-        OpenWithShell(FolderEdit.Text() + script.Header(47));
+        OpenWithShell(FolderEdit.Text() + Header(Line::RunCheckProgram));
     }
     if (ReadmeCheck.IsVisible() && ReadmeCheck.IsChecked()) {
-        OpenWithShell(FolderEdit.Text() + script.Header(52));
+        OpenWithShell(FolderEdit.Text() + Header(Line::ReadmeFile));
     }
-    if (IsFlagOn(script.Header(43))) {
-        LaunchCommand(ExpandPathMacro(script.Header(44), FolderEdit.Text()), script.Header(45));
+    if (IsFlagOn(Header(Line::RunAtFinish))) {
+        LaunchCommand(ExpandPathMacro(Header(Line::FinishProgram), FolderEdit.Text()),
+                      Header(Line::FinishParameters));
     }
-    if (IsFlagOn(script.Header(63))) {
-        std::wstring caption = L"Установка " + WidenCp1251(script.Header(28));
+    if (IsFlagOn(Header(Line::OfferRestart))) {
+        std::wstring caption = L"Установка " + WidenCp1251(Header(Line::ProgramName));
         if (MessageBoxW(Form.Handle(), L"Необходимо перезагрузить компьютер. Зделать это сейчас?",
                         caption.c_str(), MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES) {
-            // Header line 64 on asks for an ordinary restart, otherwise a forced one.
-            RestartWindows(IsFlagOn(script.Header(64)) ? EWX_REBOOT : EWX_REBOOT | EWX_FORCE);
+            // Line::RestartMode on asks for an ordinary restart, otherwise a forced one.
+            RestartWindows(IsFlagOn(Header(Line::RestartMode)) ? EWX_REBOOT
+                                                               : EWX_REBOOT | EWX_FORCE);
         }
     }
     Form.RequestClose();

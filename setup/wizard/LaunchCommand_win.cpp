@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/Unique.h"
-#include "setup/controls/Control_win.h"
+#include "setup/package/format/WideText_win.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 enum class Page : uint8_t { Welcome, License, Folder, Shortcuts, Ready, Progress, Finish };
 
 struct PageFlags {
-    bool License = false;    // header line 30
-    bool Shortcuts = false;  // header line 53
+    bool License = false;    // Line::ShowLicense
+    bool Shortcuts = false;  // Line::CreateShortcuts
 };
 
 // What one press of Next or Back does once PageStep has moved.

@@ -1,8 +1,5 @@
 #include "setup/wizard/SetupForm_win.h"
 
-#include <memory>
-
-#include "setup/SetupApp_win.h"
 #include "setup/package/format/Cp1251.h"
 #include "setup/wizard/WizardTexts.h"
 
@@ -23,14 +20,10 @@ FontSpec BoldFont() {
     return font;
 }
 
-std::unique_ptr<SetupForm>& TheForm() {
-    static std::unique_ptr<SetupForm> form;
-    return form;
-}
-
 }  // namespace
 
-SetupForm::SetupForm(HWND parent) {
+SetupForm::SetupForm(HWND parent, PackageScript& script, PackageCopy& packageCopy)
+    : script_(script), packageCopy_(packageCopy) {
     Form.Create(parent, L"BrisomelSetupForm", "SetupForm", kClientWidth, kClientHeight,
                 WindowFrame::Dialog);
     Form.SetPosition(205, 111);
@@ -64,7 +57,6 @@ SetupForm::SetupForm(HWND parent) {
 
     BuildPages();
 
-    Form.onCloseQuery = [this] { return ConfirmClose(); };
     Form.onFirstShow = [this] { PrepareWizard(); };
     NextButton.onClick = [this] { NextClick(); };
     BackButton.onClick = [this] { BackClick(); };
@@ -146,12 +138,13 @@ void SetupForm::BuildPages() {
     ExtraShortcutsLabel.Create(ShortcutsPage, 16, 92, Cp("Дополнительные ярлыки:"));
     GroupEdit.Create(ShortcutsPage, 16, 40, 457);
     ShortcutBoxPanel.Create(ShortcutsPage, 12, 108, 129, 105);
-    TaskbarCheck.Create(ShortcutBoxPanel, 8, 80, kTaskbarPlace);
-    DesktopCheck.Create(ShortcutBoxPanel, 8, 32, kDesktopPlace);
+    // The script names a place by its box's caption.
+    TaskbarCheck.Create(ShortcutBoxPanel, 8, 80, ShortcutPlaceText(ShortcutPlace::Taskbar));
+    DesktopCheck.Create(ShortcutBoxPanel, 8, 32, ShortcutPlaceText(ShortcutPlace::Desktop));
     DesktopCheck.SetChecked(true);
-    ProgramsCheck.Create(ShortcutBoxPanel, 8, 8, kProgramsPlace);
+    ProgramsCheck.Create(ShortcutBoxPanel, 8, 8, ShortcutPlaceText(ShortcutPlace::Programs));
     ProgramsCheck.SetChecked(true);
-    StartMenuCheck.Create(ShortcutBoxPanel, 8, 56, kStartMenuPlace);
+    StartMenuCheck.Create(ShortcutBoxPanel, 8, 56, ShortcutPlaceText(ShortcutPlace::StartMenu));
     for (CheckBox* box : {&TaskbarCheck, &DesktopCheck, &ProgramsCheck, &StartMenuCheck}) {
         box->Hide();
     }
@@ -225,20 +218,11 @@ bool SetupForm::IsOnFinish() const {
     return NextButton.Text() == kFinishCaption;
 }
 
-void BuildSetupForm(HWND parent) {
-    TheForm() = std::make_unique<SetupForm>(parent);
+bool SetupForm::IsInstalling() const {
+    return installing_;
 }
 
-void ShowWizard() {
-    SetupForm& form = *TheForm();
-    form.Form.Show();
-    form.Form.BringToFront();
-}
-
-bool WizardIsOnFinish() {
-    return TheForm() && TheForm()->IsOnFinish();
-}
-
-HWND WizardWindow() {
-    return TheForm() ? TheForm()->Form.Handle() : nullptr;
+void SetupForm::AbandonInstallation() {
+    closeConfirmed_ = true;
+    Form.Hide();
 }

@@ -1,18 +1,25 @@
 // The wizard window "SetupForm": one object owning the window and every control on it, each
 // a named field. The pages are panels stacked in one window and switched by the transition
 // tables of PageFlow.h. The installation engine works through its InstallContext side.
+// Whatever the wizard does to other windows goes through the callbacks its builder sets.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "setup/controls/Controls_win.h"
 #include "setup/engine/InstallContext.h"
+#include "setup/package/format/PackageCopy_win.h"
+#include "setup/package/format/PackageScript.h"
 #include "setup/wizard/PageFlow.h"
 
 class SetupForm final : public InstallContext {
 public:
-    // Builds the window and all its controls, hidden.
-    explicit SetupForm(HWND parent);
+    // Builds the window and all its controls, hidden. The script fills the pages when the
+    // wizard first shows; the package copy is what the installing page installs from. Both
+    // outlive the wizard.
+    SetupForm(HWND parent, PackageScript& script, PackageCopy& packageCopy);
 
     // InstallContext, for the installation engine.
     std::string InstallFolder() override;
@@ -25,7 +32,19 @@ public:
     bool CloseConfirmed() override;
     void MoveToFinishPage() override;
 
+    // NextButton reads "Готово".
     bool IsOnFinish() const;
+    // The installing page runs the installation, which lets messages through, so a close
+    // request can arrive meanwhile.
+    bool IsInstalling() const;
+    // The user confirmed closing while the installation runs: the wizard hides, the
+    // installation stops after its current file, and onEnd follows once it has returned.
+    void AbandonInstallation();
+
+    // "Готово" was pressed: runs first among the finish actions, before the wizard hides.
+    std::function<void()> onFinishActions;
+    // The wizard is done without the finish actions (an abandoned installation has returned).
+    std::function<void()> onEnd;
 
     Window Form;
     ImageList HeaderImages;
@@ -100,13 +119,13 @@ private:
     void BuildPages();
     void BuildSidePanel(Panel& side, GradientPanel& gradient, Panel& page);
 
-    // Page flow (PageFlow_win.cpp).
+    // Page flow (SetupFormHandlers_win.cpp).
+    const std::string& Header(Line line) const { return script_.Header(line); }
     void PrepareWizard();
     void PrepareShortcutBoxes();
     void NextClick();
     void BackClick();
     void LicenseChoiceClick();
-    bool ConfirmClose();
     void ShowReadyPage();
     void BuildSummary();
     void ShowProgressPage();
@@ -122,6 +141,8 @@ private:
     // Finish actions (FinishActions_win.cpp).
     void RunFinishActions();
 
+    PackageScript& script_;
+    PackageCopy& packageCopy_;
     bool installing_ = false;
     bool closeConfirmed_ = false;
 };

@@ -1,20 +1,27 @@
 #include "setup/wizard/ShortcutBoxes.h"
 
-#include "setup/wizard/WizardTexts.h"
+#include <algorithm>
 
-ShortcutBoxLayout LayoutShortcutBoxes(const std::vector<std::string>& shortcutLines,
-                                      int32_t entryCount) {
+ShortcutBoxLayout LayoutShortcutBoxes(const PackageScript& script, int32_t entryCount) {
     ShortcutBoxLayout layout;
-    const std::pair<ShortcutBox*, const char*> boxes[] = {
-        {&layout.Programs, kProgramsPlace},
-        {&layout.StartMenu, kStartMenuPlace},
-        {&layout.Desktop, kDesktopPlace},
-        {&layout.Taskbar, kTaskbarPlace},
+    auto box = [&layout](ShortcutPlace place) -> ShortcutBox& {
+        switch (place) {
+            case ShortcutPlace::Programs:
+                return layout.Programs;
+            case ShortcutPlace::StartMenu:
+                return layout.StartMenu;
+            case ShortcutPlace::Desktop:
+                return layout.Desktop;
+            case ShortcutPlace::Taskbar:
+                break;
+        }
+        return layout.Taskbar;
     };
-    for (int64_t k = 0; k < entryCount && 6 * k < static_cast<int64_t>(shortcutLines.size()); ++k) {
-        const std::string& place = shortcutLines[6 * k];
-        for (auto [box, caption] : boxes) {
-            if (place == caption) box->Visible = true;
+    const size_t entries =
+        entryCount > 0 ? std::min(static_cast<size_t>(entryCount), script.ShortcutEntries()) : 0;
+    for (size_t k = 0; k < entries; ++k) {
+        if (const auto place = FindShortcutPlace(script.Entry(k, ShortcutLine::Place))) {
+            box(*place).Visible = true;
         }
     }
 

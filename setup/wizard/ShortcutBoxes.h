@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
+
+#include "setup/package/format/PackageScript.h"
 
 struct ShortcutBox {
     bool Visible = false;
@@ -22,7 +22,6 @@ struct ShortcutBoxLayout {
     int BoxPanelTop = 108;
 };
 
-// shortcutLines holds 6 lines per entry; entryCount is header line 54 (the entries beyond the
-// lines present, and all of them when it is 0 or negative, are ignored).
-ShortcutBoxLayout LayoutShortcutBoxes(const std::vector<std::string>& shortcutLines,
-                                      int32_t entryCount);
+// entryCount is Line::ShortcutCount as an integer (the entries beyond those the script holds,
+// and all of them when it is 0 or negative, are ignored).
+ShortcutBoxLayout LayoutShortcutBoxes(const PackageScript& script, int32_t entryCount);

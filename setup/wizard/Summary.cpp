@@ -1,5 +1,6 @@
 #include "setup/wizard/Summary.h"
 
+#include "setup/package/format/ScriptLayout.h"
 #include "setup/wizard/WizardTexts.h"
 
 std::string BuildSummaryText(const SummaryChoices& choices) {
@@ -14,16 +15,18 @@ std::string BuildSummaryText(const SummaryChoices& choices) {
         text += kIndent + choices.Group + "\r\n\r\n";
     }
     text += std::string(kSummaryShortcuts) + "\r\n";
-    const std::pair<const SummaryBox*, const char*> lines[] = {
-        {&choices.Programs, kProgramsPlace},
-        {&choices.StartMenu, kStartMenuPlace},
-        {&choices.Desktop, kDesktopPlace},
+    // Each box's caption is its place's name; the taskbar's line has no line break.
+    const std::pair<const SummaryBox*, ShortcutPlace> lines[] = {
+        {&choices.Programs, ShortcutPlace::Programs},
+        {&choices.StartMenu, ShortcutPlace::StartMenu},
+        {&choices.Desktop, ShortcutPlace::Desktop},
+        {&choices.Taskbar, ShortcutPlace::Taskbar},
     };
-    for (auto [box, caption] : lines) {
-        if (box->Checked && box->Visible) text += kIndent + std::string(caption) + "\r\n";
-    }
-    if (choices.Taskbar.Checked && choices.Taskbar.Visible) {
-        text += kIndent + std::string(kTaskbarPlace);
+    for (auto [box, place] : lines) {
+        if (!box->Checked || !box->Visible) continue;
+        text += kIndent;
+        text += ShortcutPlaceText(place);
+        if (place != ShortcutPlace::Taskbar) text += "\r\n";
     }
     return text;
 }

@@ -10,7 +10,7 @@ struct SummaryBox {
 
 struct SummaryChoices {
     std::string Folder;        // FolderEdit
-    bool ShortcutsOn = false;  // header line 53
+    bool ShortcutsOn = false;  // Line::CreateShortcuts
     std::string Group;         // GroupEdit
     SummaryBox Programs, StartMenu, Desktop, Taskbar;
 };

@@ -11,14 +11,6 @@ inline constexpr char kNextCaption[] = "\xC4\xE0\xEB\xE5\xE5 ->";
 inline constexpr char kFinishCaption[] = "\xC3\xEE\xF2\xEE\xE2\xEE";
 // "Установить"
 inline constexpr char kInstallCaption[] = "\xD3\xF1\xF2\xE0\xED\xEE\xE2\xE8\xF2\xFC";
-// "Пуск->Программы"
-inline constexpr char kProgramsPlace[] = "\xCF\xF3\xF1\xEA->\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB";
-// "Пуск"
-inline constexpr char kStartMenuPlace[] = "\xCF\xF3\xF1\xEA";
-// "Рабочий стол"
-inline constexpr char kDesktopPlace[] = "\xD0\xE0\xE1\xEE\xF7\xE8\xE9 \xF1\xF2\xEE\xEB";
-// "Панель задач"
-inline constexpr char kTaskbarPlace[] = "\xCF\xE0\xED\xE5\xEB\xFC \xE7\xE0\xE4\xE0\xF7";
 // "Прочитайте лицензионное соглашение."
 inline constexpr char kLicenseTitle[] =
     "\xCF\xF0\xEE\xF7\xE8\xF2\xE0\xE9\xF2\xE5 \xEB\xE8\xF6\xE5\xED\xE7\xE8\xEE\xED\xED\xEE\xE5 "
@@ -96,7 +88,7 @@ inline constexpr char kSummaryGroup[] =
 inline constexpr char kSummaryShortcuts[] =
     "\xDF\xF0\xEB\xFB\xEA\xE8 \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB:";
 
-// The page texts that name the program (header line 28).
+// The page texts that name the program (Line::ProgramName).
 struct ProgramNameTexts {
     std::string WelcomeTitle;
     std::string WelcomeText;

@@ -50,14 +50,28 @@ ScriptBuilder& ScriptBuilder::AddShortcut(std::string place, std::string linkNam
 
 ScriptBuilder& ScriptBuilder::AddFile(std::string fileName, std::string bytes,
                                       std::string attributes) {
-    payload_ += bytes;
-    return AddFileEntry(std::move(fileName), std::to_string(bytes.size()), std::move(attributes));
+    AddFileEntry(std::move(fileName), std::to_string(bytes.size()), std::move(attributes));
+    fileBytes_.back() = std::move(bytes);
+    return *this;
 }
 
 ScriptBuilder& ScriptBuilder::AddFileEntry(std::string fileName, std::string fileSize,
                                            std::string attributes) {
     script_.FileLines.insert(script_.FileLines.end(), {fileName, fileSize, attributes});
+    fileBytes_.emplace_back();
     return Set(Line::FileCount, std::to_string(script_.FileEntries()));
+}
+
+ScriptBuilder& ScriptBuilder::SetFileBytes(size_t entry, std::string bytes) {
+    SetEntry(entry, FileLine::FileSize, std::to_string(bytes.size()));
+    fileBytes_.at(entry) = std::move(bytes);
+    return *this;
+}
+
+std::string ScriptBuilder::Payload() const {
+    std::string payload;
+    for (const std::string& bytes : fileBytes_) payload += bytes;
+    return payload;
 }
 
 ScriptBuilder& ScriptBuilder::AddLines(const std::vector<std::string>& lines) {

@@ -34,6 +34,9 @@ public:
     // A file entry only: the test writes its bytes itself, or none.
     ScriptBuilder& AddFileEntry(std::string fileName, std::string fileSize,
                                 std::string attributes = "32");
+    // Other bytes for file entry `entry`, in its place in the payload; its size line becomes
+    // their number.
+    ScriptBuilder& SetFileBytes(size_t entry, std::string bytes);
 
     // Line `line` of entry `entry` of its list: SetEntry(0, FileLine::FileSize, "5").
     template <typename EntryLineName>
@@ -44,8 +47,8 @@ public:
     // The script text: every line followed by CR LF.
     std::string Text() const;
     // The bytes of the files added with AddFile, in order.
-    const std::string& Payload() const { return payload_; }
-    std::string Body() const { return Text() + payload_; }
+    std::string Payload() const;
+    std::string Body() const { return Text() + Payload(); }
     // The setup file: the program image, the package body and the trailer.
     std::string SetupFile(std::string_view image) const;
     // What the loader reads from Body(): the lines (without those of AddLines), ScriptLength
@@ -55,7 +58,7 @@ public:
 private:
     PackageScript script_;
     std::vector<std::string> extraLines_;
-    std::string payload_;
+    std::vector<std::string> fileBytes_;  // one per file entry; none for AddFileEntry's
 };
 
 // A signed 32-bit number as its four little-endian bytes.

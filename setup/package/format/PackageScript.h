@@ -38,6 +38,7 @@ struct PackageScript {
     size_t ShortcutEntries() const { return ShortcutLines.size() / kShortcutEntryLines; }
     size_t FileEntries() const { return FileLines.size() / kFileEntryLines; }
 
-    // Raw header line number: being replaced by Header(Line).
+    // By raw number: left only for the builder's field table and the Uninstall.ini text, which
+    // are moving to the names; nothing else may use it.
     const std::string& Header(int line) const { return HeaderLines.at(line); }
 };

@@ -17,11 +17,13 @@ public:
 };
 
 // The script: the 65 header lines, then the registry, shortcut and file lines, each line
-// followed by CR LF. Header lines 50, 54 and 57 are written as the number of entries of their
-// lists, whatever HeaderLines holds there; every other line is written as it is (header line
-// 31 must already be scrambled). Throws PackageWriteError when HeaderLines does not hold 65
-// lines, a list does not hold whole entries, or a line holds a CR, an LF or byte 26, which
-// would end it early or cut the script.
+// followed by CR LF. The count lines (Line::RegistryCount, ShortcutCount and FileCount) are
+// written as the number of entries of their lists, whatever HeaderLines holds there; every
+// other line is written as it is (Line::LicenseText must already be scrambled). Throws
+// PackageWriteError when HeaderLines does not hold 65 lines, a list does not hold whole entries,
+// or a line holds a CR or byte 26, which would end it early or cut the script. An LF is refused
+// too, except in the scrambled licence: the reader keeps it inside the line, and the letter "ю"
+// scrambles to one.
 std::string WriteScript(const PackageScript& script);
 
 // Where the parts of a setup file lie.

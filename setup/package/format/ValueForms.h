@@ -6,7 +6,7 @@
 
 // A flag is on only when the line is exactly "1".
 bool IsFlagOn(std::string_view line);
-// Header line 2 alone is on unless it is exactly "0".
+// Line::BackgroundGradient alone is on unless it is exactly "0".
 bool IsOnUnlessZero(std::string_view line);
 
 // Signed 32-bit integer: leading blanks, an optional sign, then decimal digits or "$" and

@@ -14,6 +14,7 @@
 
 #include "common/Unique.h"
 #include "setup/engine/PayloadFiles_win.h"
+#include "setup/package/format/PackageCopy_win.h"
 #include "tests/support/FakeContext.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/Wait.h"
@@ -94,6 +95,13 @@ int wmain(int argc, wchar_t** argv) {
         std::fprintf(stderr, "cannot write %s\n", Ascii(package).c_str());
         return 1;
     }
+    // Held the way the loader holds its copy, and read through that handle.
+    PackageCopy copy;
+    copy.File.Reset(::CreateFileW(package.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    copy.Path = package;
+    copy.PayloadOffset = script.ScriptLength;
     const SIZE_T peakBefore = PeakWorkingSet();
 
     FakeContext context(Ascii(folder) + "out\\");
@@ -102,7 +110,7 @@ int wmain(int argc, wchar_t** argv) {
     ::QueryPerformanceFrequency(&frequency);
     ::QueryPerformanceCounter(&start);
     try {
-        ExtractPayloadFiles(script, context, package);
+        ExtractPayloadFiles(script, context, copy);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "extraction failed: %s\n", e.what());
         return 1;
@@ -111,6 +119,7 @@ int wmain(int argc, wchar_t** argv) {
     const double seconds = static_cast<double>(end.QuadPart - start.QuadPart) /
                            static_cast<double>(frequency.QuadPart);
     ::DeleteFileW(package.c_str());
+    copy.File.Reset();
 
     std::printf(
         "payload_mb=%llu files=%d extract_seconds=%.3f peak_before_kb=%llu "

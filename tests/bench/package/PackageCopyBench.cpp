@@ -53,9 +53,8 @@ int wmain(int argc, wchar_t** argv) {
         }
 
         PackageScript loaded;
-        UniqueFile lock;
         const auto start = std::chrono::steady_clock::now();
-        LoadPackageFrom(setupPath, loaded, lock);
+        PackageCopy copy = LoadPackageFrom(setupPath, loaded);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -63,7 +62,7 @@ int wmain(int argc, wchar_t** argv) {
         ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
         std::printf("payload %d MB: loaded in %.2f s (%.0f MB/s), peak working set %.1f MB\n",
                     megabytes, seconds, megabytes / seconds, memory.PeakWorkingSetSize / 1048576.0);
-        lock.Reset();
+        copy.File.Reset();
         ::DeleteFileW(PackageCopyPath().c_str());
         ::DeleteFileW(setupPath.c_str());
         return 0;

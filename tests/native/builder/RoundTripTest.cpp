@@ -52,9 +52,12 @@ protected:
         stub_ = Write("setup.exe", "MZ" + Pattern(999, 4));
     }
 
+    // The payload from the build, the licence from beside the description.
     int BuildExample(const std::filesystem::path& output) {
         return Run({"build", ExampleDescription().string(), "--payload-dir",
-                    (dir_ / "payload").string(), "--stub", stub_.string(), "-o", output.string()});
+                    (dir_ / "payload").string(), "--payload-dir",
+                    ExampleDescription().parent_path().string(), "--stub", stub_.string(), "-o",
+                    output.string()});
     }
 
     std::string brisomel_, uninstall_, cursor_;
@@ -73,76 +76,85 @@ TEST_F(RoundTrip, ExamplePackageReadsBackAsTheClockPackage) {
     EXPECT_EQ(std::string(back.Location.BodyOffset - 1001, '\0'),
               back.File.substr(1001, back.Location.BodyOffset - 1001));
 
-    struct Line {
-        int Number;
+    struct Expected {
+        Line Name;
         const char* Value;
     } expected[] = {
-        {0, "packsetup"},
-        {1, "1"},
-        {2, "1"},
-        {3, "8388608"},
-        {4, "16744448"},
-        {5, "65280"},
-        {6, "1"},
-        {7, "1"},
-        {8, "начинаем Ынсталляцию :-)"},
-        {10, "28"},
-        {11, "Arial"},
-        {12, "16776960"},
-        {13, "204"},
-        {14, "1"},
-        {15, "1"},
-        {16, "0"},
-        {17, "0"},
-        {18, "10"},
-        {19, "MS Sans Serif"},
-        {20, "16777215"},
-        {21, "1"},
-        {22, "0"},
-        {26, "Установка программы Brisomel"},
-        {28, "Brisomel"},
-        {30, "0"},
-        {31, ""},
-        {32, "8"},
-        {33, "MS Sans Serif"},
-        {34, "-16777208"},
-        {35, "1"},
-        {40, "0"},
-        {41, ""},
-        {43, "1"},
-        {44, "%ProgDr%\\Brisomel.exe"},
-        {45, ""},
-        {46, "0"},
-        {47, ""},
-        {48, "1"},
-        {49, "1"},
-        {50, "1"},
-        {51, "0"},
-        {52, ""},
-        {53, "1"},
-        {54, "1"},
-        {55, "Brisomel"},
-        {56, "1"},
-        {57, "3"},
-        {58, "%ProgFs%\\Brisomel"},
-        {59, "1"},
-        {60, "0"},
-        {61, " "},
-        {62, "Brisomel.exe"},
-        {63, "0"},
-        {64, "1"},
+        {Line::Banner, "packsetup"},
+        {Line::ShowBackground, "1"},
+        {Line::BackgroundGradient, "1"},
+        {Line::BackgroundColor, "8388608"},
+        {Line::GradientFirstColor, "16744448"},
+        {Line::GradientSecondColor, "65280"},
+        {Line::ShowLabel1, "1"},
+        {Line::ShowLabel2, "1"},
+        {Line::Label1Text, "начинаем Ынсталляцию :-)"},
+        {Line::Label1FontSize, "28"},
+        {Line::Label1FontName, "Arial"},
+        {Line::Label1Color, "16776960"},
+        {Line::Label1Charset, "204"},
+        {Line::Label1Bold, "1"},
+        {Line::Label1Italic, "1"},
+        {Line::Label1Underline, "0"},
+        {Line::Label1StrikeOut, "0"},
+        {Line::Label2FontSize, "10"},
+        {Line::Label2FontName, "MS Sans Serif"},
+        {Line::Label2Color, "16777215"},
+        {Line::Label2Charset, "1"},
+        {Line::Label2Bold, "0"},
+        {Line::WizardCaption, "Установка программы Brisomel"},
+        {Line::ProgramName, "Brisomel"},
+        {Line::ShowLicense, "1"},
+        {Line::LicenseFontSize, "8"},
+        {Line::LicenseFontName, "MS Sans Serif"},
+        {Line::LicenseColor, "-16777208"},
+        {Line::LicenseCharset, "1"},
+        {Line::RunAtStart, "0"},
+        {Line::StartProgram, ""},
+        {Line::RunAtFinish, "1"},
+        {Line::FinishProgram, "%ProgDr%\\Brisomel.exe"},
+        {Line::FinishParameters, ""},
+        {Line::OfferRunCheck, "0"},
+        {Line::RunCheckProgram, ""},
+        {Line::VerticalGradient, "1"},
+        {Line::WriteRegistry, "1"},
+        {Line::RegistryCount, "1"},
+        {Line::OfferReadmeCheck, "0"},
+        {Line::ReadmeFile, ""},
+        {Line::CreateShortcuts, "1"},
+        {Line::ShortcutCount, "3"},
+        {Line::UninstallName, "Brisomel"},
+        {Line::WriteUninstallInfo, "1"},
+        {Line::FileCount, "3"},
+        {Line::InstallFolder, "%ProgFs%\\Brisomel"},
+        {Line::UninstallOption1, "1"},
+        {Line::UninstallOption2, "0"},
+        {Line::UninstallOption3, " "},
+        {Line::UninstallOption4, "Brisomel.exe"},
+        {Line::OfferRestart, "0"},
+        {Line::RestartMode, "1"},
     };
-    ASSERT_EQ(65u, script.HeaderLines.size());
-    for (const Line& line : expected) {
-        SCOPED_TRACE("header line " + std::to_string(line.Number));
-        EXPECT_EQ(Utf8ToCp1251(line.Value), script.Header(line.Number));
+    ASSERT_EQ(static_cast<size_t>(kHeaderLineCount), script.HeaderLines.size());
+    for (const Expected& line : expected) {
+        SCOPED_TRACE("header line " + std::to_string(LineNumber(line.Name)));
+        EXPECT_EQ(Utf8ToCp1251(line.Value), script.Header(line.Name));
     }
     EXPECT_EQ(
         Cp1251Lines({"HKEY_LOCAL_MACHINE", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
                      "Brisomel", "%ProgDr%\\Brisomel.exe", "String"}),
         script.RegistryLines);
-    EXPECT_EQ(Cp1251Lines({"Пуск->Программы", "Удалить", "Uninstall.exe", "%ProgDr%\\", "", ""}),
+    EXPECT_EQ(Cp1251Lines({"Пуск->Программы", "Brisomel", "Brisomel.exe", "", "", "Часы Brisomel",
+                           "Рабочий стол", "Brisomel", "Brisomel.exe", "", "", "Часы Brisomel",
+                           "Пуск->Программы", "Удалить", "Uninstall.exe", "", "",
+                           "Удалить программу Brisomel"}),
               script.ShortcutLines);
+    // The licence, with CR LF line breaks, holds "ю", which scrambles to an LF.
+    std::string licence;
+    for (char c : Read(ExampleDescription().parent_path() / "licence.txt")) {
+        licence += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    EXPECT_EQ(Utf8ToCp1251(licence), script.LicenseText);
+    EXPECT_NE(std::string::npos, script.Header(Line::LicenseText).find('\n'));
     EXPECT_EQ(Cp1251Lines({"Brisomel.exe", "5000", "32", "Uninstall.exe", "3000", "32", "Chk.dll",
                            "326", "32"}),
               script.FileLines);
@@ -245,32 +257,32 @@ attributes = normal
     const ReadBack back = ReadWithLoaderCode(Read(dir_ / "first.exe"));
     EXPECT_EQ(Utf8ToCp1251("Лицензия\r\nПервая строка\r\n\tвторая «строка»\r\n"),
               back.Script.LicenseText);
-    struct Line {
-        int Number;
+    struct Expected {
+        Line Name;
         const char* Value;
     } expected[] = {
-        {0, " built by hand "},
-        {2, "0"},
-        {3, "-16777216"},
-        {8, ";not a comment = really"},
-        {10, "28"},
-        {12, "-16777193"},
-        {20, "-16777000"},
-        {21, "0"},
-        {26, "\""},
-        {27, "\"Team\""},
-        {30, "1"},
-        {48, "0"},
-        {51, "1"},
-        {52, "Read me.txt"},
-        {61, "%ProgDr%\\Data"},
-        {62, ""},
-        {63, "1"},
-        {64, "0"},
+        {Line::Banner, " built by hand "},
+        {Line::BackgroundGradient, "0"},
+        {Line::BackgroundColor, "-16777216"},
+        {Line::Label1Text, ";not a comment = really"},
+        {Line::Label1FontSize, "28"},
+        {Line::Label1Color, "-16777193"},
+        {Line::Label2Color, "-16777000"},
+        {Line::Label2Charset, "0"},
+        {Line::WizardCaption, "\""},
+        {Line::AuthorText, "\"Team\""},
+        {Line::ShowLicense, "1"},
+        {Line::VerticalGradient, "0"},
+        {Line::OfferReadmeCheck, "1"},
+        {Line::ReadmeFile, "Read me.txt"},
+        {Line::UninstallOption3, "%ProgDr%\\Data"},
+        {Line::UninstallOption4, ""},
+        {Line::OfferRestart, "1"},
+        {Line::RestartMode, "0"},
     };
-    for (const Line& line : expected) {
-        SCOPED_TRACE("header line " + std::to_string(line.Number));
-        EXPECT_EQ(Utf8ToCp1251(line.Value), back.Script.Header(line.Number));
+    for (const Expected& line : expected) {
+        SCOPED_TRACE("header line " + std::to_string(LineNumber(line.Name)));
+        EXPECT_EQ(Utf8ToCp1251(line.Value), back.Script.Header(line.Name));
     }
     EXPECT_EQ(Cp1251Lines({"HKEY_CURRENT_USER", "Software\\Demo", "", "$10", "DWORD",
                            "HKEY_CLASSES_ROOT", ".demo", "", "", "String"}),

@@ -1,14 +1,12 @@
-// The engine's small tables: progress widths, registry names, shortcut places, file errors.
+// The engine's small tables: progress widths, registry data, shortcut paths, file errors.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "setup/engine/FileIoError.h"
 #include "setup/engine/PayloadFiles.h"
 #include "setup/engine/RegistryEntries.h"
 #include "setup/engine/Shortcuts.h"
-#include "setup/package/format/Cp1251.h"
 #include "setup/package/format/PackageScript.h"
 #include "setup/package/format/SetupError.h"
 #include "tests/support/ScriptBuilder.h"
@@ -29,49 +27,6 @@ TEST(Progress, Widths) {
     }
 }
 
-TEST(RegistryNames, RootKeys) {
-    struct Case {
-        const char* name;
-        std::optional<RegistryRoot> root;
-    } cases[] = {
-        {"HKEY_CLASSES_ROOT", RegistryRoot::ClassesRoot},
-        {"HKEY_CURRENT_USER", RegistryRoot::CurrentUser},
-        {"HKEY_LOCAL_MACHINE", RegistryRoot::LocalMachine},
-        {"HKEY_USERS", RegistryRoot::Users},
-        {"HKEY_PERFORMANCE_DATA", RegistryRoot::PerformanceData},
-        {"HKEY_CURRENT_CONFIG", RegistryRoot::CurrentConfig},
-        {"HKEY_DYN_DATA", RegistryRoot::DynData},
-        {"hkey_local_machine", std::nullopt},
-        {"HKEY_LOCAL_MACHINE ", std::nullopt},
-        {"HKLM", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(FindRegistryRoot(c.name), c.root);
-    }
-}
-
-TEST(RegistryNames, ValueTypes) {
-    struct Case {
-        const char* name;
-        std::optional<RegistryValueType> type;
-    } cases[] = {
-        {"String", RegistryValueType::String},
-        {"Binary", RegistryValueType::Binary},
-        {"DWORD", RegistryValueType::Dword},
-        {"string", std::nullopt},
-        {"Dword", std::nullopt},
-        {"REG_SZ", std::nullopt},
-        {"String ", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(FindRegistryValueType(c.name), c.type);
-    }
-}
-
 TEST(RegistryNames, DwordDataAndKeyPaths) {
     struct Case {
         const char* data;
@@ -85,26 +40,6 @@ TEST(RegistryNames, DwordDataAndKeyPaths) {
     EXPECT_EQ(KeyPathBelowRoot("\\Software\\X"), "Software\\X");
     EXPECT_EQ(KeyPathBelowRoot("Software\\X"), "Software\\X");
     EXPECT_EQ(KeyPathBelowRoot("\\"), "");
-}
-
-TEST(ShortcutPlaces, ExactCaptionsOnly) {
-    struct Case {
-        const char* utf8;
-        std::optional<ShortcutPlace> place;
-    } cases[] = {
-        {"Пуск->Программы", ShortcutPlace::Programs},
-        {"Пуск", ShortcutPlace::StartMenu},
-        {"Рабочий стол", ShortcutPlace::Desktop},
-        {"Панель задач", ShortcutPlace::Taskbar},
-        {"пуск", std::nullopt},
-        {"Рабочий стол ", std::nullopt},
-        {"Desktop", std::nullopt},
-        {"", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.utf8);
-        EXPECT_EQ(FindShortcutPlace(Utf8ToCp1251(c.utf8)), c.place);
-    }
 }
 
 TEST(ShortcutPlaces, FilePaths) {

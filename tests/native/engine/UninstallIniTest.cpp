@@ -1,4 +1,5 @@
-// The text of "Uninstall.ini", byte for byte, and the install folder it is built from.
+// The text of "Uninstall.ini", byte for byte, and the install folder it is built from; the
+// uninstaller reads back what setup wrote.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,10 +7,12 @@
 
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/UninstallInfo.h"
+#include "setup/package/format/Cp1251.h"
 #include "setup/package/format/PackageScript.h"
 #include "setup/package/format/SetupError.h"
 #include "tests/support/FakeContext.h"
 #include "tests/support/ScriptBuilder.h"
+#include "uninstall/UninstallIni.h"
 
 namespace {
 
@@ -165,6 +168,51 @@ TEST(UninstallIni, CountThatIsNoInteger) {
             EXPECT_EQ(std::string(e.what()),
                       "'" + std::string(c.text) + "' is not a valid integer value");
         }
+    }
+}
+
+TEST(UninstallIni, ReadsBackWhatSetupWrote) {
+    const std::string cyrillicFolder = Utf8ToCp1251("C:\\Program Files\\Часы Брисомель\\");
+    PackageScript cyrillic = ClockScript();
+    cyrillic.Header(Line::ProgramName) = Utf8ToCp1251("Брисомель");
+    EntryLine(cyrillic, 0, FileLine::FileName) = Utf8ToCp1251("Данные\\Циферблат.bmp");
+    EntryLine(cyrillic, 0, RegistryLine::ValueName) = Utf8ToCp1251("Часы");
+    PackageScript registryOff = ClockScript();
+    registryOff.Header(Line::WriteRegistry) = "0";
+    FakeContext typedWithoutBackslash("C:\\Program Files\\Brisomel");
+    const std::string link = Utf8ToCp1251("C:\\Меню\\Программы\\Часы\\Удалить.lnk");
+
+    struct Case {
+        const char* name;
+        PackageScript script;
+        std::string folder;
+        std::vector<std::string> shortcuts;
+    } cases[] = {
+        {"no links", ClockScript(), "C:\\Program Files\\Brisomel\\", {}},
+        {"registry off", registryOff, "C:\\Program Files\\Brisomel\\", {link}},
+        {"Cyrillic paths", cyrillic, cyrillicFolder, {link, link}},
+        {"no trailing backslash", ClockScript(), TakeInstallFolder(typedWithoutBackslash), {link}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UninstallRecord built =
+            BuildUninstallRecord(c.script, c.folder, "C:\\Data", c.shortcuts);
+        const std::string text = BuildUninstallIni(c.script, c.folder, "C:\\Data", c.shortcuts);
+        EXPECT_EQ(ReadUninstallRecord(text), built);
+
+        // What the uninstaller makes of it: every line used, none left out.
+        const UninstallIni ini = ParseUninstallIni(text);
+        EXPECT_TRUE(ini.Skipped.empty());
+        EXPECT_EQ(EncodeCp1251(ini.ProgramName), c.script.Header(Line::ProgramName));
+        ASSERT_EQ(ini.Files.size(), 2u);
+        EXPECT_EQ(EncodeCp1251(ini.Files[0].Path),
+                  c.folder + c.script.Entry(0, FileLine::FileName));
+        EXPECT_EQ(EncodeCp1251(ini.Files[1].Path), c.folder + "Uninstall.exe");
+        ASSERT_EQ(ini.Values.size(), 1u);
+        EXPECT_EQ(EncodeCp1251(ini.Values[0].ValueName),
+                  c.script.Entry(0, RegistryLine::ValueName));
+        EXPECT_EQ(ini.Links.size(), c.shortcuts.size());
+        EXPECT_EQ(ini.UserDataFolder, u"C:\\Data");
     }
 }
 

@@ -50,4 +50,15 @@ TEST(ScriptBuilder, CountsFollowTheEntriesUntilSetOtherwise) {
     EXPECT_EQ(builder.Get(Line::RegistryCount), "0");
 }
 
+TEST(ScriptBuilder, FileBytesSetLaterKeepTheirPlaceInThePayload) {
+    ScriptBuilder builder;
+    builder.AddFile("a", "abc").AddFileEntry("b", "7").AddFile("c", "de");
+    builder.SetFileBytes(0, "wxyz").SetFileBytes(2, "q");
+    EXPECT_EQ(builder.Payload(), "wxyzq");
+    const PackageScript script = builder.Script();
+    EXPECT_EQ(script.Entry(0, FileLine::FileSize), "4");
+    EXPECT_EQ(script.Entry(1, FileLine::FileSize), "7") << "an entry without bytes stays";
+    EXPECT_EQ(script.Entry(2, FileLine::FileSize), "1");
+}
+
 }  // namespace

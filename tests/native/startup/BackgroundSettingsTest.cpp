@@ -25,30 +25,34 @@ TEST(BackgroundSettings, ColoursAndDirection) {
         uint32_t first, second;
         bool vertical;
     } cases[] = {
-        {"gradient from lines 4 to 5, top to bottom", {}, 16744448, 65280, true},
-        {"line 2 \"0\": plain colour of line 3, whatever 4 and 5 say",
+        {"gradient from the first to the second colour, top to bottom", {}, 16744448, 65280, true},
+        {"BackgroundGradient \"0\": the plain colour, whatever the gradient colours say",
          {{Line::BackgroundGradient, "0"},
           {Line::GradientFirstColor, "abc"},
           {Line::GradientSecondColor, ""}},
          8388608,
          8388608,
          true},
-        {"line 2 empty is on",
+        {"BackgroundGradient empty is on",
          {{Line::BackgroundGradient, ""}, {Line::BackgroundColor, "abc"}},
          16744448,
          65280,
          true},
-        {"line 2 any text but \"0\" is on",
+        {"BackgroundGradient any text but \"0\" is on",
          {{Line::BackgroundGradient, "yes"}},
          16744448,
          65280,
          true},
-        {"line 48 not \"1\": left to right",
+        {"VerticalGradient not \"1\": left to right",
          {{Line::VerticalGradient, "0"}},
          16744448,
          65280,
          false},
-        {"line 48 empty: left to right", {{Line::VerticalGradient, ""}}, 16744448, 65280, false},
+        {"VerticalGradient empty: left to right",
+         {{Line::VerticalGradient, ""}},
+         16744448,
+         65280,
+         false},
         {"hexadecimal colour", {{Line::GradientFirstColor, "$FF"}}, 0xFF, 65280, true},
     };
     for (const Case& c : cases) {
@@ -66,24 +70,25 @@ TEST(BackgroundSettings, Labels) {
         ReadBackgroundSettings(ScriptWith({{Line::Label2Italic, "1"}, {Line::Label2Bold, "0"}}));
     EXPECT_TRUE(s.Label1.Shown);
     EXPECT_EQ(s.Label1.Text, "first");
-    EXPECT_EQ(s.Label1.CellHeight, 43) << "size 28";
-    EXPECT_EQ(s.Label1.FontName, "Arial");
-    EXPECT_EQ(s.Label1.Color.Value, 16776960u);
-    EXPECT_EQ(s.Label1.Charset, 204);
-    EXPECT_TRUE(s.Label1.Bold);
-    EXPECT_TRUE(s.Label1.Italic);
-    EXPECT_FALSE(s.Label1.Underline);
+    EXPECT_EQ(s.Label1.Font.CellHeight, 43) << "size 28";
+    EXPECT_EQ(s.Label1.Font.Face, "Arial");
+    EXPECT_EQ(s.Label1.Font.Color.Value, 16776960u);
+    EXPECT_EQ(s.Label1.Font.Charset, 204);
+    EXPECT_TRUE(s.Label1.Font.Bold);
+    EXPECT_TRUE(s.Label1.Font.Italic);
+    EXPECT_FALSE(s.Label1.Font.Underline);
     EXPECT_EQ(s.Label2.Text, "second");
-    EXPECT_EQ(s.Label2.CellHeight, 16) << "size 10";
-    EXPECT_EQ(s.Label2.FontName, "MS Sans Serif");
-    EXPECT_EQ(s.Label2.Charset, 1);
-    EXPECT_FALSE(s.Label2.Bold) << "line 22 \"0\" with line 23 \"1\": italic, not bold";
-    EXPECT_TRUE(s.Label2.Italic);
+    EXPECT_EQ(s.Label2.Font.CellHeight, 16) << "size 10";
+    EXPECT_EQ(s.Label2.Font.Face, "MS Sans Serif");
+    EXPECT_EQ(s.Label2.Font.Charset, 1);
+    EXPECT_FALSE(s.Label2.Font.Bold)
+        << "Label2Bold \"0\" with Label2Italic \"1\": italic, not bold";
+    EXPECT_TRUE(s.Label2.Font.Italic);
 
     const BackgroundSettings system =
         ReadBackgroundSettings(ScriptWith({{Line::Label2Color, "-16777208"}}));
-    EXPECT_TRUE(system.Label2.Color.IsSystem) << "follows the window-text colour";
-    EXPECT_EQ(system.Label2.Color.Value, 8u);
+    EXPECT_TRUE(system.Label2.Font.Color.IsSystem) << "follows the window-text colour";
+    EXPECT_EQ(system.Label2.Font.Color.Value, 8u);
 
     const BackgroundSettings hidden =
         ReadBackgroundSettings(ScriptWith({{Line::ShowLabel1, "0"},

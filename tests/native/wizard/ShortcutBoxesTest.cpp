@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "setup/wizard/ShortcutBoxes.h"
-#include "setup/wizard/WizardTexts.h"
 
 namespace {
 
-std::vector<std::string> Entries(std::initializer_list<const char*> places) {
+const std::string kProgramsPlace(ShortcutPlaceText(ShortcutPlace::Programs));
+const std::string kStartMenuPlace(ShortcutPlaceText(ShortcutPlace::StartMenu));
+const std::string kDesktopPlace(ShortcutPlaceText(ShortcutPlace::Desktop));
+const std::string kTaskbarPlace(ShortcutPlaceText(ShortcutPlace::Taskbar));
+
+std::vector<std::string> Entries(std::initializer_list<std::string> places) {
     std::vector<std::string> lines;
-    for (const char* place : places) {
+    for (const std::string& place : places) {
         // The other five lines of an entry name a place too: only line 0 may count.
         lines.insert(lines.end(), {place, kDesktopPlace, "App.exe", kTaskbarPlace, "", ""});
     }
@@ -117,7 +121,9 @@ TEST(ShortcutBoxes, MovesFillTheSlotAbove) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ShortcutBoxLayout layout = LayoutShortcutBoxes(c.lines, c.count);
+        PackageScript script;
+        script.ShortcutLines = c.lines;
+        ShortcutBoxLayout layout = LayoutShortcutBoxes(script, c.count);
         const std::pair<const ShortcutBox*, Box> boxes[] = {{&layout.Programs, c.programs},
                                                             {&layout.StartMenu, c.startMenu},
                                                             {&layout.Desktop, c.desktop},

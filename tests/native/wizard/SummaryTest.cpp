@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "setup/package/format/ScriptLayout.h"
 #include "setup/wizard/Summary.h"
 #include "setup/wizard/WizardTexts.h"
 
@@ -18,8 +19,13 @@ std::string Hex(const std::string& bytes) {
 const std::string kFolderPart = std::string(kSummaryFolder) + "\r\n    C:\\Apps\\Clock\\\r\n\r\n";
 const std::string kGroupPart = std::string(kSummaryGroup) + "\r\n    Tools\r\n\r\n";
 const std::string kShortcutsHead = std::string(kSummaryShortcuts) + "\r\n";
-std::string Line(const char* caption) {
-    return "    " + std::string(caption) + "\r\n";
+const std::string kProgramsPlace(ShortcutPlaceText(ShortcutPlace::Programs));
+const std::string kStartMenuPlace(ShortcutPlaceText(ShortcutPlace::StartMenu));
+const std::string kDesktopPlace(ShortcutPlaceText(ShortcutPlace::Desktop));
+const std::string kTaskbarPlace(ShortcutPlaceText(ShortcutPlace::Taskbar));
+
+std::string Indented(const std::string& caption) {
+    return "    " + caption + "\r\n";
 }
 
 }  // namespace
@@ -43,14 +49,15 @@ TEST(Summary, ListsTheChoicesByteForByte) {
     } cases[] = {
         {"shortcuts off: folder only", false, on, on, on, on, kFolderPart},
         {"group and two shortcuts", true, on, off, on, off,
-         kFolderPart + kGroupPart + kShortcutsHead + Line(kProgramsPlace) + Line(kDesktopPlace)},
+         kFolderPart + kGroupPart + kShortcutsHead + Indented(kProgramsPlace) +
+             Indented(kDesktopPlace)},
         {"group listed by default without a programs entry", true, hiddenOn, off, on, hiddenOn,
-         kFolderPart + kGroupPart + kShortcutsHead + Line(kDesktopPlace)},
+         kFolderPart + kGroupPart + kShortcutsHead + Indented(kDesktopPlace)},
         {"unticked programs box drops the group", true, offShown, on, off, off,
-         kFolderPart + kShortcutsHead + Line(kStartMenuPlace)},
+         kFolderPart + kShortcutsHead + Indented(kStartMenuPlace)},
         {"taskbar line ends without a line break", true, on, on, on, on,
-         kFolderPart + kGroupPart + kShortcutsHead + Line(kProgramsPlace) + Line(kStartMenuPlace) +
-             Line(kDesktopPlace) + "    " + kTaskbarPlace},
+         kFolderPart + kGroupPart + kShortcutsHead + Indented(kProgramsPlace) +
+             Indented(kStartMenuPlace) + Indented(kDesktopPlace) + "    " + kTaskbarPlace},
         {"no box ticked", true, offShown, offShown, offShown, offShown,
          kFolderPart + kShortcutsHead},
     };

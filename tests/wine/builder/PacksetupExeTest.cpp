@@ -68,10 +68,11 @@ TEST_F(PacksetupExe, BuildsTheExampleBehindSetupExe) {
     const std::filesystem::path stub = BuildPath(L"setup/setup.exe");
     const std::filesystem::path setupFile = work_ / L"установка.exe";
 
+    const std::filesystem::path description = SourcePath(L"examples/brisomel/brisomel.ini");
     const Result build =
-        RunPacksetup(work_, L"build " + Quoted(SourcePath(L"examples/brisomel/brisomel.ini")) +
-                                L" --payload-dir " + Quoted(payload) + L" --stub " + Quoted(stub) +
-                                L" -o " + Quoted(setupFile));
+        RunPacksetup(work_, L"build " + Quoted(description) + L" --payload-dir " + Quoted(payload) +
+                                L" --payload-dir " + Quoted(description.parent_path()) +
+                                L" --stub " + Quoted(stub) + L" -o " + Quoted(setupFile));
     ASSERT_EQ(0u, build.ExitCode) << build.Output;
 
     const std::string file = ReadBytes(setupFile);
@@ -82,7 +83,7 @@ TEST_F(PacksetupExe, BuildsTheExampleBehindSetupExe) {
     const PackageScript script =
         ReadPackageScript(std::string_view(file).substr(location.BodyOffset, location.BodySize));
     EXPECT_EQ(Utf8ToCp1251("Установка программы Brisomel"), script.Header(Line::WizardCaption));
-    EXPECT_EQ(3u, script.FileLines.size() / 3);
+    EXPECT_EQ(3u, script.FileEntries());
     EXPECT_EQ(std::string(2000, 'u'),
               file.substr(location.BodyOffset + script.ScriptLength + 3000, 2000));
 

@@ -23,15 +23,17 @@ ScriptBuilder BaseScript() {
     return script;
 }
 
-PackageScript WritePackageCopy(const ScriptBuilder& package, const std::wstring& path) {
+HeldPackage WritePackageCopy(const ScriptBuilder& package, const std::wstring& path) {
     return WritePackageCopy(package, package.Payload(), path);
 }
 
-PackageScript WritePackageCopy(const ScriptBuilder& package, const std::string& payload,
-                               const std::wstring& path) {
+HeldPackage WritePackageCopy(const ScriptBuilder& package, const std::string& payload,
+                             const std::wstring& path) {
     ::CreateDirectoryW(path.substr(0, path.rfind(L'\\')).c_str(), nullptr);
     WriteFileBytes(path, package.Text() + payload);
-    return package.Script();
+    PackageScript script = package.Script();
+    PackageCopy copy = HoldPackageCopy(path, script.ScriptLength);
+    return {std::move(script), std::move(copy)};
 }
 
 std::wstring TestPackageCopyPath() {

@@ -13,6 +13,7 @@
 #include "tests/support/FakeContext.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/Files.h"
+#include "tests/wine/support/HeldPackageCopy.h"
 #include "tests/wine/support/Paths.h"
 #include "tests/wine/support/Registry.h"
 #include "tests/wine/support/UnixCommand.h"
@@ -20,12 +21,17 @@
 
 // A script with every header line set as the clock's package has it, no entries.
 ScriptBuilder BaseScript();
-// Writes the package body as the loader would have left it; returns the script the loader
-// would have read from it.
-PackageScript WritePackageCopy(const ScriptBuilder& package, const std::wstring& path);
+
+// What the loader leaves for the installation: the script it read and the copy it holds.
+struct HeldPackage {
+    PackageScript Script;
+    PackageCopy Copy;
+};
+// Writes the package body as the loader would have left it and holds it as the loader does.
+HeldPackage WritePackageCopy(const ScriptBuilder& package, const std::wstring& path);
 // The same with a payload of the test's own in place of the package's.
-PackageScript WritePackageCopy(const ScriptBuilder& package, const std::string& payload,
-                               const std::wstring& path);
+HeldPackage WritePackageCopy(const ScriptBuilder& package, const std::string& payload,
+                             const std::wstring& path);
 
 std::wstring TestPackageCopyPath();             // TempFolder() + "KWOR\Tmp_Data.tmp"
 std::wstring FreshFolder(const wchar_t* name);  // emptied test folder, ending with "\"

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "common/Unique.h"
+#include "setup/controls/ErrorReport_win.h"
 #include "setup/engine/Installation_win.h"
-#include "setup/package/ErrorReport_win.h"
 #include "tests/wine/engine/EngineFixture.h"
 #include "tests/wine/support/Process.h"
 
@@ -22,13 +22,13 @@ std::wstring ChildFolder() {
 // The child: a whole installation whose second file cannot be created.
 TEST(ErrorReportChild, Install) {
     if (!std::getenv("BRISOMEL_ENGINE_REPORT_CHILD")) GTEST_SKIP() << "run by ErrorReport";
-    PackageScript script = WritePackageCopy(
+    auto [script, copy] = WritePackageCopy(
         BaseScript().AddFile("Brisomel.exe", PayloadBytes(1000, 31)).AddFile("Uninstall.exe", "u"),
         TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(ChildFolder());
     try {
-        RunInstallation(script, context, TestPackageCopyPath());
+        RunInstallation(script, context, copy);
     } catch (...) {
         ReportCurrentException();
     }

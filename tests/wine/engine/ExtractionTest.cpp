@@ -39,11 +39,11 @@ TEST(Extraction, FilesAttributesFoldersAndProgress) {
     };
     ScriptBuilder package = BaseScript();
     for (const auto& file : files) package.AddFile(file.FileName, file.Bytes, file.Attributes);
-    const PackageScript script = WritePackageCopy(package, TestPackageCopyPath());
+    const auto [script, copy] = WritePackageCopy(package, TestPackageCopyPath());
 
     FakeContext context;
     context.Folder = A(folder.substr(0, folder.size() - 1));  // typed without a backslash
-    ASSERT_TRUE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+    ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
 
     EXPECT_EQ(context.Folder, A(folder));
     struct Case {
@@ -76,22 +76,22 @@ TEST(Extraction, FilesAttributesFoldersAndProgress) {
 
 TEST(Extraction, ThreeFilesGrowTheBarByThirds) {
     const std::wstring folder = FreshFolder(L"thirds");
-    const PackageScript script =
+    const auto [script, copy] =
         WritePackageCopy(BaseScript().AddFile("a", "1").AddFile("b", "22").AddFile("c", "333"),
                          TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
-    ASSERT_TRUE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+    ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
     EXPECT_EQ(context.Widths, (std::vector<int>{152, 304, 456}));
     DeleteTree(folder);
 }
 
 TEST(Extraction, NoFilesStillMakesTheFolder) {
     const std::wstring folder = FreshFolder(L"nofiles") + L"Deep\\Er\\";
-    const PackageScript script = WritePackageCopy(BaseScript(), TestPackageCopyPath());
+    const auto [script, copy] = WritePackageCopy(BaseScript(), TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
-    ASSERT_TRUE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+    ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
     EXPECT_EQ(::GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_TRUE(context.Widths.empty());
@@ -101,11 +101,11 @@ TEST(Extraction, NoFilesStillMakesTheFolder) {
 TEST(Extraction, LargeFileLetsMessagesThrough) {
     const std::wstring folder = FreshFolder(L"large");
     const std::string big = PayloadBytes(13 * 1024 * 1024, 4);
-    const PackageScript script =
+    const auto [script, copy] =
         WritePackageCopy(BaseScript().AddFile("Big.bin", big), TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
-    ASSERT_TRUE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+    ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
     // Three times inside the file (every 4 MB), once after it.
     EXPECT_EQ(context.Pumps, 4);
     EXPECT_TRUE(ReadFileBytes(folder + L"Big.bin") == big);
@@ -114,16 +114,16 @@ TEST(Extraction, LargeFileLetsMessagesThrough) {
 
 TEST(Extraction, ConfirmedCloseStopsAfterTheCurrentFile) {
     const std::wstring folder = FreshFolder(L"close");
-    const PackageScript script = WritePackageCopy(BaseScript()
-                                                      .AddFile("One.bin", PayloadBytes(6 << 20, 5))
-                                                      .AddFile("Two.bin", "2")
-                                                      .AddFile("Three", "3"),
-                                                  TestPackageCopyPath());
+    const auto [script, copy] = WritePackageCopy(BaseScript()
+                                                     .AddFile("One.bin", PayloadBytes(6 << 20, 5))
+                                                     .AddFile("Two.bin", "2")
+                                                     .AddFile("Three", "3"),
+                                                 TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
     // The user answers "Yes" to the close question while the first file is written.
     context.OnPump = [](FakeContext& c) { c.CloseWasConfirmed = true; };
-    EXPECT_FALSE(ExtractPayloadFiles(script, context, TestPackageCopyPath()));
+    EXPECT_FALSE(ExtractPayloadFiles(script, context, copy));
     EXPECT_EQ(ReadFileBytes(folder + L"One.bin")->size(), 6u * 1024 * 1024);
     EXPECT_FALSE(FileExists(folder + L"Two.bin"));
     EXPECT_FALSE(FileExists(folder + L"Three"));
@@ -202,15 +202,14 @@ TEST(Extraction, Failures) {
         std::string payload = package.Payload();
         UniqueFile held;
         c.damage(package, payload, target, held);
-        const PackageScript script = WritePackageCopy(package, payload, TestPackageCopyPath());
+        const auto [script, copy] = WritePackageCopy(package, payload, TestPackageCopyPath());
         FakeContext context;
         context.Folder = A(folder);
         std::string expected = c.expected;
         if (const auto at = expected.find("%s"); at != std::string::npos) {
             expected.replace(at, 2, A(target));
         }
-        EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, TestPackageCopyPath()); }),
-                  expected);
+        EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, copy); }), expected);
         EXPECT_TRUE(ReadFileBytes(folder + L"First.dat") == PayloadBytes(100, 6));
         EXPECT_FALSE(FileExists(folder + L"Third.dat"));
         held.Reset();
@@ -227,7 +226,7 @@ TEST(Extraction, MissingPackageCopy) {
     FakeContext context;
     context.Folder = A(FreshFolder(L"missing"));
     const std::wstring path = TempFolder() + L"KWOR\\Nothing.tmp";
-    EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, path); }),
+    EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, HoldPackageCopy(path, 0)); }),
               "Cannot open file " + A(path));
 }
 
@@ -251,7 +250,7 @@ TEST(Extraction, DiskThatFillsUp) {
     }
 
     const std::string first = PayloadBytes(200 * 1024, 9);
-    const PackageScript script =
+    const auto [script, copy] =
         WritePackageCopy(BaseScript()
                              .AddFile("First.bin", first)
                              .AddFile("Second.bin", PayloadBytes(3 << 20, 10))
@@ -259,8 +258,7 @@ TEST(Extraction, DiskThatFillsUp) {
                          TestPackageCopyPath());
     FakeContext context;
     context.Folder = "Q:\\App\\";
-    EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, TestPackageCopyPath()); }),
-              "Stream write error");
+    EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, copy); }), "Stream write error");
     EXPECT_TRUE(ReadFileBytes(L"Q:\\App\\First.bin") == first);
     EXPECT_FALSE(FileExists(L"Q:\\App\\Third.bin"));
 

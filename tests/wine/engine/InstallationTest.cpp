@@ -2,6 +2,8 @@
 // entry and "Uninstall.ini", the status texts in order and the package copy removed.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "common/Unique.h"
 #include "setup/engine/Installation_win.h"
 #include "setup/package/format/SetupError.h"
@@ -19,12 +21,13 @@ struct Installation {
     std::wstring folder;
     std::string brisomel = PayloadBytes(80384, 21);
     std::string uninstaller = PayloadBytes(30000, 22);
+    PackageCopy copy;
 };
 
 Installation ClockInstallation(const wchar_t* name) {
     Installation setup;
     setup.folder = FreshFolder(name);
-    setup.script = WritePackageCopy(
+    HeldPackage held = WritePackageCopy(
         BaseScript()
             .AddFile("Brisomel.exe", setup.brisomel)
             .AddFile("Uninstall.exe", setup.uninstaller)
@@ -33,6 +36,8 @@ Installation ClockInstallation(const wchar_t* name) {
             .AddShortcut(Cp("Пуск->Программы"), Cp("Удалить"), "Uninstall.exe", "%ProgDr%\\")
             .Set(Line::UninstallOption3, "%ProgDr%\\Logs"),
         TestPackageCopyPath());
+    setup.script = std::move(held.Script);
+    setup.copy = std::move(held.Copy);
     return setup;
 }
 
@@ -47,13 +52,8 @@ TEST(Installation, WholeSequence) {
     Installation setup = ClockInstallation(L"install");
     FakeContext context;
     context.Folder = A(setup.folder.substr(0, setup.folder.size() - 1));
-    // Held the way the package loader holds it against a second setup.
-    UniqueFile copyLock(::CreateFileW(TestPackageCopyPath().c_str(), GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      0, nullptr));
-    ASSERT_TRUE(copyLock);
-    RunInstallation(setup.script, context, TestPackageCopyPath());
-    copyLock.Reset();
+    ASSERT_TRUE(setup.copy.File);
+    RunInstallation(setup.script, context, setup.copy);
 
     const std::string folder = A(setup.folder);
     EXPECT_TRUE(context.Finished);
@@ -66,7 +66,7 @@ TEST(Installation, WholeSequence) {
     EXPECT_TRUE(ReadFileBytes(setup.folder + L"Brisomel.exe") == setup.brisomel);
     EXPECT_TRUE(ReadFileBytes(setup.folder + L"Uninstall.exe") == setup.uninstaller);
 
-    // The package copy is gone, its folder stays.
+    // The package copy is gone (the installation let go of it), its folder stays.
     EXPECT_FALSE(FileExists(TestPackageCopyPath()));
     EXPECT_TRUE(FileExists(TempFolder() + L"KWOR"));
 
@@ -141,7 +141,7 @@ TEST(Installation, OnlyFilesWhenTheStepsAreOff) {
     setup.script.Header(Line::WriteUninstallInfo) = "1 ";
     FakeContext context;
     context.Folder = A(setup.folder);
-    RunInstallation(setup.script, context, TestPackageCopyPath());
+    RunInstallation(setup.script, context, setup.copy);
 
     EXPECT_TRUE(context.Finished);
     EXPECT_EQ(context.Statuses, (std::vector<std::string>{"Brisomel.exe", "Uninstall.exe",
@@ -167,7 +167,7 @@ TEST(Installation, ConfirmedCloseWritesNothingFurther) {
     context.OnPump = [&pumps](FakeContext& c) {
         if (++pumps == 3) c.CloseWasConfirmed = true;
     };
-    RunInstallation(setup.script, context, TestPackageCopyPath());
+    RunInstallation(setup.script, context, setup.copy);
 
     EXPECT_FALSE(context.Finished);
     EXPECT_TRUE(FileExists(setup.folder + L"Brisomel.exe"));
@@ -189,7 +189,7 @@ TEST(Installation, ErrorStopsTheSequence) {
     context.Folder = A(setup.folder);
     std::string error = "(no error)";
     try {
-        RunInstallation(setup.script, context, TestPackageCopyPath());
+        RunInstallation(setup.script, context, setup.copy);
     } catch (const SetupError& e) {
         error = e.what();
     }

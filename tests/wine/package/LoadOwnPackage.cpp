@@ -7,8 +7,7 @@
 int wmain() {
     try {
         PackageScript script;
-        UniqueFile copyLock;
-        LoadPackage(script, copyLock);
+        const PackageCopy copy = LoadPackage(script);
         return 0;
     } catch (const SetupError&) {
         return kDamagedPackageExitCode;

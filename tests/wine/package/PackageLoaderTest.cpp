@@ -47,20 +47,21 @@ TEST_F(PackageLoader, CopiesTheBodyAndReadsTheScript) {
     ASSERT_EQ(ReadFileBytes(setup).value_or("").size(), 283872u);
 
     PackageScript script;
-    UniqueFile lock;
-    LoadPackageFrom(setup, script, lock);
+    const PackageCopy held = LoadPackageFrom(setup, script);
 
-    EXPECT_TRUE(lock);
+    EXPECT_TRUE(held.File);
     EXPECT_EQ(PackageCopyPath(), GetTempFolder() + L"KWOR\\Tmp_Data.tmp");
+    EXPECT_EQ(held.Path, PackageCopyPath());
     EXPECT_EQ(script.ScriptLength, 732);
+    EXPECT_EQ(held.PayloadOffset, 732);
     EXPECT_EQ(script.HeaderLines.size(), 65u);
     EXPECT_EQ(script.RegistryLines.size(), 5u);
     EXPECT_EQ(script.ShortcutLines.size(), 6u);
     EXPECT_EQ(script.FileLines, (std::vector<std::string>{"Brisomel.exe", "80384", "32",
                                                           "Uninstall.exe", "80384", "32"}));
-    const std::string copy = ReadFileBytes(PackageCopyPath()).value_or("");
-    EXPECT_EQ(copy.size(), body.size());
-    EXPECT_TRUE(copy == body) << "the package copy differs from the body";
+    const std::string bytes = ReadFileBytes(PackageCopyPath()).value_or("");
+    EXPECT_EQ(bytes.size(), body.size());
+    EXPECT_TRUE(bytes == body) << "the package copy differs from the body";
 }
 
 TEST_F(PackageLoader, ReplacesAnEarlierCopy) {
@@ -68,8 +69,8 @@ TEST_F(PackageLoader, ReplacesAnEarlierCopy) {
     WriteFileBytes(PackageCopyPath(), std::string(500000, 'o'));
     const std::string body = ScriptBuilder().SetLicense("Licence").Text();
     PackageScript script;
-    UniqueFile lock;
-    LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", body)), script, lock);
+    const PackageCopy held =
+        LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", body)), script);
     EXPECT_EQ(ReadFileBytes(PackageCopyPath()), body);
     EXPECT_EQ(script.LicenseText, "Licence");
 }
@@ -80,14 +81,11 @@ TEST_F(PackageLoader, HeldCopyStopsASecondSetupButLetsTheEngineReadAndDelete) {
     const std::string body = ScriptBuilder().Text();
     const std::wstring setup = Write(L"setup.exe", SetupFileOf("image", body));
     PackageScript first;
-    UniqueFile lock;
-    LoadPackageFrom(setup, first, lock);
+    PackageCopy held = LoadPackageFrom(setup, first);
 
     // A second setup started meanwhile must not overwrite the copy.
     PackageScript second;
-    UniqueFile secondLock;
-    EXPECT_THROW(LoadPackageFrom(setup, second, secondLock), SetupError);
-    EXPECT_FALSE(secondLock);
+    EXPECT_THROW(LoadPackageFrom(setup, second), SetupError);
 
     // Nor may anything else write it.
     UniqueFile writer(::CreateFileW(PackageCopyPath().c_str(), GENERIC_WRITE,
@@ -95,7 +93,7 @@ TEST_F(PackageLoader, HeldCopyStopsASecondSetupButLetsTheEngineReadAndDelete) {
                                     OPEN_EXISTING, 0, nullptr));
     EXPECT_FALSE(writer) << "the held copy was opened for writing";
 
-    // The engine reads the payload by path while the copy is held, then deletes it.
+    // Readers that share writing can open it while it is held, and it can be deleted.
     {
         UniqueFile reader(::CreateFileW(PackageCopyPath().c_str(), GENERIC_READ,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -107,12 +105,11 @@ TEST_F(PackageLoader, HeldCopyStopsASecondSetupButLetsTheEngineReadAndDelete) {
         EXPECT_EQ(std::string(bytes, got), body.substr(0, 16));
     }
     EXPECT_TRUE(::DeleteFileW(PackageCopyPath().c_str())) << "error " << ::GetLastError();
-    lock.Reset();
+    held.File.Reset();
     EXPECT_FALSE(FileExists(PackageCopyPath()));
 
     // Once the first setup is done, the next one loads.
-    LoadPackageFrom(setup, second, secondLock);
-    EXPECT_TRUE(secondLock);
+    EXPECT_TRUE(LoadPackageFrom(setup, second).File);
 }
 
 // A setup file without a package (trailer larger than the file) used to end silently with
@@ -141,9 +138,8 @@ TEST_F(PackageLoader, RefusesDamagedPackages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
         PackageScript script;
-        UniqueFile lock;
         try {
-            LoadPackageFrom(Write(c.name, c.file), script, lock);
+            LoadPackageFrom(Write(c.name, c.file), script);
             ADD_FAILURE() << "expected an error with: " << c.error;
         } catch (const SetupError& e) {
             EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos)
@@ -151,8 +147,7 @@ TEST_F(PackageLoader, RefusesDamagedPackages) {
         }
     }
     PackageScript script;
-    UniqueFile lock;
-    EXPECT_THROW(LoadPackageFrom(work_ + L"missing.exe", script, lock), SetupError);
+    EXPECT_THROW(LoadPackageFrom(work_ + L"missing.exe", script), SetupError);
 }
 
 TEST_F(PackageLoader, FailsWhenTheCopyCannotBeMade) {
@@ -161,16 +156,13 @@ TEST_F(PackageLoader, FailsWhenTheCopyCannotBeMade) {
     ::SetEnvironmentVariableW(L"TMP", missing.c_str());
     ASSERT_EQ(GetTempFolder(), missing + L"\\");
     PackageScript script;
-    UniqueFile lock;
     try {
-        LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", ScriptBuilder().Text())), script,
-                        lock);
+        LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", ScriptBuilder().Text())), script);
         ADD_FAILURE() << "expected an error";
     } catch (const SetupError& e) {
         EXPECT_NE(std::string(e.what()).find("Cannot create the package copy"), std::string::npos)
             << "actual: " << e.what();
     }
-    EXPECT_FALSE(lock);
 }
 
 class OwnPackage : public PackageLoader {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "setup/package/InstallerState_win.h"
 #include "setup/package/Splash_win.h"
 #include "tests/wine/support/Input.h"
 #include "tests/wine/support/Wait.h"
@@ -18,10 +17,11 @@ HCURSOR CurrentCursor() {
 }
 
 TEST(Splash, WaitCursorOverTheWholeWindow) {
-    BuildSplash(nullptr);
+    InstallerState state;
+    BuildSplash(state, nullptr);
     // No package behind the test program: the load must not run.
-    Installer().LoadTimer.Stop();
-    Window& splash = Installer().SplashWindow;
+    state.LoadTimer.Stop();
+    Window& splash = state.SplashWindow;
     ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(splash.Handle()) != FALSE; }));
     const RECT rect = splash.Bounds();
     struct Case {

@@ -13,6 +13,7 @@
 
 #include "common/Unique.h"
 #include "setup/package/LoadPackage_win.h"
+#include "setup/package/format/WideText_win.h"
 #include "tests/support/ExamplePackage.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/FindWindows.h"
@@ -334,6 +335,59 @@ TEST(Startup, CloseRequestToTheBackgroundAsksFirst) {
             EXPECT_TRUE(::IsWindowVisible(background)) << "No: everything stays";
         }
     }
+}
+
+// A Yes to the background's close question while the installation ran used to end the setup
+// beneath it: the splash went and released the script the installation was reading, which
+// then ended in "Application Error". The background's question now stops the installation
+// after its current file, as the wizard's does, and the program ends normally.
+TEST(Startup, CloseRequestToTheBackgroundWhileInstallingStopsAfterTheCurrentFile) {
+    const std::wstring folder = BuildPath(L"startup-runs/background-installing-app");
+    DeleteTree(folder);
+    // A first file large enough that the installation is still at it when the question comes
+    // (the window gets its messages every few megabytes).
+    const std::string firstFile = PayloadBytes(24 << 20, 1);
+    SetupRun run(
+        L"background-installing",
+        SetupFile(
+            ExamplePackage().SetFileBytes(0, firstFile).Set(Line::InstallFolder, Narrow(folder))));
+    ASSERT_TRUE(run.Started());
+    HWND background = run.WaitForWindow(kBackgroundClass, L"Ground");
+    HWND wizard = run.WaitForWindow(L"BrisomelSetupForm", nullptr);
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(wizard, nullptr);
+
+    // Welcome, folder and shortcuts pages, then "Установить" on the ready page.
+    HWND next = ShownChild(wizard, L"Button", L"Далее ->");
+    ASSERT_NE(next, nullptr);
+    const auto browseShown = [&] { return ShownChild(wizard, L"Button", L"Выбрать") != nullptr; };
+    Click(next);
+    ASSERT_TRUE(WaitUntil(browseShown)) << "not on the folder page";
+    Click(next);
+    ASSERT_TRUE(WaitUntil([&] { return !browseShown(); })) << "not on the shortcuts page";
+    Click(next);
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(next) == L"Установить"; }))
+        << "not on the ready page: " << ToUtf8(TextOf(next));
+    Click(next);
+    // The installing page hides the button before the installation starts.
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(next); }));
+    ::PostMessageW(background, WM_CLOSE, 0, 0);
+
+    HWND box = run.WaitForWindow(L"#32770", L"Прервать инсталяцию");
+    ASSERT_NE(box, nullptr) << "no question";
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), background);
+    PressButton(box, IDYES);
+
+    EXPECT_EQ(run.ExitCode(60000), 0u)
+        << (run.Window(L"#32770", L"Application Error") ? "Application Error" : "");
+    // The question may come before the first file or while it is written: either none is
+    // there or it is whole, and no later file is.
+    std::error_code absent;
+    const uintmax_t written = std::filesystem::file_size(folder + L"\\Brisomel.exe", absent);
+    EXPECT_TRUE(absent || written == firstFile.size()) << "written: " << written;
+    EXPECT_FALSE(FileExists(folder + L"\\Uninstall.exe"));
+    EXPECT_FALSE(FileExists(folder + L"\\Uninstall.ini"));
+    DeleteTree(folder);
 }
 
 TEST(Startup, BadColourLineEndsThroughApplicationError) {

@@ -29,6 +29,22 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) noexcept {
     return TRUE;
 }
 
+struct ChildSearch {
+    const wchar_t* className;
+    const std::wstring& text;
+    HWND found;
+};
+
+BOOL CALLBACK FindShownChild(HWND child, LPARAM param) noexcept {
+    auto& s = *reinterpret_cast<ChildSearch*>(param);
+    if (!::IsWindowVisible(child) || _wcsicmp(ClassOf(child).c_str(), s.className) != 0 ||
+        TextOf(child) != s.text) {
+        return TRUE;
+    }
+    s.found = child;
+    return FALSE;
+}
+
 BOOL CALLBACK CollectStaticText(HWND child, LPARAM param) noexcept {
     if (_wcsicmp(ClassOf(child).c_str(), L"Static") == 0) {
         *reinterpret_cast<std::wstring*>(param) += TextOf(child);
@@ -50,6 +66,12 @@ HWND VisibleTopLevel(DWORD processId, const wchar_t* className, const wchar_t* c
         if (::IsWindowVisible(window)) return window;
     }
     return nullptr;
+}
+
+HWND ShownChild(HWND parent, const wchar_t* className, const std::wstring& text) {
+    ChildSearch search{className, text, nullptr};
+    ::EnumChildWindows(parent, FindShownChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 std::wstring TextOf(HWND window) {

@@ -13,6 +13,10 @@ std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className,
 // The first of them that is visible, or null.
 HWND VisibleTopLevel(DWORD processId, const wchar_t* className, const wchar_t* caption = nullptr);
 
+// The first descendant of parent that is shown, of this class (compared without case) and with
+// this text; null if none.
+HWND ShownChild(HWND parent, const wchar_t* className, const std::wstring& text);
+
 // The text of any window, another process's edit box included (asked through WM_GETTEXT).
 std::wstring TextOf(HWND window);
 std::wstring ClassOf(HWND window);

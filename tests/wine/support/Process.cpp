@@ -22,7 +22,7 @@ Process::Process(const std::wstring& program, const ProcessOptions& options) {
     }
     PROCESS_INFORMATION started{};
     if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
-                          output ? TRUE : FALSE, 0, nullptr,
+                          output || options.InheritHandles ? TRUE : FALSE, 0, nullptr,
                           options.WorkingFolder.empty() ? nullptr : options.WorkingFolder.c_str(),
                           &startup, &started)) {
         ADD_FAILURE() << "cannot start " << ToUtf8(program) << ": error " << ::GetLastError();

@@ -15,6 +15,7 @@ struct ProcessOptions {
     std::wstring Arguments = {};      // after the program's quoted name
     std::wstring WorkingFolder = {};  // empty: this process's
     std::wstring OutputFile = {};     // empty: inherited; else standard output and error go there
+    bool InheritHandles = false;      // the program inherits this process's inheritable handles
 };
 
 // A started program. One still running when its owner goes is ended, so that a failed test

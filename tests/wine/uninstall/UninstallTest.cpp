@@ -2,19 +2,23 @@
 // (one in a sub-folder), registry values under HKEY_CURRENT_USER and under the machine's "Run"
 // key, the uninstall entry, a shortcut in a program group, and Uninstall.ini. The test answers
 // the uninstaller's message boxes as a person does, with real clicks, and then reads back the
-// files, the registry and the shortcuts.
+// files, the registry and the shortcuts. Junctions and symbolic links are Unix symbolic links in
+// the Wine prefix, which is what Wine shows as links; each hostile record has a canary outside
+// the installation that must survive.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/Unique.h"
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/UninstallRecord.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/FindWindows.h"
 #include "tests/wine/support/Input.h"
@@ -22,6 +26,7 @@
 #include "tests/wine/support/Process.h"
 #include "tests/wine/support/Registry.h"
 #include "tests/wine/support/Screenshot.h"
+#include "tests/wine/support/UnixCommand.h"
 #include "tests/wine/support/Utf8.h"
 #include "tests/wine/support/Wait.h"
 
@@ -33,7 +38,8 @@ constexpr wchar_t kUninstallList[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVers
 constexpr wchar_t kProgramFile[] = L"BrisomelTest.exe";
 
 // Exit codes of Uninstall.exe.
-constexpr DWORD kRemoved = 0, kNothingRemoved = 1, kCancelled = 2, kPartlyRemoved = 3, kBusy = 4;
+constexpr DWORD kRemoved = 0, kNothingRemoved = 1, kCancelled = 2, kSomeLeft = 3, kBusy = 4,
+                kRemovedSkipping = 5;
 
 std::string Cp1251(const std::wstring& text) {
     return EncodeCp1251(std::u16string(text.begin(), text.end()));
@@ -187,7 +193,7 @@ struct Installation {
     std::wstring UserFile;
 };
 
-// Started in C:\\, as from a shortcut, so that nothing holds the install folder open. One still
+// Process in C:\\, as from a shortcut, so that nothing holds the install folder open. One still
 // running when the test is over is ended, so that a failed test cannot hold the uninstaller's
 // single-run lock for the next.
 Process Start(const std::wstring& program, const std::wstring& arguments = {}) {
@@ -227,6 +233,116 @@ void Press(HWND box, int button) {
         WaitUntil([&] { return !IsWindow(box); }, kWaitMilliseconds / 3);
     }
     EXPECT_FALSE(IsWindow(box)) << "the box stays after the click";
+}
+
+// A Unix symbolic link in the prefix, which Wine shows as a junction (to a folder) or a
+// symbolic link (to a file); removed again, never what it points to.
+class UnixLink {
+public:
+    UnixLink(const std::wstring& link, const std::wstring& target)
+        : link_(link), unixLink_(UnixPath(link)) {
+        const std::string unixTarget = UnixPath(target);
+        EXPECT_FALSE(unixLink_.empty() || unixTarget.empty()) << ToUtf8(link);
+        EXPECT_EQ(RunUnix("/bin/ln -s " + ShellQuote(unixTarget) + " " + ShellQuote(unixLink_)), 0);
+        EXPECT_TRUE(WaitUntil([&] { return FileExists(link_); })) << "no link " << ToUtf8(link);
+    }
+    UnixLink(const UnixLink&) = delete;
+    UnixLink& operator=(const UnixLink&) = delete;
+    ~UnixLink() {
+        RunUnix("/bin/rm -f " + ShellQuote(unixLink_));
+        EXPECT_TRUE(WaitUntil([&] { return !FileExists(link_); }))
+            << "the link stays: " << ToUtf8(link_);
+    }
+
+private:
+    std::wstring link_;
+    std::string unixLink_;
+};
+
+// A folder outside every installation with one file in it, which no record may take.
+class Canary {
+public:
+    explicit Canary(const std::wstring& folder, const std::wstring& name = L"canary.txt")
+        : Folder(folder), File(folder + L"\\" + name) {
+        CreateDirectoryW(Folder.c_str(), nullptr);
+        WriteFileBytes(File, kContent);
+    }
+    Canary(const Canary&) = delete;
+    Canary& operator=(const Canary&) = delete;
+    ~Canary() {
+        DeleteFileW(File.c_str());
+        RemoveDirectoryW(Folder.c_str());
+    }
+    bool Alive() const { return ReadFileBytes(File) == kContent; }
+
+    std::wstring Folder, File;
+
+private:
+    static constexpr char kContent[] = "canary";
+};
+
+// Windows deletes these at the next restart: the sources of the pairs with an empty target.
+constexpr wchar_t kSessionManager[] = L"System\\CurrentControlSet\\Control\\Session Manager";
+constexpr wchar_t kPendingOperations[] = L"PendingFileRenameOperations";
+
+std::vector<std::pair<std::wstring, std::wstring>> PendingOperations() {
+    const std::optional<RegValue> value =
+        ReadRegValue(HKEY_LOCAL_MACHINE, kSessionManager, kPendingOperations);
+    if (!value || value->Type != REG_MULTI_SZ) return {};
+    const std::wstring data(reinterpret_cast<const wchar_t*>(value->Bytes.data()),
+                            value->Bytes.size() / sizeof(wchar_t));
+    std::vector<std::wstring> strings;
+    for (size_t pos = 0; pos < data.size();) {
+        size_t end = data.find(L'\0', pos);
+        if (end == std::wstring::npos) end = data.size();
+        strings.push_back(data.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    std::vector<std::pair<std::wstring, std::wstring>> pairs;
+    for (size_t i = 0; i + 1 < strings.size() && !strings[i].empty(); i += 2)
+        pairs.push_back({strings[i], strings[i + 1]});
+    return pairs;
+}
+
+std::vector<std::wstring> DeletionsAtRestart() {
+    std::vector<std::wstring> paths;
+    for (const auto& [source, target] : PendingOperations()) {
+        if (target.empty()) paths.push_back(source);
+    }
+    return paths;
+}
+
+// Takes back what a test left to the next restart under folder, so that no later start of the
+// prefix acts on it.
+void ForgetDeletionsAtRestart(const std::wstring& folder) {
+    std::wstring kept;
+    for (const auto& [source, target] : PendingOperations()) {
+        if (source.find(folder) == std::wstring::npos) kept += source + L'\0' + target + L'\0';
+    }
+    UniqueKey key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, key.Put()),
+              ERROR_SUCCESS);
+    if (kept.empty()) {
+        RegDeleteValueW(key.Get(), kPendingOperations);
+    } else {
+        kept += L'\0';
+        RegSetValueExW(key.Get(), kPendingOperations, 0, REG_MULTI_SZ,
+                       reinterpret_cast<const BYTE*>(kept.data()),
+                       static_cast<DWORD>(kept.size() * sizeof(wchar_t)));
+    }
+}
+
+std::wstring UserName() {
+    wchar_t profile[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, profile);
+    std::wstring path = profile;
+    return path.substr(path.find_last_of(L'\\') + 1);
+}
+
+std::wstring ShortPath(const std::wstring& path) {
+    wchar_t shortPath[MAX_PATH] = {};
+    DWORD length = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? shortPath : std::wstring();
 }
 
 }  // namespace
@@ -367,29 +483,358 @@ TEST(Uninstaller, ASecondStartEndsAtOnceAndNoMeansNothingIsRemoved) {
     installation.ExpectAllThere();
 }
 
+// A file in use stays with everything needed to remove it later: the entry in the list of
+// installed programs, the uninstaller and a record of only that file; Windows is asked to
+// delete it and the folder it leaves empty at the next restart. A second run, once the file is
+// free, removes the rest.
 TEST(Uninstaller, ReportsAFileInUseAndRemovesTheRest) {
     Installation installation(L"5");
     Options options;
     options.AskFirst = L"0";
     installation.Make(options);
-    UniqueFile locked(CreateFileW(installation.Files[0].c_str(), GENERIC_READ, 0, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::wstring& held = installation.Files[1];
+    UniqueFile locked(CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(locked);
+    struct Forget {
+        std::wstring Folder;
+        ~Forget() { ForgetDeletionsAtRestart(Folder); }
+    } forget{installation.Folder};
+
     Process run = Start(installation.Files[2]);
     HWND report = WaitForMessageBox(run, L"не полностью");
     ASSERT_NE(report, nullptr) << "no report of what stayed";
-    EXPECT_NE(MessageOf(report).find(installation.Files[0]), std::wstring::npos)
-        << ToUtf8(MessageOf(report));
+    std::wstring message = MessageOf(report);
+    EXPECT_NE(message.find(held), std::wstring::npos) << ToUtf8(message);
+    EXPECT_NE(message.find(L"при следующей перезагрузке"), std::wstring::npos) << ToUtf8(message);
+    EXPECT_NE(message.find(L"запустите удаление снова"), std::wstring::npos) << ToUtf8(message);
     Screenshot("uninstall-file-in-use");
     Press(report, IDOK);
-    EXPECT_EQ(run.WaitExit(), kPartlyRemoved);
-    locked.Reset();
+    EXPECT_EQ(run.WaitExit(), kSomeLeft);
 
-    EXPECT_TRUE(FileExists(installation.Files[0]));
-    EXPECT_TRUE(WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
-    EXPECT_FALSE(FileExists(installation.Files[1]));
-    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, installation.UninstallKey));
+    EXPECT_TRUE(FileExists(held));
+    EXPECT_FALSE(FileExists(installation.Files[0]));
+    EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, installation.RunValue));
     EXPECT_FALSE(FileExists(installation.Link));
+    EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, installation.UninstallKey)) << "the entry stays";
+    EXPECT_TRUE(FileExists(installation.Files[2])) << "the uninstaller stays";
+    EXPECT_FALSE(TemporaryCopyExists()) << "nothing was handed over to remove the uninstaller";
+    const UninstallRecord left =
+        ReadUninstallRecord(ReadFileBytes(installation.IniPath()).value_or(""));
+    EXPECT_EQ(left.Files, std::vector<std::string>{Cp1251(held)});
+    EXPECT_EQ(left.FileCount, "1");
+    EXPECT_TRUE(left.Values.empty());
+    EXPECT_TRUE(left.Links.empty());
+    EXPECT_EQ(left.UninstallName, Cp1251(installation.Name));
+    std::vector<std::wstring> atRestart = DeletionsAtRestart();
+    const std::wstring heldFolder = installation.Folder + L"\\Data";
+    auto scheduled = [&](const std::wstring& path) {
+        for (const std::wstring& pending : atRestart) {
+            if (pending.size() >= path.size() &&
+                pending.compare(pending.size() - path.size(), path.size(), path) == 0)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(scheduled(held)) << "the file goes at the restart";
+    EXPECT_TRUE(scheduled(heldFolder)) << "and the folder it leaves empty";
+
+    locked.Reset();
+    Process again = Start(installation.Files[2]);
+    EXPECT_EQ(again.WaitExit(), kRemoved);
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
+    installation.ExpectInstallationGone();
+}
+
+// Lines setup writes that the uninstaller cannot use: the line is reported and left alone,
+// everything else is removed.
+TEST(Uninstaller, SkipsAndReportsALineItCannotRead) {
+    Installation installation(L"6");
+    Options options;
+    options.AskFirst = L"0";
+    installation.Make(options);
+    // A program group looked up while the Programs folder was unknown.
+    std::string text = installation.IniText(options);
+    const std::string link = Cp1251(installation.Link);
+    text.replace(text.find(link), link.size(), Cp1251(L"\\Удалить.lnk"));
+    WriteFileBytes(installation.IniPath(), text);
+
+    Process run = Start(installation.Files[2]);
+    HWND report = WaitForMessageBox(run, L"Не тронуто");
+    ASSERT_NE(report, nullptr) << "no report of the line left out";
+    EXPECT_NE(MessageOf(report).find(L"в строке 27 путь «\\Удалить.lnk»"), std::wstring::npos)
+        << ToUtf8(MessageOf(report));
+    Screenshot("uninstall-line-skipped");
+    Press(report, IDOK);
+    EXPECT_EQ(run.WaitExit(), kRemovedSkipping);
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
+    for (const std::wstring& file : installation.Files)
+        EXPECT_FALSE(FileExists(file)) << ToUtf8(file);
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, installation.UninstallKey));
+    EXPECT_TRUE(FileExists(installation.Link)) << "the shortcut the record no longer names stays";
+}
+
+// Files the record names in another form than the uninstaller's own folder: an 8.3 name, a
+// path longer than MAX_PATH. Both are the installation's and go.
+TEST(Uninstaller, RemovesFilesNamedThroughAnotherFormOfTheFolder) {
+    struct Case {
+        const char* name;
+        bool deep;  // a file far below the install folder instead of the 8.3 name
+    } cases[] = {{"an 8.3 name of the install folder", false},
+                 {"a path longer than MAX_PATH", true}};
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation(L"F" + std::to_wstring(++row));
+        Options options;
+        options.AskFirst = L"0";
+        std::vector<std::wstring> deepFolders;
+        if (c.deep) {
+            std::wstring folder = installation.Folder;
+            for (int i = 0; i < 8; ++i) {
+                folder += L"\\Очень длинное имя папки номер " + std::to_wstring(i);
+                deepFolders.push_back(folder);
+            }
+            installation.Files.push_back(folder + L"\\глубоко.txt");
+            ASSERT_GT(installation.Files.back().size(), static_cast<size_t>(MAX_PATH));
+        }
+        installation.Make(options);
+        std::string text = installation.IniText(options);
+        if (c.deep) {
+            for (const std::wstring& folder : deepFolders) {
+                ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + folder).c_str(), nullptr) ||
+                            GetLastError() == ERROR_ALREADY_EXISTS);
+            }
+            WriteFileBytes(L"\\\\?\\" + installation.Files.back(), "deep");
+        } else {
+            const std::string file = Cp1251(installation.Files[0]);
+            const std::wstring shortFile = ShortPath(installation.Files[0]);
+            ASSERT_FALSE(shortFile.empty());
+            ASSERT_NE(shortFile, installation.Files[0]) << "no 8.3 name here";
+            text.replace(text.find(file), file.size(), Cp1251(shortFile));
+        }
+        WriteFileBytes(installation.IniPath(), text);
+
+        Process run = Start(installation.Files[2]);
+        EXPECT_EQ(run.WaitExit(), kRemoved)
+            << "the uninstaller says: " << ToUtf8(MessageOf(VisibleTopLevel(run.Id(), L"#32770")));
+        EXPECT_TRUE(
+            WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
+        installation.ExpectInstallationGone();
+        for (auto folder = deepFolders.rbegin(); folder != deepFolders.rend(); ++folder) {
+            EXPECT_FALSE(FileExists(L"\\\\?\\" + *folder)) << "a folder left empty is removed";
+            RemoveDirectoryW((L"\\\\?\\" + *folder).c_str());
+        }
+    }
+}
+
+// Records that would lead the removal out of the installation. Each refused record removes
+// nothing at all; a link inside a folder being removed is left alone and reported. No canary
+// outside the installation is touched.
+TEST(Uninstaller, HostileRecordsLeaveEverythingOutsideAlone) {
+    const std::wstring programData = [] {
+        wchar_t path[MAX_PATH] = {};
+        SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path);
+        return std::wstring(path);
+    }();
+    const std::wstring canaryFolder = L"C:\\Брисомель канарейка";
+
+    // Sets the record up for one row; what it returns is taken down after the row.
+    struct Arrangement {
+        std::vector<std::unique_ptr<Canary>> Canaries;
+        std::vector<std::unique_ptr<UnixLink>> Links;
+        std::vector<std::wstring> Folders;  // removed last, innermost first
+        std::wstring OtherEntry;            // an uninstall entry of another program
+        std::wstring ExpectGone;            // a file of the data folder that must go
+        ~Arrangement() {
+            Links.clear();
+            Canaries.clear();
+            for (const std::wstring& folder : Folders) RemoveDirectoryW(folder.c_str());
+            if (!OtherEntry.empty()) RegDeleteTreeW(HKEY_LOCAL_MACHINE, OtherEntry.c_str());
+        }
+        Canary& AddCanary(const std::wstring& folder) {
+            Canaries.push_back(std::make_unique<Canary>(folder));
+            return *Canaries.back();
+        }
+    };
+    using Arrange = void (*)(Arrangement&, Installation&, Options&, const std::wstring& programData,
+                             const std::wstring& canaryFolder);
+    struct Case {
+        const char* name;
+        Arrange arrange;
+        const wchar_t* words;  // in the message
+        DWORD exitCode;
+    } cases[] = {
+        {"a link at the data folder",
+         [](Arrangement& a, Installation&, Options& o, const std::wstring& data,
+            const std::wstring& canary) {
+             a.AddCanary(canary);
+             o.DataFolder = data + L"\\Брисомель ссылка";
+             a.Links.push_back(std::make_unique<UnixLink>(o.DataFolder, canary));
+         },
+         L"через ссылку", kNothingRemoved},
+        {"a link at a parent of the data folder",
+         [](Arrangement& a, Installation&, Options& o, const std::wstring& data,
+            const std::wstring& canary) {
+             a.Folders.push_back(canary);
+             CreateDirectoryW(canary.c_str(), nullptr);
+             a.AddCanary(canary + L"\\Данные");
+             a.Links.push_back(std::make_unique<UnixLink>(data + L"\\Брисомель родитель", canary));
+             o.DataFolder = data + L"\\Брисомель родитель\\Данные";
+         },
+         L"через ссылку", kNothingRemoved},
+        {"a link inside the data folder",
+         [](Arrangement& a, Installation&, Options& o, const std::wstring& data,
+            const std::wstring& canary) {
+             a.AddCanary(canary);
+             o.DataFolder = data + L"\\Брисомель дерево";
+             a.Folders.push_back(o.DataFolder);
+             CreateDirectoryW(o.DataFolder.c_str(), nullptr);
+             a.ExpectGone = o.DataFolder + L"\\свой.dat";
+             WriteFileBytes(a.ExpectGone, "data");
+             a.Links.push_back(std::make_unique<UnixLink>(o.DataFolder + L"\\внутри", canary));
+         },
+         L"внутри» — ссылка", kRemovedSkipping},
+        {"a link at the folder of a file of the installation",
+         [](Arrangement& a, Installation& i, Options&, const std::wstring&,
+            const std::wstring& canary) {
+             a.AddCanary(canary);
+             a.Canaries.push_back(std::make_unique<Canary>(canary, L"skin.bmp"));
+             DeleteFileW(i.Files[1].c_str());
+             RemoveDirectoryW((i.Folder + L"\\Data").c_str());
+             a.Links.push_back(std::make_unique<UnixLink>(i.Folder + L"\\Data", canary));
+         },
+         L"через ссылку", kRemovedSkipping},
+        {"a network path",
+         [](Arrangement& a, Installation&, Options& o, const std::wstring& data,
+            const std::wstring&) {
+             Canary& canary = a.AddCanary(data + L"\\Брисомель сеть");
+             o.DataFolder = L"\\\\localhost\\C$" + canary.Folder.substr(2);
+         },
+         L"сетевой путь", kNothingRemoved},
+        {"the legacy profiles junction",
+         [](Arrangement& a, Installation&, Options& o, const std::wstring&, const std::wstring&) {
+             wchar_t profile[MAX_PATH] = {};
+             SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, profile);
+             std::wstring profiles = profile;
+             profiles.resize(profiles.find_last_of(L'\\'));
+             Canary& canary = a.AddCanary(std::wstring(profile) + L"\\Брисомель в профиле");
+             a.Links.push_back(std::make_unique<UnixLink>(L"C:\\Documents and Settings", profiles));
+             o.DataFolder = L"C:\\Documents and Settings\\" + UserName() + L"\\" +
+                            canary.Folder.substr(canary.Folder.find_last_of(L'\\') + 1);
+         },
+         L"через ссылку", kNothingRemoved},
+        {"another user's profile",
+         [](Arrangement& a, Installation&, Options& o, const std::wstring&, const std::wstring&) {
+             const std::wstring other = L"C:\\users\\Брисомель другой";
+             a.Folders = {other + L"\\AppData\\Roaming", other + L"\\AppData", other};
+             for (auto it = a.Folders.rbegin(); it != a.Folders.rend(); ++it)
+                 CreateDirectoryW(it->c_str(), nullptr);
+             o.DataFolder = a.AddCanary(other + L"\\AppData\\Roaming\\Часы").Folder;
+         },
+         L"другого пользователя", kNothingRemoved},
+        {"another program's folder in ProgramData",
+         [](Arrangement& a, Installation&, Options& o, const std::wstring& data,
+            const std::wstring&) {
+             o.DataFolder = a.AddCanary(data + L"\\Брисомель другая программа").Folder;
+             a.OtherEntry = kUninstallList + std::wstring(L"Брисомель другая программа");
+             SetRegString(HKEY_LOCAL_MACHINE, a.OtherEntry, L"InstallLocation", o.DataFolder);
+         },
+         L"другой установленной программы", kNothingRemoved},
+        {"another program's folder in Program Files",
+         [](Arrangement& a, Installation&, Options& o, const std::wstring&, const std::wstring&) {
+             o.DataFolder = a.AddCanary(L"C:\\Program Files\\Брисомель другая").Folder;
+         },
+         L"другой программы", kNothingRemoved},
+        {"an 8.3 name of Program Files",
+         [](Arrangement& a, Installation& i, Options& o, const std::wstring&, const std::wstring&) {
+             a.AddCanary(i.Folder + L" канарейка");
+             o.DataFolder = ShortPath(L"C:\\Program Files");
+             EXPECT_NE(o.DataFolder, L"C:\\Program Files") << "no 8.3 name here";
+         },
+         L"папка системы", kNothingRemoved},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation(L"H" + std::to_wstring(++row));
+        Options options;
+        options.AskFirst = L"0";
+        installation.Make(options);
+        Arrangement arrangement;
+        c.arrange(arrangement, installation, options, programData, canaryFolder);
+        WriteFileBytes(installation.IniPath(), installation.IniText(options));
+
+        Process run = Start(installation.Files[2]);
+        HWND box = WaitForMessageBox(run, c.words);
+        EXPECT_NE(box, nullptr) << "no message with \"" << ToUtf8(c.words) << "\", but: "
+                                << ToUtf8(MessageOf(VisibleTopLevel(run.Id(), L"#32770")));
+        if (box) {
+            if (c.exitCode == kNothingRemoved) {
+                EXPECT_NE(MessageOf(box).find(L"Ничего не удалено"), std::wstring::npos)
+                    << ToUtf8(MessageOf(box));
+            }
+            Screenshot("uninstall-hostile-" + std::to_string(row));
+            Press(box, IDOK);
+        }
+        EXPECT_EQ(run.WaitExit(), c.exitCode);
+        for (const auto& canary : arrangement.Canaries)
+            EXPECT_TRUE(canary->Alive()) << "canary " << ToUtf8(canary->File);
+        if (c.exitCode == kNothingRemoved) {
+            EXPECT_TRUE(FileExists(installation.Files[0]));
+            EXPECT_TRUE(FileExists(installation.Link));
+            EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, installation.UninstallKey));
+        } else {
+            EXPECT_TRUE(
+                WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
+            EXPECT_FALSE(FileExists(installation.Files[0]));
+            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, installation.UninstallKey));
+            if (!arrangement.ExpectGone.empty()) {
+                EXPECT_FALSE(FileExists(arrangement.ExpectGone));
+            }
+        }
+    }
+}
+
+// The copy that deletes the uninstaller acts only on the process that handed itself over, and
+// only on that process's own program file.
+TEST(Uninstaller, TheCopyActsOnlyOnTheProcessThatHandedItselfOver) {
+    const std::wstring folder = TempFolder() + L"Брисомель копия";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring copy = folder + L"\\uni0000.tmp";
+    ASSERT_TRUE(CopyFileW(WindowsPath(UNINSTALL_EXE).c_str(), copy.c_str(), FALSE));
+    Canary victim(folder + L"\\жертва");
+
+    // A process that has ended, whose program file is not the victim.
+    Process ended = Start(WindowsPath(TEST_PROGRAM_EXE));
+    ASSERT_TRUE(WaitUntil([&] { return VisibleTopLevel(ended.Id(), L"UninstallTestProgram"); },
+                          kWaitMilliseconds));
+    ended.Terminate();
+    ASSERT_TRUE(ended.HasEnded());
+    UniqueHandle signalled(CreateEventW(nullptr, TRUE, TRUE, nullptr));
+
+    struct Case {
+        const char* name;
+        HANDLE handle;
+    } cases[] = {
+        {"an event, not a process", signalled.Get()},
+        {"a process whose file it is not", ended.Handle()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HANDLE inherited = nullptr;
+        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), c.handle, GetCurrentProcess(), &inherited,
+                                    0, TRUE, DUPLICATE_SAME_ACCESS));
+        UniqueHandle owned(inherited);
+        Process remover(
+            copy, {.Arguments = L"/remove-after " +
+                                std::to_wstring(reinterpret_cast<ULONG_PTR>(inherited)) + L" \"" +
+                                victim.File + L"\"",
+                   .InheritHandles = true});
+        EXPECT_EQ(remover.WaitExit(), 1u);
+        EXPECT_TRUE(victim.Alive());
+    }
+    DeleteFileW(copy.c_str());
 }
 
 TEST(Uninstaller, ClosesTheProgramFirstOrStopsWhenItStaysOpen) {

@@ -1,15 +1,12 @@
-// The setup program's entry point: the application window, the splash with the package
-// loader, the background and the wizard, then the message loop until the splash closes.
+// The setup program's entry point: the process settings, then SetupApp builds the windows and
+// runs the message loop until the splash closes.
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
 
 #include "common/Unique.h"
 #include "setup/SetupApp_win.h"
-#include "setup/package/BackgroundWindow_win.h"
-#include "setup/package/ErrorReport_win.h"
-#include "setup/package/InstallerState_win.h"
-#include "setup/package/Splash_win.h"
+#include "setup/controls/ErrorReport_win.h"
 
 namespace {
 
@@ -26,19 +23,6 @@ void RestrictDllSearch() {
     }
 }
 
-// The window that carries the taskbar entry "Setup" and owns every other window; it shows
-// nothing itself, and hands the activation on to the window the user works with.
-void BuildApplicationWindow() {
-    Window& form = ApplicationForm();
-    form.Create(nullptr, L"SetupApplication", "Setup", 0, 0, WindowFrame::None);
-    form.CenterOnScreen();
-    form.onActivate = [&form] {
-        HWND popup = ::GetLastActivePopup(form.Handle());
-        if (popup != form.Handle() && ::IsWindowVisible(popup)) ::SetActiveWindow(popup);
-    };
-    ::ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
-}
-
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -49,13 +33,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
         ::InitCommonControlsEx(&controls);
 
-        BuildApplicationWindow();
-        BuildSplash(ApplicationWindow());
-        BuildBackground(ApplicationWindow());
-        BuildSetupForm(ApplicationWindow());
-        RunMessageLoop();
-        // The owned windows go with the application window.
-        ApplicationForm().Destroy();
+        SetupApp app;
+        app.Run();
     } catch (...) {
         ReportCurrentException();
     }

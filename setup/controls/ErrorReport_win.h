@@ -1,5 +1,7 @@
 // The setup program's last-resort error report: a task-modal "Application Error" box with
-// the error's message, then the end of the process with exit code 1.
+// the error's message, then the end of the process with exit code 1. Every window procedure
+// and timer callback of the control layer ends an exception here, so none unwinds through
+// the system.
 #pragma once
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "setup/package/ErrorReport_win.h"
+#include "setup/controls/ErrorReport_win.h"
 
 #include <windows.h>
 

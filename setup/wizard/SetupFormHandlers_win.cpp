@@ -1,26 +1,21 @@
-// The wizard's handlers: filling the pages from the script, the page transitions, the
-// summary, the installing and finish pages and the close question.
-#include "setup/SetupApp_win.h"
+// SetupForm's handlers: filling the pages from the script, the page transitions, the summary,
+// and the installing and finish pages.
 #include "setup/engine/Folders_win.h"
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/Installation_win.h"
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/FontBlock.h"
 #include "setup/package/format/PackageScript.h"
 #include "setup/package/format/SetupError.h"
 #include "setup/package/format/ValueForms.h"
 #include "setup/wizard/FolderChooser_win.h"
 #include "setup/wizard/LaunchCommand_win.h"
-#include "setup/wizard/LicenseFont.h"
 #include "setup/wizard/SetupForm_win.h"
 #include "setup/wizard/ShortcutBoxes.h"
 #include "setup/wizard/Summary.h"
 #include "setup/wizard/WizardTexts.h"
 
 namespace {
-
-const std::string& Header(int line) {
-    return Script().Header(line);
-}
 
 SummaryBox BoxState(const CheckBox& box) {
     return {box.IsChecked(), box.IsVisible()};
@@ -35,7 +30,7 @@ void PlaceBox(CheckBox& box, const ShortcutBox& layout) {
 }  // namespace
 
 PageFlags SetupForm::Flags() const {
-    return FlagsFromHeader(Header(30), Header(53));
+    return FlagsFromHeader(Header(Line::ShowLicense), Header(Line::CreateShortcuts));
 }
 
 Panel& SetupForm::PagePanel(Page page) {
@@ -65,41 +60,41 @@ void SetupForm::SetHeader(Page page) {
 }
 
 void SetupForm::PrepareWizard() {
-    PackageScript& script = Script();
-    if (IsFlagOn(Header(40))) {
-        LaunchCommand(ExpandPathMacro(Header(41), FolderEdit.Text()), Header(42));
+    if (IsFlagOn(Header(Line::RunAtStart))) {
+        LaunchCommand(ExpandPathMacro(Header(Line::StartProgram), FolderEdit.Text()),
+                      Header(Line::StartParameters));
     }
-    Form.SetText(Header(26));
+    Form.SetText(Header(Line::WizardCaption));
 
-    ProgramNameTexts texts = BuildProgramNameTexts(Header(28));
+    ProgramNameTexts texts = BuildProgramNameTexts(Header(Line::ProgramName));
     WelcomeTitle.SetText(texts.WelcomeTitle);
     WelcomeText.SetText(texts.WelcomeText);
     FolderText.SetText(texts.FolderText);
     ProgressText.SetText(texts.ProgressText);
     FinishText.SetText(texts.FinishText);
 
-    LicenseMemo.SetText(script.LicenseText);
-    LicenseFont font = LicenseFontFromHeader(script);
-    LicenseMemo.SetFont({font.Face, font.CellHeight, font.CharSet, font.Bold, font.Italic,
-                         font.Underline, font.StrikeOut});
+    LicenseMemo.SetText(script_.LicenseText);
+    const FontBlock font = ReadFontBlock(script_, Line::LicenseFontSize);
+    LicenseMemo.SetFont(FontSpecOf(font));
     LicenseMemo.SetTextColor(font.Color);
 
-    // Later readers of line 58 see the expanded folder.
-    script.HeaderLines.at(58) = ExpandPathMacro(Header(58), FolderEdit.Text());
-    FolderEdit.SetText(Header(58));
-    GroupEdit.SetText(Header(29));
-    CompanyLabel.SetText(Header(27) + " ");
+    // Later readers of the install folder line see the expanded folder.
+    script_.Header(Line::InstallFolder) =
+        ExpandPathMacro(Header(Line::InstallFolder), FolderEdit.Text());
+    FolderEdit.SetText(Header(Line::InstallFolder));
+    GroupEdit.SetText(Header(Line::ProgramGroup));
+    CompanyLabel.SetText(Header(Line::AuthorText) + " ");
     CompanyLabel.Hide();
 
-    if (IsFlagOn(Header(53))) PrepareShortcutBoxes();
-    RunCheck.SetVisible(IsFlagOn(Header(46)));
-    ReadmeCheck.SetVisible(IsFlagOn(Header(51)));
+    if (IsFlagOn(Header(Line::CreateShortcuts))) PrepareShortcutBoxes();
+    RunCheck.SetVisible(IsFlagOn(Header(Line::OfferRunCheck)));
+    ReadmeCheck.SetVisible(IsFlagOn(Header(Line::OfferReadmeCheck)));
     PageStep = 0;
 }
 
 void SetupForm::PrepareShortcutBoxes() {
     ShortcutBoxLayout layout =
-        LayoutShortcutBoxes(Script().ShortcutLines, ParseInteger(Header(54)));
+        LayoutShortcutBoxes(script_, ParseInteger(Header(Line::ShortcutCount)));
     PlaceBox(ProgramsCheck, layout.Programs);
     PlaceBox(StartMenuCheck, layout.StartMenu);
     PlaceBox(DesktopCheck, layout.Desktop);
@@ -224,7 +219,7 @@ void SetupForm::ShowReadyPage() {
 }
 
 void SetupForm::BuildSummary() {
-    SummaryChoices choices{FolderEdit.Text(),        IsFlagOn(Header(53)),
+    SummaryChoices choices{FolderEdit.Text(),        IsFlagOn(Header(Line::CreateShortcuts)),
                            GroupEdit.Text(),         BoxState(ProgramsCheck),
                            BoxState(StartMenuCheck), BoxState(DesktopCheck),
                            BoxState(TaskbarCheck)};
@@ -240,10 +235,10 @@ void SetupForm::ShowProgressPage() {
     KeepFocus();
 
     installing_ = true;
-    RunInstallation(Script(), *this);
+    RunInstallation(script_, *this, packageCopy_);
     installing_ = false;
     if (closeConfirmed_) {
-        EndSetup();
+        if (onEnd) onEnd();
         return;
     }
     // The installation moves the wizard on as its last step; should it return without doing
@@ -267,26 +262,4 @@ void SetupForm::ShowFinishPage() {
     NextButton.Focus();
     NextButton.SetText(kFinishCaption);
     CancelButton.Hide();
-}
-
-bool SetupForm::ConfirmClose() {
-    if (!IsOnFinish()) {
-        int answer =
-            MessageBoxW(Form.Handle(),
-                        L"Инсталляция не завершена. Если Вы выйдете, программа не будет\r\n"
-                        L"инсталлирована.\r\n\r\nВы можете завершить инсталяцию позже."
-                        L"\r\n\r\nВыйти?",
-                        L"Прервать инсталяцию", MB_YESNO | MB_ICONINFORMATION);
-        if (answer != IDYES) return false;
-        if (installing_) {
-            // The installation stops after its current file; the controls it uses must stay
-            // until it has returned, so the window is only hidden now and the program ends then.
-            closeConfirmed_ = true;
-            Form.Hide();
-            HideBackground();
-            return false;
-        }
-    }
-    EndSetup();
-    return true;
 }

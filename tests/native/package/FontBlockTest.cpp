@@ -1,7 +1,8 @@
+// The eight lines of a font block, read here through the licence text's block.
 #include <gtest/gtest.h>
 
+#include "setup/package/format/FontBlock.h"
 #include "setup/package/format/SetupError.h"
-#include "setup/wizard/LicenseFont.h"
 #include "tests/support/ScriptBuilder.h"
 
 namespace {
@@ -21,7 +22,7 @@ PackageScript ScriptWithFont(const char* size, const char* color, const char* ch
 
 }  // namespace
 
-TEST(LicenseFont, ReadsSizeColourAndStyleFromTheHeader) {
+TEST(FontBlock, ReadsSizeColourAndStyleFromTheHeader) {
     struct Case {
         const char* size;
         const char* color;
@@ -36,12 +37,13 @@ TEST(LicenseFont, ReadsSizeColourAndStyleFromTheHeader) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("size ") + c.size);
-        LicenseFont font = LicenseFontFromHeader(ScriptWithFont(c.size, c.color, "204"));
+        FontBlock font =
+            ReadFontBlock(ScriptWithFont(c.size, c.color, "204"), Line::LicenseFontSize);
         EXPECT_EQ(font.CellHeight, c.height);
         EXPECT_EQ(font.Color.IsSystem, c.systemColor);
         EXPECT_EQ(font.Color.Value, c.colorValue);
         EXPECT_EQ(font.Face, "Arial");
-        EXPECT_EQ(font.CharSet, 204);
+        EXPECT_EQ(font.Charset, 204);
         EXPECT_TRUE(font.Bold);
         EXPECT_FALSE(font.Italic);
         EXPECT_FALSE(font.Underline);
@@ -49,7 +51,7 @@ TEST(LicenseFont, ReadsSizeColourAndStyleFromTheHeader) {
     }
 }
 
-TEST(LicenseFont, BadIntegerLinesFailWithTheConversionMessage) {
+TEST(FontBlock, BadIntegerLinesFailWithTheConversionMessage) {
     struct Case {
         const char* size;
         const char* color;
@@ -63,7 +65,7 @@ TEST(LicenseFont, BadIntegerLinesFailWithTheConversionMessage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         try {
-            LicenseFontFromHeader(ScriptWithFont(c.size, c.color, c.charSet));
+            ReadFontBlock(ScriptWithFont(c.size, c.color, c.charSet), Line::LicenseFontSize);
             ADD_FAILURE() << "no error";
         } catch (const SetupError& e) {
             EXPECT_STREQ(e.what(), c.message);

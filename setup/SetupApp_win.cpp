@@ -1,0 +1,93 @@
+#include "setup/SetupApp_win.h"
+
+#include "setup/package/LoadPackage_win.h"
+#include "setup/package/Splash_win.h"
+#include "setup/package/format/ValueForms.h"
+
+SetupApp::SetupApp() {
+    BuildApplicationWindow();
+    const HWND owner = applicationWindow_.Handle();
+
+    BuildSplash(installer_, owner);
+    installer_.LoadTimer.onTick = [this] { RunLoadSequence(); };
+
+    background_.Build(owner);
+    background_.Form.onCloseQuery = [this] { return ConfirmClose(background_.Form); };
+    background_.BackgroundPanel.onClick = [this] { ShowWizard(); };
+
+    SetupForm& wizard = wizard_.emplace(owner, installer_.Lists, installer_.Copy);
+    wizard.Form.onCloseQuery = [this, &wizard] { return ConfirmClose(wizard.Form); };
+    wizard.onFinishActions = [this] { background_.Form.Hide(); };
+    wizard.onEnd = [this] { EndSetup(); };
+}
+
+void SetupApp::Run() {
+    RunMessageLoop();
+    // The owned windows go with the application window.
+    applicationWindow_.Destroy();
+}
+
+// The window that carries the taskbar entry "Setup" and owns every other window; it shows
+// nothing itself, and hands the activation on to the window the user works with.
+void SetupApp::BuildApplicationWindow() {
+    Window& form = applicationWindow_;
+    form.Create(nullptr, L"SetupApplication", "Setup", 0, 0, WindowFrame::None);
+    form.CenterOnScreen();
+    form.onActivate = [&form] {
+        HWND popup = ::GetLastActivePopup(form.Handle());
+        if (popup != form.Handle() && ::IsWindowVisible(popup)) ::SetActiveWindow(popup);
+    };
+    ::ShowWindow(form.Handle(), SW_SHOWNOACTIVATE);
+}
+
+void SetupApp::RunLoadSequence() {
+    installer_.LoadTimer.Stop();
+    try {
+        installer_.Copy = LoadPackage(installer_.Lists);
+    } catch (...) {
+        // Every failure of the load is the one damaged-package message. The end is not a
+        // success: the exit code says so.
+        ::MessageBoxW(nullptr, L"Данные повреждены или отсутствуют!", L"Ошибка",
+                      MB_OK | MB_ICONERROR);
+        ::ExitProcess(kDamagedPackageExitCode);
+    }
+    installer_.SplashWindow.Hide();
+    if (IsFlagOn(installer_.Lists.Header(Line::ShowBackground))) {
+        background_.Form.Maximize();
+        background_.ApplyBackgroundSettings(installer_.Lists);
+        background_.Form.Show();
+        background_.Form.BringToFront();
+    }
+    ShowWizard();
+}
+
+void SetupApp::ShowWizard() {
+    wizard_->Form.Show();
+    wizard_->Form.BringToFront();
+}
+
+bool SetupApp::ConfirmClose(const Window& asking) {
+    SetupForm& wizard = *wizard_;
+    if (!wizard.IsOnFinish()) {
+        const int answer = ::MessageBoxW(
+            asking.Handle(),
+            L"Инсталляция не завершена. Если Вы выйдете, программа не будет\r\nинсталлирована."
+            L"\r\n\r\nВы можете завершить инсталяцию позже.\r\n\r\nВыйти?",
+            L"Прервать инсталяцию", MB_YESNO | MB_ICONINFORMATION);
+        if (answer != IDYES) return false;
+        if (wizard.IsInstalling()) {
+            // The installation stops after its current file; the controls it uses must stay
+            // until it has returned, so the windows are only hidden now and the wizard ends the
+            // setup then.
+            wizard.AbandonInstallation();
+            background_.Form.Hide();
+            return false;
+        }
+    }
+    EndSetup();
+    return true;
+}
+
+void SetupApp::EndSetup() {
+    installer_.SplashWindow.RequestClose();
+}
