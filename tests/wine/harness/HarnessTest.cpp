@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "tests/wine/support/Files.h"
+#include "tests/wine/support/FindWindows.h"
 #include "tests/wine/support/Paths.h"
 #include "tests/wine/support/Process.h"
 #include "tests/wine/support/UnixCommand.h"
@@ -80,4 +81,25 @@ TEST(Harness, ProcessesReportTheirExitCode) {
     EXPECT_EQ(waiting.WaitExit(200), std::nullopt) << "still running";
     waiting.Terminate();
     EXPECT_TRUE(waiting.HasEnded());
+}
+
+TEST(Harness, ChildWindowsByClassAndShownText) {
+    HWND top = ::CreateWindowExW(0, L"STATIC", L"top", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(top, nullptr);
+    const auto child = [](HWND parent, const wchar_t* className, const wchar_t* text, bool shown) {
+        return ::CreateWindowExW(0, className, text, WS_CHILD | (shown ? WS_VISIBLE : 0), 0, 0, 10,
+                                 10, parent, nullptr, nullptr, nullptr);
+    };
+    HWND hidden = child(top, L"BUTTON", L"OK", false);
+    HWND panel = child(top, L"STATIC", L"panel", true);
+    HWND inner = child(panel, L"Button", L"OK", true);
+    ::ShowWindow(top, SW_SHOWNA);
+
+    EXPECT_EQ(ChildWindows(top, L"button"), (std::vector<HWND>{hidden, inner}))
+        << "any case, children of children too";
+    EXPECT_EQ(ChildWindows(top), (std::vector<HWND>{hidden, panel, inner}));
+    EXPECT_EQ(ShownChild(top, L"Button", L"OK"), inner) << "the hidden one is passed over";
+    EXPECT_EQ(ShownChild(top, L"Button", L"Cancel"), nullptr);
+    ::DestroyWindow(top);
 }

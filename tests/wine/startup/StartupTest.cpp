@@ -276,15 +276,7 @@ TEST(Startup, BackgroundCoversTheScreenWithItsGradientAndLabels) {
         EXPECT_LE(GetBValue(last), 6) << std::hex << last;
 
         // Label1 at (8, 8) and Label2 near the bottom, on the panel inside its border.
-        std::vector<HWND> labels;
-        ::EnumChildWindows(
-            background,
-            [](HWND child, LPARAM param) -> BOOL {
-                if (ClassOf(child) == L"SetupLabel")
-                    reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&labels));
+        const std::vector<HWND> labels = ChildWindows(background, L"SetupLabel");
         ASSERT_EQ(labels.size(), 2u);
         RECT label1{}, label2{};
         ::GetWindowRect(labels[0], &label1);

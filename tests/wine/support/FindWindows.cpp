@@ -31,23 +31,13 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) noexcept {
 
 struct ChildSearch {
     const wchar_t* className;
-    const std::wstring& text;
-    HWND found;
+    std::vector<HWND> found;
 };
 
-BOOL CALLBACK FindShownChild(HWND child, LPARAM param) noexcept {
+BOOL CALLBACK CollectChild(HWND child, LPARAM param) noexcept {
     auto& s = *reinterpret_cast<ChildSearch*>(param);
-    if (!::IsWindowVisible(child) || _wcsicmp(ClassOf(child).c_str(), s.className) != 0 ||
-        TextOf(child) != s.text) {
-        return TRUE;
-    }
-    s.found = child;
-    return FALSE;
-}
-
-BOOL CALLBACK CollectStaticText(HWND child, LPARAM param) noexcept {
-    if (_wcsicmp(ClassOf(child).c_str(), L"Static") == 0) {
-        *reinterpret_cast<std::wstring*>(param) += TextOf(child);
+    if (!s.className || _wcsicmp(ClassOf(child).c_str(), s.className) == 0) {
+        s.found.push_back(child);
     }
     return TRUE;
 }
@@ -68,10 +58,17 @@ HWND VisibleTopLevel(DWORD processId, const wchar_t* className, const wchar_t* c
     return nullptr;
 }
 
-HWND ShownChild(HWND parent, const wchar_t* className, const std::wstring& text) {
-    ChildSearch search{className, text, nullptr};
-    ::EnumChildWindows(parent, FindShownChild, reinterpret_cast<LPARAM>(&search));
+std::vector<HWND> ChildWindows(HWND parent, const wchar_t* className) {
+    ChildSearch search{className, {}};
+    ::EnumChildWindows(parent, CollectChild, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND ShownChild(HWND parent, const wchar_t* className, const std::wstring& text) {
+    for (HWND child : ChildWindows(parent, className)) {
+        if (::IsWindowVisible(child) && TextOf(child) == text) return child;
+    }
+    return nullptr;
 }
 
 std::wstring TextOf(HWND window) {
@@ -93,7 +90,7 @@ std::wstring ClassOf(HWND window) {
 
 std::wstring DialogText(HWND dialog) {
     std::wstring text;
-    ::EnumChildWindows(dialog, CollectStaticText, reinterpret_cast<LPARAM>(&text));
+    for (HWND label : ChildWindows(dialog, L"Static")) text += TextOf(label);
     return text;
 }
 

@@ -13,8 +13,10 @@ std::vector<HWND> TopLevelWindows(DWORD processId, const wchar_t* className,
 // The first of them that is visible, or null.
 HWND VisibleTopLevel(DWORD processId, const wchar_t* className, const wchar_t* caption = nullptr);
 
-// The first descendant of parent that is shown, of this class (compared without case) and with
-// this text; null if none.
+// The descendants of parent with one class (compared without case; null: any), each window
+// before its own children.
+std::vector<HWND> ChildWindows(HWND parent, const wchar_t* className = nullptr);
+// The first of them that is shown and has this text; null if none.
 HWND ShownChild(HWND parent, const wchar_t* className, const std::wstring& text);
 
 // The text of any window, another process's edit box included (asked through WM_GETTEXT).

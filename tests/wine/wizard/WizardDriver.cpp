@@ -16,25 +16,6 @@ Process StartSetup(const std::wstring& setupFile, const std::wstring& workingFol
                                                     : workingFolder});
 }
 
-struct ControlSearch {
-    HWND top;
-    POINT at;
-    HWND found;
-};
-
-// Nothing may unwind through the system's call.
-BOOL CALLBACK FindControlAt(HWND child, LPARAM param) noexcept {
-    auto* s = reinterpret_cast<ControlSearch*>(param);
-    RECT rect{};
-    GetWindowRect(child, &rect);
-    POINT corner{rect.left, rect.top};
-    ScreenToClient(s->top, &corner);
-    if (corner.x == s->at.x && corner.y == s->at.y && IsWindowVisible(child)) {
-        s->found = child;  // the last match is the innermost
-    }
-    return TRUE;
-}
-
 }  // namespace
 
 std::wstring FreshFolder(const std::wstring& name) {
@@ -121,9 +102,17 @@ HWND SetupRun::WaitTopLevel(const std::wstring& caption, DWORD timeoutMs) const 
 }
 
 HWND ControlAt(HWND top, int x, int y) {
-    ControlSearch search{top, {x, y}, nullptr};
-    EnumChildWindows(top, FindControlAt, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    HWND found = nullptr;
+    for (HWND child : ChildWindows(top)) {
+        RECT rect{};
+        GetWindowRect(child, &rect);
+        POINT corner{rect.left, rect.top};
+        ScreenToClient(top, &corner);
+        if (corner.x == x && corner.y == y && IsWindowVisible(child)) {
+            found = child;  // the last match is the innermost
+        }
+    }
+    return found;
 }
 
 bool CopyTo(const std::wstring& from, const std::wstring& to) {
