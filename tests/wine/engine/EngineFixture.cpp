@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "common/Unique.h"
 #include "setup/package/format/Cp1251.h"
 #include "setup/package/format/WideText_win.h"
 
@@ -94,16 +93,6 @@ ShellFoldersRedirect::ShellFoldersRedirect(const wchar_t* name) {
 }
 
 ShellFoldersRedirect::~ShellFoldersRedirect() {
-    for (const auto& s : saved_) {
-        UniqueKey handle;
-        ::RegOpenKeyExW(HKEY_CURRENT_USER, s.Key.c_str(), 0, KEY_SET_VALUE, handle.Put());
-        if (s.Value) {
-            ::RegSetValueExW(handle.Get(), s.Name.c_str(), 0, s.Value->Type,
-                             reinterpret_cast<const BYTE*>(s.Value->Bytes.data()),
-                             static_cast<DWORD>(s.Value->Bytes.size()));
-        } else {
-            ::RegDeleteValueW(handle.Get(), s.Name.c_str());
-        }
-    }
+    for (const auto& s : saved_) SetRegValue(HKEY_CURRENT_USER, s.Key, s.Name, s.Value);
     DeleteTree(Root);
 }

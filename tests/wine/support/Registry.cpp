@@ -35,18 +35,26 @@ std::wstring RegString(const RegValue& value) {
     return text;
 }
 
-bool SetRegString(HKEY root, const std::wstring& key, const std::wstring& name,
-                  const std::optional<std::wstring>& value) {
+bool SetRegValue(HKEY root, const std::wstring& key, const std::wstring& name,
+                 const std::optional<RegValue>& value) {
     UniqueKey handle;
     LSTATUS status = ::RegCreateKeyExW(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                                        handle.Put(), nullptr);
     if (status == ERROR_SUCCESS && value) {
-        status = ::RegSetValueExW(handle.Get(), name.c_str(), 0, REG_SZ,
-                                  reinterpret_cast<const BYTE*>(value->c_str()),
-                                  static_cast<DWORD>((value->size() + 1) * sizeof(wchar_t)));
+        status = ::RegSetValueExW(handle.Get(), name.c_str(), 0, value->Type,
+                                  reinterpret_cast<const BYTE*>(value->Bytes.data()),
+                                  static_cast<DWORD>(value->Bytes.size()));
     } else if (status == ERROR_SUCCESS) {
         ::RegDeleteValueW(handle.Get(), name.c_str());  // a value already missing is fine
     }
     EXPECT_EQ(status, ERROR_SUCCESS) << "cannot set " << ToUtf8(key) << "\\" << ToUtf8(name);
     return status == ERROR_SUCCESS;
+}
+
+bool SetRegString(HKEY root, const std::wstring& key, const std::wstring& name,
+                  const std::optional<std::wstring>& value) {
+    if (!value) return SetRegValue(root, key, name, std::nullopt);
+    const auto* bytes = reinterpret_cast<const char*>(value->c_str());
+    return SetRegValue(root, key, name,
+                       RegValue{REG_SZ, std::string(bytes, (value->size() + 1) * sizeof(wchar_t))});
 }

@@ -16,7 +16,10 @@ std::optional<RegValue> ReadRegValue(HKEY root, const std::wstring& key, const s
 bool RegKeyExists(HKEY root, const std::wstring& key);
 // REG_SZ data without its terminator.
 std::wstring RegString(const RegValue& value);
-// Sets a REG_SZ value, making the key, or with nullopt deletes the value; a failure is a test
-// failure as well.
+// Sets a value of any type, making the key, or with nullopt deletes the value (a value already
+// missing is no error); a failure is a test failure as well.
+bool SetRegValue(HKEY root, const std::wstring& key, const std::wstring& name,
+                 const std::optional<RegValue>& value);
+// The same for a REG_SZ value.
 bool SetRegString(HKEY root, const std::wstring& key, const std::wstring& name,
                   const std::optional<std::wstring>& value);

@@ -319,17 +319,13 @@ void ForgetDeletionsAtRestart(const std::wstring& folder) {
     for (const auto& [source, target] : PendingOperations()) {
         if (source.find(folder) == std::wstring::npos) kept += source + L'\0' + target + L'\0';
     }
-    UniqueKey key;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManager, 0, KEY_SET_VALUE, key.Put()),
-              ERROR_SUCCESS);
-    if (kept.empty()) {
-        RegDeleteValueW(key.Get(), kPendingOperations);
-    } else {
+    std::optional<RegValue> value;
+    if (!kept.empty()) {
         kept += L'\0';
-        RegSetValueExW(key.Get(), kPendingOperations, 0, REG_MULTI_SZ,
-                       reinterpret_cast<const BYTE*>(kept.data()),
-                       static_cast<DWORD>(kept.size() * sizeof(wchar_t)));
+        value = RegValue{REG_MULTI_SZ, std::string(reinterpret_cast<const char*>(kept.data()),
+                                                   kept.size() * sizeof(wchar_t))};
     }
+    SetRegValue(HKEY_LOCAL_MACHINE, kSessionManager, kPendingOperations, value);
 }
 
 std::wstring UserName() {

@@ -3,14 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/wine/support/Files.h"
+#include "tests/wine/support/Registry.h"
 
 namespace {
 
 Process StartSetup(const std::wstring& setupFile, const std::wstring& workingFolder) {
     // Without a window manager on the test display, Wine draws the setup program's frame and
     // caption itself only when told to; people see them, and the tests click the close box.
-    ::RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\setup.exe\\X11 Driver",
-                      L"Decorated", REG_SZ, L"N", 2 * sizeof(wchar_t));
+    SetRegString(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\setup.exe\\X11 Driver",
+                 L"Decorated", L"N");
     return Process(setupFile, {.WorkingFolder = workingFolder.empty()
                                                     ? setupFile.substr(0, setupFile.rfind(L'\\'))
                                                     : workingFolder});
