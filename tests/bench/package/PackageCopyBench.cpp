@@ -14,6 +14,7 @@
 #include "setup/package/LoadPackage_win.h"
 #include "setup/package/format/SetupError.h"
 #include "tests/support/ScriptBuilder.h"
+#include "tests/wine/support/Paths.h"
 
 namespace {
 
@@ -32,9 +33,7 @@ int wmain(int argc, wchar_t** argv) {
         const int megabytes = argc > 1 ? _wtoi(argv[1]) : 256;
         const uint64_t payloadSize = uint64_t(megabytes) << 20;
 
-        wchar_t buffer[MAX_PATH];
-        ::GetTempPathW(MAX_PATH, buffer);
-        const std::wstring folder = std::wstring(buffer) + L"brisomel-bench\\";
+        const std::wstring folder = TempFolder() + L"brisomel-bench\\";
         ::CreateDirectoryW(folder.c_str(), nullptr);
         ::SetEnvironmentVariableW(L"TMP", folder.c_str());
         const std::wstring setupPath = folder + L"setup.exe";

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "common/Unique.h"
 #include "setup/package/format/ScriptWriter.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/FindWindows.h"
+#include "tests/wine/support/Process.h"
 
 namespace {
 
@@ -36,29 +36,19 @@ ScriptBuilder BenchScript(int entries) {
 
 // Milliseconds from CreateProcess to a visible wizard, or -1 when it never came.
 long long TimeToWizard(const std::filesystem::path& setupFile) {
-    std::wstring commandLine = L"\"" + setupFile.wstring() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
     LARGE_INTEGER frequency, start, now;
     ::QueryPerformanceFrequency(&frequency);
     ::QueryPerformanceCounter(&start);
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &info)) {
-        return -1;
-    }
-    UniqueHandle process(info.hProcess), thread(info.hThread);
-    long long elapsed = -1;
-    for (int i = 0; i < 120000 && ::WaitForSingleObject(process.Get(), 1) == WAIT_TIMEOUT; ++i) {
-        if (VisibleTopLevel(info.dwProcessId, L"BrisomelSetupForm")) {
+    Process setup(setupFile.wstring());
+    if (!setup.Started()) return -1;
+    // Polled every millisecond rather than through WaitUntil, whose steps would blur the figure.
+    for (int i = 0; i < 120000 && ::WaitForSingleObject(setup.Handle(), 1) == WAIT_TIMEOUT; ++i) {
+        if (VisibleTopLevel(setup.Id(), L"BrisomelSetupForm")) {
             ::QueryPerformanceCounter(&now);
-            elapsed = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
-            break;
+            return (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
         }
     }
-    ::TerminateProcess(process.Get(), 0);
-    ::WaitForSingleObject(process.Get(), 10000);
-    return elapsed;
+    return -1;
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
+#include "tests/wine/support/Files.h"
 #include "tests/wine/wizard/WizardDriver.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr int kNextX = 400, kNextY = 326;
 constexpr int kRunCheckX = 152, kRunCheckY = 144;
 
 std::vector<std::string> StartedInOrder(const std::wstring& log) {
-    std::ifstream file(ToUtf8(log));
+    std::istringstream file(ReadFileBytes(log).value_or(""));
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
