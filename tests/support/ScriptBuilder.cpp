@@ -127,6 +127,17 @@ std::string PayloadBytes(size_t size, unsigned seed) {
     return bytes;
 }
 
+std::string Hex(std::string_view bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (unsigned char b : bytes) {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+        text += ' ';
+    }
+    return text;
+}
+
 std::string& EntryLine(PackageScript& script, size_t entry, RegistryLine line) {
     return LineOf(script.RegistryLines, entry, line, kRegistryEntryLines);
 }

@@ -69,6 +69,8 @@ std::string CrLfLines(const std::vector<std::string>& lines);
 std::string SetupFileOf(std::string_view image, std::string_view body);
 // Payload bytes from a fixed seed, every byte value included.
 std::string PayloadBytes(size_t size, unsigned seed);
+// Bytes as hexadecimal pairs each followed by a blank, for failure messages: "C4 E8 ".
+std::string Hex(std::string_view bytes);
 
 // Line `line` of entry `entry` of a script's list, to change it in place.
 std::string& EntryLine(PackageScript& script, size_t entry, RegistryLine line);

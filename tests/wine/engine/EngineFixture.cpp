@@ -59,17 +59,6 @@ std::string Cp(const char* utf8) {
     return Utf8ToCp1251(utf8);
 }
 
-std::string Hex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (unsigned char b : bytes) {
-        text += digits[b >> 4];
-        text += digits[b & 15];
-        text += ' ';
-    }
-    return text;
-}
-
 ShellFoldersRedirect::ShellFoldersRedirect(const wchar_t* name) {
     Root = FreshFolder(name);
     ::CreateDirectoryW(Root.c_str(), nullptr);

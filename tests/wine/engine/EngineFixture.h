@@ -40,9 +40,6 @@ std::wstring W(const std::string& cp1251);
 std::string A(const std::wstring& text);  // cp1251
 std::string Cp(const char* utf8);         // cp1251 of a UTF-8 literal
 
-// Byte dump for failure messages.
-std::string Hex(const std::string& bytes);
-
 // Points the four shortcut folders (Programs, Start Menu, Desktop, Quick Launch) of the
 // current user at fresh test folders, and puts the old values back at the end.
 class ShellFoldersRedirect {
