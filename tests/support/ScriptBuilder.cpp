@@ -1,5 +1,6 @@
 #include "tests/support/ScriptBuilder.h"
 
+#include "setup/package/format/Cp1251.h"
 #include "setup/package/format/Scramble.h"
 
 namespace {
@@ -110,6 +111,12 @@ std::string Le32(int32_t value) {
 std::string CrLfLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+std::string Cp1251Lines(const std::vector<std::string>& utf8Lines) {
+    std::string text;
+    for (const std::string& line : utf8Lines) text += Utf8ToCp1251(line) + "\r\n";
     return text;
 }
 

@@ -65,6 +65,8 @@ private:
 std::string Le32(int32_t value);
 // Every line followed by CR LF.
 std::string CrLfLines(const std::vector<std::string>& lines);
+// Lines given in UTF-8, as setup writes its files: cp1251, each followed by CR LF.
+std::string Cp1251Lines(const std::vector<std::string>& utf8Lines);
 // A setup file: image, body, trailer.
 std::string SetupFileOf(std::string_view image, std::string_view body);
 // Payload bytes from a fixed seed, every byte value included.
