@@ -40,6 +40,12 @@ start)
             </dev/null >>"$dir/wineboot.log" 2>&1 || true
         wineserver -w
     fi
+    # Wine links the profile's Desktop, Documents and the like to the Unix home folder; on
+    # Windows they are ordinary folders, and the uninstaller rightly refuses to delete through a
+    # link. Real folders here, as on Windows.
+    for link in "$WINEPREFIX"/drive_c/users/*/*; do
+        if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+    done
     # Wine's own fonts (the MS Sans Serif bitmap fonts for every code page, Tahoma, Marlett for
     # the caption buttons) come with fonts-wine, but this Wine does not look where that package
     # puts them; in the prefix's font folder it finds them, and draws as Windows does. Only

@@ -95,6 +95,12 @@ struct CoTaskMemTraits {
     static Pointer Empty() noexcept { return nullptr; }
     static void Close(Pointer p) noexcept { ::CoTaskMemFree(p); }
 };
+// Memory from the process heap, for code that does without the C++ library's containers.
+struct HeapMemoryTraits {
+    using Pointer = void*;
+    static Pointer Empty() noexcept { return nullptr; }
+    static void Close(Pointer p) noexcept { ::HeapFree(::GetProcessHeap(), 0, p); }
+};
 
 using UniqueHandle = UniqueAny<HandleTraits>;
 using UniqueFile = UniqueAny<FileTraits>;
@@ -112,6 +118,7 @@ using UniqueCursor = UniqueAny<CursorTraits>;
 using UniqueFind = UniqueAny<FindTraits>;
 using UniqueLibrary = UniqueAny<LibraryTraits>;
 using UniqueCoTaskString = UniqueAny<CoTaskMemTraits>;
+using UniqueHeapMemory = UniqueAny<HeapMemoryTraits>;
 
 // A window's DC from GetDC, given back with ReleaseDC.
 class ScopedDC {

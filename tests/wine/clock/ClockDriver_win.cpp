@@ -26,7 +26,7 @@ std::optional<std::wstring> ReadSetting(const wchar_t* name) {
                      &bytes) != ERROR_SUCCESS) {
         return std::nullopt;
     }
-    return GetSetting(name);
+    return std::wstring(GetSetting(name).View());
 }
 
 ClockProcess::ClockProcess(const std::wstring& exe) : process_(exe) {}

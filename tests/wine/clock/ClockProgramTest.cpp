@@ -1,6 +1,8 @@
 // The real clock program under Wine, driven with real X pointer events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "tests/wine/clock/ClockDriver_win.h"
@@ -103,6 +105,30 @@ TEST_F(ClockProgram, DragStartingOnTheTimeDisplayDoesNotMove) {
     EXPECT_TRUE(WaitUntil([&] { return SameRect(clock.WindowRect(), expected); }))
         << "window at " << clock.WindowRect().left << "," << clock.WindowRect().top << ", expected "
         << expected.left << "," << expected.top;
+}
+
+TEST_F(ClockProgram, TimeDisplayFollowsTheSeconds) {
+    ClockProcess clock;
+    ASSERT_TRUE(clock.WaitForWindow());
+    const POINT corner = clock.Screen(103, 277);  // Label1, 185 x 42 pixels
+    const RECT display{corner.x, corner.y, corner.x + 185, corner.y + 42};
+    auto shown = ScreenPixels(display);
+    ASSERT_TRUE(shown);
+    for (int change = 1; change <= 2; ++change) {
+        SCOPED_TRACE(testing::Message() << "change " << change);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                auto now = ScreenPixels(display);
+                if (!now || *now == *shown) return false;
+                shown = std::move(now);
+                return true;
+            },
+            5000));
+    }
+    const auto green = std::count_if(shown->begin(), shown->end(), [](COLORREF c) {
+        return GetGValue(c) > 150 && GetRValue(c) < 100 && GetBValue(c) < 100;
+    });
+    EXPECT_GT(green, 50) << "green digits on the display";
 }
 
 TEST_F(ClockProgram, PanelSlidesUpAndDownAndMIsDisabledWhileUp) {
@@ -214,28 +240,39 @@ TEST_F(ClockProgram, StartPositionWithoutAUsablePosition) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT screen = monitor.rcMonitor;
     const RECT work = monitor.rcWork;
     // The visible skin is columns 48..343 and rows 36..345 of the window.
     const int centredLeft = work.left + (work.right - work.left - 296) / 2 - 48;
     const int centredTop = work.top + (work.bottom - work.top - 310) / 2 - 36;
+    const auto twips = [](int pixels) { return std::to_wstring(pixels * 15); };
     struct Case {
         const char* name;
-        const wchar_t* left;
-        const wchar_t* top;
+        std::optional<std::wstring> left;
+        std::optional<std::wstring> top;
         int expectedLeft, expectedTop;
     } cases[] = {
-        {"first start", nullptr, nullptr, centredLeft, centredTop},
+        {"first start", std::nullopt, std::nullopt, centredLeft, centredTop},
         {"not numbers", L"left", L"12px", centredLeft, centredTop},
-        {"one missing", L"1500", nullptr, centredLeft, centredTop},
+        {"one missing", L"1500", std::nullopt, centredLeft, centredTop},
         {"off every monitor, up and left", L"-150000", L"-150000", work.left - 48, work.top - 36},
         {"off every monitor, down and right", L"150000", L"150000", work.right - 344,
          work.bottom - 346},
+        // The window's box reached onto the screen by its transparent corners only, 20 x 20
+        // pixels of them, and was kept there with nothing of the clock to be seen.
+        {"only a transparent corner on the screen, down and right", twips(screen.right - 68),
+         twips(screen.bottom - 56), work.right - 344, work.bottom - 346},
+        {"only a transparent corner on the screen, down and left", twips(screen.left - 324),
+         twips(screen.bottom - 56), work.left - 48, work.bottom - 346},
+        // Numbers beyond any screen went through an out-of-range float-to-int cast.
+        {"huge numbers", L"1E+30", L"3.4E+38", work.right - 344, work.bottom - 346},
+        {"huge negative numbers", L"-1E+30", L"-3.4E+38", work.left - 48, work.top - 36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearSettings();
-        if (c.left) PutSetting(L"Left", c.left);
-        if (c.top) PutSetting(L"Top", c.top);
+        if (c.left) PutSetting(L"Left", c.left->c_str());
+        if (c.top) PutSetting(L"Top", c.top->c_str());
         ClockProcess clock;
         ASSERT_TRUE(clock.WaitForWindow());
         EXPECT_EQ(clock.WindowRect().left, c.expectedLeft);
@@ -268,6 +305,96 @@ TEST_F(ClockProgram, SecondStartEndsAtOnce) {
     EXPECT_EQ(second.ExitCode(), 0u);
     EXPECT_EQ(CountClockWindows(), 1);
     EXPECT_TRUE(IsWindowVisible(first.Window()));
+}
+
+// A first clock started from an elevated setup owns the instance mutex with a security
+// descriptor that a later, ordinary start may not open. CreateMutexW then failed with
+// ERROR_ACCESS_DENIED instead of ERROR_ALREADY_EXISTS, and a second clock appeared.
+TEST_F(ClockProgram, SecondStartEndsWhenTheRunningClocksMutexIsOutOfReach) {
+    constexpr wchar_t kMutex[] = L"Local\\Tolvane.Brisomel.SingleInstance";
+    ACL noAccess{};
+    ASSERT_TRUE(InitializeAcl(&noAccess, sizeof noAccess, ACL_REVISION));
+    SECURITY_DESCRIPTOR descriptor{};
+    ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, &noAccess, FALSE));
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+    UniqueHandle held(CreateMutexW(&attributes, FALSE, kMutex));
+    ASSERT_TRUE(held);
+    UniqueHandle probe(CreateMutexW(nullptr, FALSE, kMutex));
+    ASSERT_FALSE(probe);
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+    ClockProcess clock;
+    EXPECT_TRUE(clock.WaitForExit()) << "a second clock runs";
+    EXPECT_EQ(clock.ExitCode(), 0u);
+    EXPECT_EQ(CountClockWindows(), 0);
+}
+
+// Tab did not move through the panel's controls at all: the clock's message loop had no
+// dialog keys.
+TEST_F(ClockProgram, KeyboardWorksTheRaisedPanelAsADialog) {
+    ClockProcess clock;
+    ASSERT_TRUE(clock.WaitForWindow());
+    RaisePanel(clock);
+    const HWND check = clock.PanelControl(L"Поверх всего");
+    const HWND rec = clock.PanelControl(L"Rec in Reg");
+    const HWND hide = clock.PanelControl(L"Hide this now!");
+    const auto focus = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(clock.Window(), nullptr), &info);
+        return info.hwndFocus;
+    };
+    const auto name = [&](HWND window) -> std::string {
+        return window == check            ? "the check box"
+               : window == rec            ? "Rec in Reg"
+               : window == hide           ? "Hide this now!"
+               : window == clock.Window() ? "the clock window"
+                                          : "another window";
+    };
+    enum class Then { Nothing, Ticked, OnTopAndStored, PanelDown };
+    struct Step {
+        const char* key;  // xdotool's name
+        HWND focus;
+        Then then;  // what else the key must have done
+    } steps[] = {
+        {"Tab", check, Then::Nothing},       {"Tab", rec, Then::Nothing},
+        {"Tab", hide, Then::Nothing},        {"Tab", check, Then::Nothing},
+        {"shift+Tab", hide, Then::Nothing},  {"shift+Tab", rec, Then::Nothing},
+        {"shift+Tab", check, Then::Nothing}, {"space", check, Then::Ticked},
+        {"Tab", rec, Then::Nothing},         {"Return", rec, Then::OnTopAndStored},
+        {"Tab", hide, Then::Nothing},        {"space", clock.Window(), Then::PanelDown},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.key << " to " << name(s.focus));
+        PressKey(s.key);
+        EXPECT_TRUE(WaitUntil([&] { return focus() == s.focus; })) << "focus on " << name(focus());
+        switch (s.then) {
+            case Then::Nothing:
+                break;
+            case Then::Ticked:
+                EXPECT_TRUE(WaitUntil(
+                    [&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+                break;
+            case Then::OnTopAndStored:
+                EXPECT_TRUE(WaitUntil([&] { return clock.Topmost(); }));
+                EXPECT_TRUE(WaitUntil([&] { return Text(ReadSetting(L"OnTop")) == "1"; }))
+                    << "OnTop " << Text(ReadSetting(L"OnTop"));
+                break;
+            case Then::PanelDown:
+                EXPECT_TRUE(WaitUntil([&] { return clock.PanelTop() == kPanelResting; }))
+                    << "panel top " << clock.PanelTop();
+                break;
+        }
+    }
+    // The resting panel is out of sight and out of the keyboard's reach: these keys neither
+    // untick the box nor move the focus into the panel, so once it is up again the first Tab
+    // comes to the check box.
+    PressKey("Tab space");
+    RaisePanel(clock);
+    PressKey("Tab");
+    EXPECT_TRUE(WaitUntil([&] { return focus() == check; })) << "focus on " << name(focus());
+    EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
 TEST_F(ClockProgram, RunsAlikeWithoutTheCursorFile) {
