@@ -15,41 +15,25 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/Unique.h"
+#include "tests/wine/support/Files.h"
+#include "tests/wine/support/FindWindows.h"
+#include "tests/wine/support/Paths.h"
+#include "tests/wine/support/Process.h"
+#include "tests/wine/support/Wait.h"
 
 namespace {
 
 // The time display inside the skin picture, in pixels (1545, 4155, 2775 x 630 twips).
 constexpr RECT kTimeDisplay{103, 277, 288, 319};
 
-struct ClockSearch {
-    DWORD processId;
-    HWND window;
-};
-
-BOOL CALLBACK FindClockWindow(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<ClockSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t className[32] = L"";
-    GetClassNameW(window, className, 32);
-    if (owner != search->processId || !IsWindowVisible(window) ||
-        wcscmp(className, L"BrisomelClock") != 0) {
-        return TRUE;
-    }
-    search->window = window;
-    return FALSE;
-}
-
 std::string ReadUnixFile(const std::string& path) {
-    std::ifstream file("Z:" + path);
-    return std::string((std::istreambuf_iterator<char>(file)), {});
+    return ReadFileBytes(WindowsPath(path)).value_or("");
 }
 
 // The Unix pid of the Wine process of this prefix that runs `program`, or "".
@@ -173,32 +157,21 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("without the clock for %d s: wineserver %.3f s CPU = %.2f %% of a core\n",
                 restSeconds, idleServer, 100 * idleServer / restSeconds);
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &info)) {
-        std::fprintf(stderr, "cannot start the clock\n");
-        return 1;
-    }
-    UniqueHandle process(info.hProcess), thread(info.hThread);
-    ClockSearch search{info.dwProcessId, nullptr};
-    for (int i = 0; i < 1000 && !search.window; ++i) {
-        if (WaitForSingleObject(process.Get(), 10) != WAIT_TIMEOUT) break;
-        EnumWindows(FindClockWindow, reinterpret_cast<LPARAM>(&search));
-    }
-    if (!search.window) {
+    Process process(exe);
+    HWND window = nullptr;
+    if (!process.Started() || !WaitUntil([&] {
+            return (window = VisibleTopLevel(process.Id(), L"BrisomelClock")) != nullptr;
+        })) {
         std::fprintf(stderr, "the clock shows no window\n");
         return 1;
     }
     // The pointer away from the clock, then a moment for the start-up to settle.
     RECT clock{};
-    GetWindowRect(search.window, &clock);
+    GetWindowRect(window, &clock);
     SetCursorPos(
         clock.right < GetSystemMetrics(SM_CXSCREEN) - 8 ? GetSystemMetrics(SM_CXSCREEN) - 4 : 4,
         GetSystemMetrics(SM_CYSCREEN) - 4);
-    WaitForSingleObject(process.Get(), 2000);
+    WaitForSingleObject(process.Handle(), 2000);
 
     // At rest: nothing but the clock's own work.
     const std::string clockPid = UnixPidOf("\\Brisomel.exe");
@@ -210,7 +183,7 @@ int wmain(int argc, wchar_t** argv) {
                      clockPid.c_str(), wineserver.c_str());
         return 1;
     }
-    WaitForSingleObject(process.Get(), restSeconds * 1000);
+    WaitForSingleObject(process.Handle(), restSeconds * 1000);
     const double clockCpu = UnixProcessCpu(clockPid, ticksPerSecond) - clockBefore;
     const long long wakeUps = UnixWakeUps(clockPid) - wakeUpsBefore;
     const double serverCpu = UnixProcessCpu(wineserver, ticksPerSecond) - serverBefore;
@@ -226,7 +199,7 @@ int wmain(int argc, wchar_t** argv) {
                 static_cast<double>(wakeUps) / restSeconds);
 
     // The display's changes, each stamped with the milliseconds past its second.
-    HWND pic = FindWindowExW(search.window, nullptr, L"BrisomelPicture", nullptr);
+    HWND pic = FindWindowExW(window, nullptr, L"BrisomelPicture", nullptr);
     RECT display = kTimeDisplay;
     MapWindowPoints(pic, nullptr, reinterpret_cast<POINT*>(&display), 2);
     ScreenArea area(display);
@@ -244,10 +217,8 @@ int wmain(int argc, wchar_t** argv) {
         }
         Sleep(1);
     }
-    PostMessageW(search.window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.Get(), 5000) != WAIT_OBJECT_0) {
-        TerminateProcess(process.Get(), 1);
-    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    process.WaitExit(5000);  // one still running is ended with the Process
     if (lags.empty()) {
         std::printf("display: no change in %d s\n", lagSeconds);
         return 1;
