@@ -25,6 +25,7 @@
 #include "tests/wine/support/FindWindows.h"
 #include "tests/wine/support/Paths.h"
 #include "tests/wine/support/Process.h"
+#include "tests/wine/support/Utf8.h"
 #include "tests/wine/support/Wait.h"
 
 namespace {
@@ -36,17 +37,25 @@ std::string ReadUnixFile(const std::string& path) {
     return ReadFileBytes(WindowsPath(path)).value_or("");
 }
 
+// The entries of a folder of /proc that are numbers: process or thread ids.
+std::vector<std::string> NumberedEntries(const std::string& unixFolder) {
+    std::vector<std::string> numbers;
+    WIN32_FIND_DATAW entry{};
+    UniqueFind find(FindFirstFileW((WindowsPath(unixFolder) + L"\\*").c_str(), &entry));
+    if (!find) return numbers;
+    do {
+        const std::string name = ToUtf8(entry.cFileName);
+        if (name.find_first_not_of("0123456789") == std::string::npos) numbers.push_back(name);
+    } while (FindNextFileW(find.Get(), &entry));
+    return numbers;
+}
+
 // The Unix pid of the Wine process of this prefix that runs `program`, or "".
 std::string UnixPidOf(const std::string& program) {
     char prefix[MAX_PATH] = "";
     GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH);
     const std::string wanted = std::string("WINEPREFIX=") + prefix;
-    WIN32_FIND_DATAA entry{};
-    UniqueFind find(FindFirstFileA("Z:\\proc\\*", &entry));
-    if (!find) return "";
-    do {
-        const std::string pid = entry.cFileName;
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    for (const std::string& pid : NumberedEntries("/proc")) {
         const std::string commandLine = ReadUnixFile("/proc/" + pid + "/cmdline");
         const std::string argument0 = commandLine.substr(0, commandLine.find('\0'));
         if (!argument0.ends_with(program)) continue;
@@ -54,7 +63,7 @@ std::string UnixPidOf(const std::string& program) {
         for (std::string variable; std::getline(environment, variable, '\0');) {
             if (variable == wanted) return pid;
         }
-    } while (FindNextFileA(find.Get(), &entry));
+    }
     return "";
 }
 
@@ -75,19 +84,16 @@ double UnixProcessCpu(const std::string& pid, double ticksPerSecond) {
 // How often a Unix process has gone to sleep and woken again: the voluntary context switches
 // of all its threads, from /proc/<pid>/task/*/status.
 long long UnixWakeUps(const std::string& pid) {
+    const std::vector<std::string> tasks = NumberedEntries("/proc/" + pid + "/task");
+    if (tasks.empty()) return -1;
     long long total = 0;
-    WIN32_FIND_DATAA entry{};
-    UniqueFind find(FindFirstFileA(("Z:\\proc\\" + pid + "\\task\\*").c_str(), &entry));
-    if (!find) return -1;
-    do {
-        const std::string task = entry.cFileName;
-        if (task.find_first_not_of("0123456789") != std::string::npos) continue;
+    for (const std::string& task : tasks) {
         std::istringstream status(ReadUnixFile("/proc/" + pid + "/task/" + task + "/status"));
         for (std::string line; std::getline(status, line);) {
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
                 total += std::atoll(line.c_str() + 24);
         }
-    } while (FindNextFileA(find.Get(), &entry));
+    }
     return total;
 }
 
