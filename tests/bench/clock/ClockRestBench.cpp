@@ -15,41 +15,39 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/Unique.h"
+#include "tests/wine/support/Files.h"
+#include "tests/wine/support/FindWindows.h"
+#include "tests/wine/support/Paths.h"
+#include "tests/wine/support/Process.h"
+#include "tests/wine/support/Utf8.h"
+#include "tests/wine/support/Wait.h"
 
 namespace {
 
 // The time display inside the skin picture, in pixels (1545, 4155, 2775 x 630 twips).
 constexpr RECT kTimeDisplay{103, 277, 288, 319};
 
-struct ClockSearch {
-    DWORD processId;
-    HWND window;
-};
-
-BOOL CALLBACK FindClockWindow(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<ClockSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    wchar_t className[32] = L"";
-    GetClassNameW(window, className, 32);
-    if (owner != search->processId || !IsWindowVisible(window) ||
-        wcscmp(className, L"BrisomelClock") != 0) {
-        return TRUE;
-    }
-    search->window = window;
-    return FALSE;
+std::string ReadUnixFile(const std::string& path) {
+    return ReadFileBytes(WindowsPath(path)).value_or("");
 }
 
-std::string ReadUnixFile(const std::string& path) {
-    std::ifstream file("Z:" + path);
-    return std::string((std::istreambuf_iterator<char>(file)), {});
+// The entries of a folder of /proc that are numbers: process or thread ids.
+std::vector<std::string> NumberedEntries(const std::string& unixFolder) {
+    std::vector<std::string> numbers;
+    WIN32_FIND_DATAW entry{};
+    UniqueFind find(FindFirstFileW((WindowsPath(unixFolder) + L"\\*").c_str(), &entry));
+    if (!find) return numbers;
+    do {
+        const std::string name = ToUtf8(entry.cFileName);
+        if (name.find_first_not_of("0123456789") == std::string::npos) numbers.push_back(name);
+    } while (FindNextFileW(find.Get(), &entry));
+    return numbers;
 }
 
 // The Unix pid of the Wine process of this prefix that runs `program`, or "".
@@ -57,12 +55,7 @@ std::string UnixPidOf(const std::string& program) {
     char prefix[MAX_PATH] = "";
     GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH);
     const std::string wanted = std::string("WINEPREFIX=") + prefix;
-    WIN32_FIND_DATAA entry{};
-    UniqueFind find(FindFirstFileA("Z:\\proc\\*", &entry));
-    if (!find) return "";
-    do {
-        const std::string pid = entry.cFileName;
-        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    for (const std::string& pid : NumberedEntries("/proc")) {
         const std::string commandLine = ReadUnixFile("/proc/" + pid + "/cmdline");
         const std::string argument0 = commandLine.substr(0, commandLine.find('\0'));
         if (!argument0.ends_with(program)) continue;
@@ -70,7 +63,7 @@ std::string UnixPidOf(const std::string& program) {
         for (std::string variable; std::getline(environment, variable, '\0');) {
             if (variable == wanted) return pid;
         }
-    } while (FindNextFileA(find.Get(), &entry));
+    }
     return "";
 }
 
@@ -91,19 +84,16 @@ double UnixProcessCpu(const std::string& pid, double ticksPerSecond) {
 // How often a Unix process has gone to sleep and woken again: the voluntary context switches
 // of all its threads, from /proc/<pid>/task/*/status.
 long long UnixWakeUps(const std::string& pid) {
+    const std::vector<std::string> tasks = NumberedEntries("/proc/" + pid + "/task");
+    if (tasks.empty()) return -1;
     long long total = 0;
-    WIN32_FIND_DATAA entry{};
-    UniqueFind find(FindFirstFileA(("Z:\\proc\\" + pid + "\\task\\*").c_str(), &entry));
-    if (!find) return -1;
-    do {
-        const std::string task = entry.cFileName;
-        if (task.find_first_not_of("0123456789") != std::string::npos) continue;
+    for (const std::string& task : tasks) {
         std::istringstream status(ReadUnixFile("/proc/" + pid + "/task/" + task + "/status"));
         for (std::string line; std::getline(status, line);) {
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
                 total += std::atoll(line.c_str() + 24);
         }
-    } while (FindNextFileA(find.Get(), &entry));
+    }
     return total;
 }
 
@@ -173,32 +163,21 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("without the clock for %d s: wineserver %.3f s CPU = %.2f %% of a core\n",
                 restSeconds, idleServer, 100 * idleServer / restSeconds);
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    std::wstring commandLine = L"\"" + exe + L"\"";
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &info)) {
-        std::fprintf(stderr, "cannot start the clock\n");
-        return 1;
-    }
-    UniqueHandle process(info.hProcess), thread(info.hThread);
-    ClockSearch search{info.dwProcessId, nullptr};
-    for (int i = 0; i < 1000 && !search.window; ++i) {
-        if (WaitForSingleObject(process.Get(), 10) != WAIT_TIMEOUT) break;
-        EnumWindows(FindClockWindow, reinterpret_cast<LPARAM>(&search));
-    }
-    if (!search.window) {
+    Process process(exe);
+    HWND window = nullptr;
+    if (!process.Started() || !WaitUntil([&] {
+            return (window = VisibleTopLevel(process.Id(), L"BrisomelClock")) != nullptr;
+        })) {
         std::fprintf(stderr, "the clock shows no window\n");
         return 1;
     }
     // The pointer away from the clock, then a moment for the start-up to settle.
     RECT clock{};
-    GetWindowRect(search.window, &clock);
+    GetWindowRect(window, &clock);
     SetCursorPos(
         clock.right < GetSystemMetrics(SM_CXSCREEN) - 8 ? GetSystemMetrics(SM_CXSCREEN) - 4 : 4,
         GetSystemMetrics(SM_CYSCREEN) - 4);
-    WaitForSingleObject(process.Get(), 2000);
+    WaitForSingleObject(process.Handle(), 2000);
 
     // At rest: nothing but the clock's own work.
     const std::string clockPid = UnixPidOf("\\Brisomel.exe");
@@ -210,7 +189,7 @@ int wmain(int argc, wchar_t** argv) {
                      clockPid.c_str(), wineserver.c_str());
         return 1;
     }
-    WaitForSingleObject(process.Get(), restSeconds * 1000);
+    WaitForSingleObject(process.Handle(), restSeconds * 1000);
     const double clockCpu = UnixProcessCpu(clockPid, ticksPerSecond) - clockBefore;
     const long long wakeUps = UnixWakeUps(clockPid) - wakeUpsBefore;
     const double serverCpu = UnixProcessCpu(wineserver, ticksPerSecond) - serverBefore;
@@ -226,7 +205,7 @@ int wmain(int argc, wchar_t** argv) {
                 static_cast<double>(wakeUps) / restSeconds);
 
     // The display's changes, each stamped with the milliseconds past its second.
-    HWND pic = FindWindowExW(search.window, nullptr, L"BrisomelPicture", nullptr);
+    HWND pic = FindWindowExW(window, nullptr, L"BrisomelPicture", nullptr);
     RECT display = kTimeDisplay;
     MapWindowPoints(pic, nullptr, reinterpret_cast<POINT*>(&display), 2);
     ScreenArea area(display);
@@ -244,10 +223,8 @@ int wmain(int argc, wchar_t** argv) {
         }
         Sleep(1);
     }
-    PostMessageW(search.window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.Get(), 5000) != WAIT_OBJECT_0) {
-        TerminateProcess(process.Get(), 1);
-    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    process.WaitExit(5000);  // one still running is ended with the Process
     if (lags.empty()) {
         std::printf("display: no change in %d s\n", lagSeconds);
         return 1;

@@ -13,7 +13,8 @@
 
 #include "setup/package/LoadPackage_win.h"
 #include "setup/package/format/SetupError.h"
-#include "tests/native/package/TestPackage.h"
+#include "tests/support/ScriptBuilder.h"
+#include "tests/wine/support/Paths.h"
 
 namespace {
 
@@ -32,27 +33,22 @@ int wmain(int argc, wchar_t** argv) {
         const int megabytes = argc > 1 ? _wtoi(argv[1]) : 256;
         const uint64_t payloadSize = uint64_t(megabytes) << 20;
 
-        wchar_t buffer[MAX_PATH];
-        ::GetTempPathW(MAX_PATH, buffer);
-        const std::wstring folder = std::wstring(buffer) + L"brisomel-bench\\";
+        const std::wstring folder = TempFolder() + L"brisomel-bench\\";
         ::CreateDirectoryW(folder.c_str(), nullptr);
         ::SetEnvironmentVariableW(L"TMP", folder.c_str());
         const std::wstring setupPath = folder + L"setup.exe";
 
-        std::vector<std::string> lines = testpackage::EmptyHeader();
-        lines[57] = std::string(1, '1');
-        lines.insert(lines.end(), {"Big.bin", std::to_string(payloadSize), "32"});
-        const std::string script = testpackage::Script(lines);
+        const std::string script =
+            ScriptBuilder().AddFileEntry("Big.bin", std::to_string(payloadSize)).Text();
         {
             UniqueFile setup(::CreateFileW(setupPath.c_str(), GENERIC_WRITE, 0, nullptr,
                                            CREATE_ALWAYS, 0, nullptr));
             if (!setup) throw SetupError("cannot create the setup file");
             WriteAll(setup.Get(), std::string(100000, 'i'));
             WriteAll(setup.Get(), script);
-            const std::string block = testpackage::PayloadBytes(1 << 20, 5);
+            const std::string block = PayloadBytes(1 << 20, 5);
             for (int i = 0; i < megabytes; ++i) WriteAll(setup.Get(), block);
-            WriteAll(setup.Get(),
-                     testpackage::Le32(static_cast<int32_t>(script.size() + payloadSize + 4)));
+            WriteAll(setup.Get(), Le32(static_cast<int32_t>(script.size() + payloadSize + 4)));
         }
 
         PackageScript loaded;

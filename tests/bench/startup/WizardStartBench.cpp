@@ -8,82 +8,47 @@
 #include <filesystem>
 #include <string>
 
-#include "common/Unique.h"
-#include "setup/package/format/PackageScript.h"
 #include "setup/package/format/ScriptWriter.h"
+#include "tests/support/ScriptBuilder.h"
+#include "tests/wine/support/FindWindows.h"
+#include "tests/wine/support/Process.h"
 
 namespace {
 
 constexpr DWORD kLoadTimerMs = 500;
 
-PackageScript BenchScript(int entries) {
-    PackageScript script;
-    script.HeaderLines.assign(kHeaderLineCount, "0");
-    script.Header(Line::WizardCaption) = "Bench";
-    script.Header(Line::ProgramName) = "Bench";
-    script.Header(Line::ProgramGroup) = "Bench";
-    script.Header(Line::LicenseText) = "";
-    script.Header(Line::LicenseFontSize) = "8";
-    script.Header(Line::LicenseFontName) = "MS Sans Serif";
-    script.Header(Line::LicenseCharset) = "1";
-    script.Header(Line::InstallFolder) = "C:\\Bench\\";
+ScriptBuilder BenchScript(int entries) {
+    ScriptBuilder script;
+    for (int line = 0; line < kHeaderLineCount; ++line) script.Set(static_cast<Line>(line), "0");
+    script.Set(Line::WizardCaption, "Bench")
+        .Set(Line::ProgramName, "Bench")
+        .Set(Line::ProgramGroup, "Bench")
+        .Set(Line::LicenseText, "")
+        .Set(Line::LicenseFontSize, "8")
+        .Set(Line::LicenseFontName, "MS Sans Serif")
+        .Set(Line::LicenseCharset, "1")
+        .Set(Line::InstallFolder, "C:\\Bench\\");
     for (int i = 0; i < entries; ++i) {
-        std::string name = "data\\file";
-        name += std::to_string(i);
-        name += ".txt";
-        script.FileLines.push_back(name);
-        script.FileLines.push_back("0");
-        script.FileLines.push_back("32");
+        script.AddFileEntry("data\\file" + std::to_string(i) + ".txt", "0");
     }
     return script;
 }
 
-struct WizardSearch {
-    DWORD processId;
-    bool found;
-};
-
-BOOL CALLBACK FindWizard(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<WizardSearch*>(param);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    wchar_t className[64] = {};
-    ::GetClassNameW(window, className, 64);
-    if (owner == search->processId && ::IsWindowVisible(window) &&
-        std::wstring(className) == L"BrisomelSetupForm") {
-        search->found = true;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // Milliseconds from CreateProcess to a visible wizard, or -1 when it never came.
 long long TimeToWizard(const std::filesystem::path& setupFile) {
-    std::wstring commandLine = L"\"" + setupFile.wstring() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
     LARGE_INTEGER frequency, start, now;
     ::QueryPerformanceFrequency(&frequency);
     ::QueryPerformanceCounter(&start);
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &info)) {
-        return -1;
-    }
-    UniqueHandle process(info.hProcess), thread(info.hThread);
-    WizardSearch search{info.dwProcessId, false};
-    long long elapsed = -1;
-    for (int i = 0; i < 120000 && ::WaitForSingleObject(process.Get(), 1) == WAIT_TIMEOUT; ++i) {
-        ::EnumWindows(FindWizard, reinterpret_cast<LPARAM>(&search));
-        if (search.found) {
+    Process setup(setupFile.wstring());
+    if (!setup.Started()) return -1;
+    // Polled every millisecond rather than through WaitUntil, whose steps would blur the figure.
+    for (int i = 0; i < 120000 && ::WaitForSingleObject(setup.Handle(), 1) == WAIT_TIMEOUT; ++i) {
+        if (VisibleTopLevel(setup.Id(), L"BrisomelSetupForm")) {
             ::QueryPerformanceCounter(&now);
-            elapsed = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
-            break;
+            return (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
         }
     }
-    ::TerminateProcess(process.Get(), 0);
-    ::WaitForSingleObject(process.Get(), 10000);
-    return elapsed;
+    return -1;
 }
 
 }  // namespace
@@ -104,7 +69,7 @@ int wmain(int argc, wchar_t** argv) {
         name += std::to_wstring(count);
         name += L".exe";
         const std::filesystem::path setupFile = work / name;
-        WriteSetupFile(stub, WriteScript(BenchScript(count)), {}, setupFile);
+        WriteSetupFile(stub, BenchScript(count).Text(), {}, setupFile);
         // The best of a few runs: the rest is the machine's noise, not the loader's work.
         long long ms = -1;
         for (int run = 0; run < 3; ++run) {

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "setup/engine/InstallContext.h"
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/UninstallInfo.h"
 #include "setup/package/format/Cp1251.h"
 #include "setup/package/format/PackageScript.h"
 #include "setup/package/format/SetupError.h"
+#include "tests/support/FakeContext.h"
+#include "tests/support/ScriptBuilder.h"
 #include "uninstall/UninstallIni.h"
 
 namespace {
@@ -19,60 +20,31 @@ const std::string kUninstallName = "\xD3\xE4\xE0\xEB\xE8\xF2\xFC";  // "Удал
 
 // The clock's package: two files, one registry entry, one shortcut entry.
 PackageScript ClockScript() {
-    PackageScript script;
-    script.HeaderLines.assign(kHeaderLineCount, "");
-    script.HeaderLines[28] = "Brisomel";
-    script.HeaderLines[49] = "1";
-    script.HeaderLines[50] = "1";
-    script.HeaderLines[53] = "1";
-    script.HeaderLines[54] = "1";
-    script.HeaderLines[55] = kUninstallName;
-    script.HeaderLines[57] = "2";
-    script.HeaderLines[59] = "1";
-    script.HeaderLines[60] = "0";
-    script.HeaderLines[61] = "%ProgDr%\\Logs";
-    script.HeaderLines[62] = " ";
-    script.RegistryLines = {"HKEY_LOCAL_MACHINE",
-                            "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "Brisomel",
-                            "%ProgDr%\\Brisomel.exe", "String"};
-    script.FileLines = {"Brisomel.exe", "80384", "32", "Uninstall.exe", "80384", "32"};
-    return script;
+    return ScriptBuilder()
+        .Set(Line::ProgramName, "Brisomel")
+        .Set(Line::WriteRegistry, "1")
+        .Set(Line::CreateShortcuts, "1")
+        .Set(Line::ShortcutCount, "1")
+        .Set(Line::UninstallName, kUninstallName)
+        .Set(Line::UninstallOption1, "1")
+        .Set(Line::UninstallOption2, "0")
+        .Set(Line::UninstallOption3, "%ProgDr%\\Logs")
+        .Set(Line::UninstallOption4, " ")
+        .AddRegistry("HKEY_LOCAL_MACHINE", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
+                     "Brisomel", "%ProgDr%\\Brisomel.exe", "String")
+        .AddFileEntry("Brisomel.exe", "80384")
+        .AddFileEntry("Uninstall.exe", "80384")
+        .Script();
 }
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
-
-class FakeContext : public InstallContext {
-public:
-    explicit FakeContext(std::string folder) : folder_(std::move(folder)) {}
-    std::string InstallFolder() override { return folder_; }
-    void SetInstallFolder(const std::string& folder) override { folder_ = folder; }
-    std::string ProgramGroup() override { return {}; }
-    bool IsPlaceTicked(ShortcutPlace) override { return false; }
-    void SetStatus(const std::string&) override {}
-    void DrawProgress(int) override {}
-    void PumpMessages() override {}
-    bool CloseConfirmed() override { return false; }
-    BusyTargetAnswer AskAboutBusyTarget(const std::string&, const std::string&) override {
-        return BusyTargetAnswer::Cancel;
-    }
-    void MoveToFinishPage() override {}
-
-private:
-    std::string folder_;
-};
 
 TEST(UninstallIni, Layouts) {
     const std::string folder = "C:\\Program Files\\Brisomel\\";
     const std::string link = "C:\\Menu\\Programs\\Brisomel\\" + kUninstallName + ".lnk";
     PackageScript registryOff = ClockScript();
-    registryOff.HeaderLines[49] = "0";
+    registryOff.Header(Line::WriteRegistry) = "0";
     PackageScript noFiles = ClockScript();
-    noFiles.HeaderLines[57] = "0";
-    noFiles.HeaderLines[50] = "-1";
+    noFiles.Header(Line::FileCount) = "0";
+    noFiles.Header(Line::RegistryCount) = "-1";
 
     struct Case {
         const char* name;
@@ -160,7 +132,7 @@ TEST(UninstallIni, Layouts) {
         SCOPED_TRACE(c.name);
         const std::string text =
             BuildUninstallIni(c.script, folder, "C:\\Program Files\\Brisomel\\Logs", c.shortcuts);
-        EXPECT_EQ(text, Lines(c.expected));
+        EXPECT_EQ(text, CrLfLines(c.expected));
     }
     EXPECT_EQ(cases[0].expected.size(), 21u);
 }
@@ -182,13 +154,13 @@ TEST(UninstallIni, FolderTypedWithoutBackslash) {
 
 TEST(UninstallIni, CountThatIsNoInteger) {
     struct Case {
-        int line;
+        Line line;
         const char* text;
-    } cases[] = {{57, "two"}, {50, ""}, {50, "1.5"}};
+    } cases[] = {{Line::FileCount, "two"}, {Line::RegistryCount, ""}, {Line::RegistryCount, "1.5"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(LineNumber(c.line));
         PackageScript script = ClockScript();
-        script.HeaderLines[c.line] = c.text;
+        script.Header(c.line) = c.text;
         try {
             BuildUninstallIni(script, "C:\\A\\", " ", {});
             ADD_FAILURE() << "no error";
@@ -203,9 +175,8 @@ TEST(UninstallIni, ReadsBackWhatSetupWrote) {
     const std::string cyrillicFolder = Utf8ToCp1251("C:\\Program Files\\Часы Брисомель\\");
     PackageScript cyrillic = ClockScript();
     cyrillic.Header(Line::ProgramName) = Utf8ToCp1251("Брисомель");
-    cyrillic.FileLines[static_cast<size_t>(FileLine::FileName)] =  // entry 0
-        Utf8ToCp1251("Данные\\Циферблат.bmp");
-    cyrillic.RegistryLines[static_cast<size_t>(RegistryLine::ValueName)] = Utf8ToCp1251("Часы");
+    EntryLine(cyrillic, 0, FileLine::FileName) = Utf8ToCp1251("Данные\\Циферблат.bmp");
+    EntryLine(cyrillic, 0, RegistryLine::ValueName) = Utf8ToCp1251("Часы");
     PackageScript registryOff = ClockScript();
     registryOff.Header(Line::WriteRegistry) = "0";
     FakeContext typedWithoutBackslash("C:\\Program Files\\Brisomel");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "setup/package/format/Cp1251.h"
+#include "tests/support/ScriptBuilder.h"
 #include "uninstall/RemovalPlan.h"
 
 namespace {
@@ -99,16 +100,9 @@ constexpr char kLink[] = "C:\\Users\\Мария\\Start Menu\\Programs\\Часы\
 // The record with one file, one link and option 3 as given, in UTF-8.
 std::string IniBytes(const std::string& file, const std::string& link,
                      const std::string& dataFolder = " ", const std::string& wholeFolder = "0") {
-    std::string bytes;
-    for (const std::string& line :
-         {std::string("[Settings]"), std::string("2"), std::string("Часы"), std::string("1"),
-          wholeFolder, dataFolder, std::string(" "), std::string("0"), std::string("1"),
-          std::string("[Files]"), file, std::string(kOwnFile), std::string("[Regs]"),
-          std::string("[RegsKeyUn]"), std::string("Часы"), std::string("[Links]"), link,
-          std::string("[End]")}) {
-        bytes += Utf8ToCp1251(line) + "\r\n";
-    }
-    return bytes;
+    return Cp1251Lines({"[Settings]", "2", "Часы", "1", wholeFolder, dataFolder, " ", "0", "1",
+                        "[Files]", file, kOwnFile, "[Regs]", "[RegsKeyUn]", "Часы", "[Links]", link,
+                        "[End]"});
 }
 
 RemovalPlan Plan(const std::string& bytes, const std::string& ownFile = kOwnFile) {

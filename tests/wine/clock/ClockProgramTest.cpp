@@ -17,26 +17,6 @@ constexpr POINT kMLabel{66, 269};        // Label2
 constexpr int kPanelResting = 358;       // 5370 twips
 constexpr int kPanelRaised = 270;        // 4050 twips
 
-std::wstring Arg(POINT p) {
-    return std::to_wstring(p.x) + L" " + std::to_wstring(p.y);
-}
-
-void Click(POINT screen, int button = 1) {
-    Xdotool(L"mousemove " + Arg(screen) + L" click " + std::to_wstring(button));
-}
-
-void Drag(POINT from, POINT to, int button) {
-    const std::wstring b = std::to_wstring(button);
-    Xdotool(L"mousemove " + Arg(from) + L" mousedown " + b + L" mousemove " + Arg(to) +
-            L" mouseup " + b);
-}
-
-POINT Centre(HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
-
 // Yellow pixels of the "M" on the screen: none while it is drawn disabled.
 int YellowPixelsOfM(const ClockProcess& clock) {
     const POINT corner = clock.Screen(58, 261);
@@ -58,8 +38,8 @@ std::string Text(const std::optional<std::wstring>& text) {
 }
 
 void RaisePanel(ClockProcess& clock) {
-    Click(clock.Screen(kMLabel.x, kMLabel.y));
-    ASSERT_TRUE(WaitFor([&] { return clock.PanelTop() == kPanelRaised; }))
+    ClickAt(clock.Screen(kMLabel.x, kMLabel.y));
+    ASSERT_TRUE(WaitUntil([&] { return clock.PanelTop() == kPanelRaised; }))
         << "panel top " << clock.PanelTop();
 }
 
@@ -68,7 +48,7 @@ protected:
     void SetUp() override {
         ClearSettings();
         // Out of the way of the clock, so no stray pointer state carries over.
-        Xdotool(L"mousemove 1270 1010");
+        MoveMouseTo(1270, 1010);
     }
     void TearDown() override { ClearSettings(); }
 };
@@ -105,7 +85,7 @@ TEST_F(ClockProgram, DragWithAnyButtonMovesByThePointersMovement) {
         Drag(from, {from.x + c.dx, from.y + c.dy}, c.button);
         RECT expected = before;
         OffsetRect(&expected, c.dx, c.dy);
-        EXPECT_TRUE(WaitFor([&] { return SameRect(clock.WindowRect(), expected); }))
+        EXPECT_TRUE(WaitUntil([&] { return SameRect(clock.WindowRect(), expected); }))
             << "window at " << clock.WindowRect().left << "," << clock.WindowRect().top
             << ", expected " << expected.left << "," << expected.top;
     }
@@ -122,7 +102,7 @@ TEST_F(ClockProgram, DragStartingOnTheTimeDisplayDoesNotMove) {
     Drag(frame, {frame.x + 10, frame.y + 10}, 1);
     RECT expected = before;
     OffsetRect(&expected, 10, 10);
-    EXPECT_TRUE(WaitFor([&] { return SameRect(clock.WindowRect(), expected); }))
+    EXPECT_TRUE(WaitUntil([&] { return SameRect(clock.WindowRect(), expected); }))
         << "window at " << clock.WindowRect().left << "," << clock.WindowRect().top << ", expected "
         << expected.left << "," << expected.top;
 }
@@ -136,7 +116,7 @@ TEST_F(ClockProgram, TimeDisplayFollowsTheSeconds) {
     ASSERT_TRUE(shown);
     for (int change = 1; change <= 2; ++change) {
         SCOPED_TRACE(testing::Message() << "change " << change);
-        EXPECT_TRUE(WaitFor(
+        EXPECT_TRUE(WaitUntil(
             [&] {
                 auto now = ScreenPixels(display);
                 if (!now || *now == *shown) return false;
@@ -155,18 +135,18 @@ TEST_F(ClockProgram, PanelSlidesUpAndDownAndMIsDisabledWhileUp) {
     ClockProcess clock;
     ASSERT_TRUE(clock.WaitForWindow());
     EXPECT_EQ(clock.PanelTop(), kPanelResting);
-    ASSERT_TRUE(WaitFor([&] { return YellowPixelsOfM(clock) > 0; })) << "M drawn enabled";
+    ASSERT_TRUE(WaitUntil([&] { return YellowPixelsOfM(clock) > 0; })) << "M drawn enabled";
 
     RaisePanel(clock);
-    EXPECT_TRUE(WaitFor([&] { return YellowPixelsOfM(clock) == 0; })) << "M drawn disabled";
+    EXPECT_TRUE(WaitUntil([&] { return YellowPixelsOfM(clock) == 0; })) << "M drawn disabled";
     // A click on the disabled "M" starts nothing: the panel stays where it stopped.
-    Click(clock.Screen(kMLabel.x, kMLabel.y));
+    ClickAt(clock.Screen(kMLabel.x, kMLabel.y));
     EXPECT_EQ(clock.PanelTop(), kPanelRaised);
 
-    Click(Centre(clock.PanelControl(L"Hide this now!")));
-    EXPECT_TRUE(WaitFor([&] { return clock.PanelTop() == kPanelResting; }))
+    Click(clock.PanelControl(L"Hide this now!"));
+    EXPECT_TRUE(WaitUntil([&] { return clock.PanelTop() == kPanelResting; }))
         << "panel top " << clock.PanelTop();
-    EXPECT_TRUE(WaitFor([&] { return YellowPixelsOfM(clock) > 0; })) << "M enabled again";
+    EXPECT_TRUE(WaitUntil([&] { return YellowPixelsOfM(clock) > 0; })) << "M enabled again";
     // And "M" works again at once.
     RaisePanel(clock);
 }
@@ -188,13 +168,13 @@ TEST_F(ClockProgram, RecInRegAppliesAndStoresTheOnTopChoice) {
     } cases[] = {{BST_CHECKED, true, "1"}, {BST_UNCHECKED, false, "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        Click(tick);
-        ASSERT_TRUE(WaitFor([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == c.checked; }));
+        ClickAt(tick);
+        ASSERT_TRUE(WaitUntil([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == c.checked; }));
         // Ticking alone changes nothing yet.
         EXPECT_EQ(clock.Topmost(), !c.topmost);
-        Click(Centre(clock.PanelControl(L"Rec in Reg")));
-        EXPECT_TRUE(WaitFor([&] { return clock.Topmost() == c.topmost; }));
-        EXPECT_TRUE(WaitFor([&] { return Text(ReadSetting(L"OnTop")) == c.stored; }))
+        Click(clock.PanelControl(L"Rec in Reg"));
+        EXPECT_TRUE(WaitUntil([&] { return clock.Topmost() == c.topmost; }));
+        EXPECT_TRUE(WaitUntil([&] { return Text(ReadSetting(L"OnTop")) == c.stored; }))
             << "OnTop " << Text(ReadSetting(L"OnTop"));
     }
 }
@@ -223,11 +203,13 @@ TEST_F(ClockProgram, DoubleClickStoresThePositionAndTheNextStartRestoresIt) {
                 const RECT before = clock.WindowRect();
                 const POINT from = clock.Screen(kFrame.x, kFrame.y);
                 Drag(from, {from.x + c.dx, from.y + c.dy}, 1);
-                ASSERT_TRUE(WaitFor([&] { return clock.WindowRect().left == before.left + c.dx; }));
+                ASSERT_TRUE(
+                    WaitUntil([&] { return clock.WindowRect().left == before.left + c.dx; }));
             }
             stored = clock.WindowRect();
-            Xdotool(L"mousemove " + Arg(clock.Screen(kFrame.x, kFrame.y)) +
-                    L" click --repeat 2 --delay 60 1");
+            const POINT frame = clock.Screen(kFrame.x, kFrame.y);
+            Xdotool("mousemove " + std::to_string(frame.x) + " " + std::to_string(frame.y) +
+                    " click --repeat 2 --delay 60 1");
             ASSERT_TRUE(clock.WaitForExit()) << "the double-click ends the clock";
         }
         EXPECT_EQ(Text(ReadSetting(L"Left")), c.storedLeft);
@@ -247,7 +229,7 @@ TEST_F(ClockProgram, ClosingOtherwiseStoresNothing) {
     ASSERT_TRUE(clock.WaitForWindow());
     const POINT from = clock.Screen(kFrame.x, kFrame.y);
     Drag(from, {from.x + 20, from.y + 20}, 1);
-    ASSERT_TRUE(WaitFor([&] { return clock.WindowRect().left == 120; }));
+    ASSERT_TRUE(WaitUntil([&] { return clock.WindowRect().left == 120; }));
     clock.Close();
     ASSERT_TRUE(clock.WaitForExit());
     EXPECT_EQ(Text(ReadSetting(L"Left")), "1500");
@@ -309,7 +291,7 @@ TEST_F(ClockProgram, StoredOnTopChoiceIsAppliedAtStart) {
         if (c.onTop) PutSetting(L"OnTop", c.onTop);
         ClockProcess clock;
         ASSERT_TRUE(clock.WaitForWindow());
-        EXPECT_TRUE(WaitFor([&] { return clock.Topmost() == c.topmost; }));
+        EXPECT_TRUE(WaitUntil([&] { return clock.Topmost() == c.topmost; }));
         EXPECT_EQ(SendMessageW(clock.PanelControl(L"Поверх всего"), BM_GETCHECK, 0, 0),
                   c.topmost ? BST_CHECKED : BST_UNCHECKED);
     }
@@ -372,36 +354,35 @@ TEST_F(ClockProgram, KeyboardWorksTheRaisedPanelAsADialog) {
     };
     enum class Then { Nothing, Ticked, OnTopAndStored, PanelDown };
     struct Step {
-        const wchar_t* key;
+        const char* key;  // xdotool's name
         HWND focus;
         Then then;  // what else the key must have done
     } steps[] = {
-        {L"Tab", check, Then::Nothing},       {L"Tab", rec, Then::Nothing},
-        {L"Tab", hide, Then::Nothing},        {L"Tab", check, Then::Nothing},
-        {L"shift+Tab", hide, Then::Nothing},  {L"shift+Tab", rec, Then::Nothing},
-        {L"shift+Tab", check, Then::Nothing}, {L"space", check, Then::Ticked},
-        {L"Tab", rec, Then::Nothing},         {L"Return", rec, Then::OnTopAndStored},
-        {L"Tab", hide, Then::Nothing},        {L"space", clock.Window(), Then::PanelDown},
+        {"Tab", check, Then::Nothing},       {"Tab", rec, Then::Nothing},
+        {"Tab", hide, Then::Nothing},        {"Tab", check, Then::Nothing},
+        {"shift+Tab", hide, Then::Nothing},  {"shift+Tab", rec, Then::Nothing},
+        {"shift+Tab", check, Then::Nothing}, {"space", check, Then::Ticked},
+        {"Tab", rec, Then::Nothing},         {"Return", rec, Then::OnTopAndStored},
+        {"Tab", hide, Then::Nothing},        {"space", clock.Window(), Then::PanelDown},
     };
     for (const Step& s : steps) {
-        SCOPED_TRACE(testing::Message()
-                     << std::string(s.key, s.key + wcslen(s.key)) << " to " << name(s.focus));
-        Xdotool(std::wstring(L"key ") + s.key);
-        EXPECT_TRUE(WaitFor([&] { return focus() == s.focus; })) << "focus on " << name(focus());
+        SCOPED_TRACE(testing::Message() << s.key << " to " << name(s.focus));
+        PressKey(s.key);
+        EXPECT_TRUE(WaitUntil([&] { return focus() == s.focus; })) << "focus on " << name(focus());
         switch (s.then) {
             case Then::Nothing:
                 break;
             case Then::Ticked:
-                EXPECT_TRUE(
-                    WaitFor([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+                EXPECT_TRUE(WaitUntil(
+                    [&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
                 break;
             case Then::OnTopAndStored:
-                EXPECT_TRUE(WaitFor([&] { return clock.Topmost(); }));
-                EXPECT_TRUE(WaitFor([&] { return Text(ReadSetting(L"OnTop")) == "1"; }))
+                EXPECT_TRUE(WaitUntil([&] { return clock.Topmost(); }));
+                EXPECT_TRUE(WaitUntil([&] { return Text(ReadSetting(L"OnTop")) == "1"; }))
                     << "OnTop " << Text(ReadSetting(L"OnTop"));
                 break;
             case Then::PanelDown:
-                EXPECT_TRUE(WaitFor([&] { return clock.PanelTop() == kPanelResting; }))
+                EXPECT_TRUE(WaitUntil([&] { return clock.PanelTop() == kPanelResting; }))
                     << "panel top " << clock.PanelTop();
                 break;
         }
@@ -409,10 +390,10 @@ TEST_F(ClockProgram, KeyboardWorksTheRaisedPanelAsADialog) {
     // The resting panel is out of sight and out of the keyboard's reach: these keys neither
     // untick the box nor move the focus into the panel, so once it is up again the first Tab
     // comes to the check box.
-    Xdotool(L"key Tab space");
+    PressKey("Tab space");
     RaisePanel(clock);
-    Xdotool(L"key Tab");
-    EXPECT_TRUE(WaitFor([&] { return focus() == check; })) << "focus on " << name(focus());
+    PressKey("Tab");
+    EXPECT_TRUE(WaitUntil([&] { return focus() == check; })) << "focus on " << name(focus());
     EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
@@ -423,9 +404,7 @@ TEST_F(ClockProgram, RunsAlikeWithoutTheCursorFile) {
     UniqueCursor cursor(LoadCursorFromFileW((folder + L"\\Chk.dll").c_str()));
     EXPECT_TRUE(cursor) << "Chk.dll does not load as a cursor";
 
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring lonely = std::wstring(temp) + L"BrisomelNoCursor";
+    const std::wstring lonely = TempFolder() + L"BrisomelNoCursor";
     CreateDirectoryW(lonely.c_str(), nullptr);
     DeleteFileW((lonely + L"\\Chk.dll").c_str());
     ASSERT_TRUE(CopyFileW(exe.c_str(), (lonely + L"\\Brisomel.exe").c_str(), FALSE));
@@ -438,6 +417,6 @@ TEST_F(ClockProgram, RunsAlikeWithoutTheCursorFile) {
     const RECT before = clock.WindowRect();
     const POINT from = clock.Screen(kFrame.x, kFrame.y);
     Drag(from, {from.x + 15, from.y + 5}, 1);
-    EXPECT_TRUE(WaitFor([&] { return clock.WindowRect().left == before.left + 15; }));
+    EXPECT_TRUE(WaitUntil([&] { return clock.WindowRect().left == before.left + 15; }));
     RaisePanel(clock);
 }
