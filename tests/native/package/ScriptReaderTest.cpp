@@ -156,6 +156,26 @@ TEST(ScriptReader, ReadsEveryEdgeCaseOfTheFormat) {
         {"file name outside the install folder",
          Body({{Line::FileCount, "1"}}, {"..\\..\\Windows\\x.dll", "3", "32"}, "xyz"),
          "'..\\..\\Windows\\x.dll' is not a file name inside the install folder"},
+        // extraction makes folders at "\" only, and a device name writes to no file
+        {"slash in a file name", Body({{Line::FileCount, "1"}}, {"Data/a.wav", "3", "32"}, "xyz"),
+         "'Data/a.wav' is not a file name inside the install folder"},
+        {"device name in a file name",
+         Body({{Line::FileCount, "1"}}, {"Data\\nul.txt", "3", "32"}, "xyz"),
+         "'Data\\nul.txt' is not a file name inside the install folder"},
+        // the uninstall entry's name, checked only when the entry is written
+        {"uninstall name not written", Body({{Line::UninstallName, ""}}), nullptr, 0, 0, 0,
+         kEmptyScript},
+        {"uninstall name below a key of its own",
+         Body({{Line::WriteUninstallInfo, "1"}, {Line::UninstallName, "Tolvane\\Brisomel"}}),
+         nullptr, 0, 0, 0, kEmptyScript + 1 + 16},
+        {"empty uninstall name", Body({{Line::WriteUninstallInfo, "1"}}),
+         "'' is not a name for the uninstall entry"},
+        {"uninstall name ending in a backslash",
+         Body({{Line::WriteUninstallInfo, "1"}, {Line::UninstallName, "Brisomel\\"}}),
+         "'Brisomel\\' is not a name for the uninstall entry"},
+        {"uninstall name with a leading blank",
+         Body({{Line::WriteUninstallInfo, "1"}, {Line::UninstallName, " Brisomel"}}),
+         "' Brisomel' is not a name for the uninstall entry"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
