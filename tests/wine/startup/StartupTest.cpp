@@ -129,6 +129,13 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
          SetupFile(ExamplePackage().SetEntry(0, FileLine::FileSize, "80000"))},
         {L"unsafe-file-name",
          SetupFile(ExamplePackage().SetEntry(0, FileLine::FileName, "..\\..\\Windows\\x.dll"))},
+        {L"slash-in-file-name",
+         SetupFile(ExamplePackage().SetEntry(0, FileLine::FileName, "Data/Brisomel.exe"))},
+        {L"device-file-name",
+         SetupFile(ExamplePackage().SetEntry(1, FileLine::FileName, "COM1.exe"))},
+        {L"empty-uninstall-name", SetupFile(ExamplePackage().Set(Line::UninstallName, ""))},
+        {L"uninstall-name-ending-in-backslash",
+         SetupFile(ExamplePackage().Set(Line::UninstallName, "Brisomel\\"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.name));
