@@ -344,27 +344,9 @@ TEST(Startup, CloseRequestToTheBackgroundAsksFirst) {
     }
 }
 
-// A Yes to the background's close question while the installation ran used to end the setup
-// beneath it: the splash went and released the script the installation was reading, which
-// then ended in "Application Error". The background's question now stops the installation
-// after its current file, as the wizard's does, and the program ends normally.
-TEST(Startup, CloseRequestToTheBackgroundWhileInstallingStopsAfterTheCurrentFile) {
-    const std::wstring folder = BuildPath(L"startup-runs/background-installing-app");
-    DeleteTree(folder);
-    // A first file large enough that the installation is still at it when the question comes
-    // (the window gets its messages every few megabytes).
-    const std::string firstFile = PayloadBytes(24 << 20, 1);
-    SetupRun run(
-        L"background-installing",
-        SetupFile(
-            ExamplePackage().SetFileBytes(0, firstFile).Set(Line::InstallFolder, Narrow(folder))));
-    ASSERT_TRUE(run.Started());
-    HWND background = run.WaitForWindow(kBackgroundClass, L"Ground");
-    HWND wizard = run.WaitForWindow(L"BrisomelSetupForm", nullptr);
-    ASSERT_NE(background, nullptr);
-    ASSERT_NE(wizard, nullptr);
-
-    // Welcome, folder and shortcuts pages, then "Установить" on the ready page.
+// Welcome, folder and shortcuts pages, then "Установить" on the ready page; returns once the
+// installing page has hidden the button, before the installation starts.
+void StartInstalling(HWND wizard) {
     HWND next = ShownChild(wizard, L"Button", L"Далее ->");
     ASSERT_NE(next, nullptr);
     const auto browseShown = [&] { return ShownChild(wizard, L"Button", L"Выбрать") != nullptr; };
@@ -376,25 +358,114 @@ TEST(Startup, CloseRequestToTheBackgroundWhileInstallingStopsAfterTheCurrentFile
     ASSERT_TRUE(WaitUntil([&] { return TextOf(next) == L"Установить"; }))
         << "not on the ready page: " << ToUtf8(TextOf(next));
     Click(next);
-    // The installing page hides the button before the installation starts.
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(next); }));
-    ::PostMessageW(background, WM_CLOSE, 0, 0);
+}
 
-    HWND box = run.WaitForWindow(L"#32770", L"Прервать инсталяцию");
-    ASSERT_NE(box, nullptr) << "no question";
-    EXPECT_EQ(::GetWindow(box, GW_OWNER), background);
-    PressButton(box, IDYES);
+// A close request while the installation runs, whichever window it reaches, asks the one
+// question. A Yes to it used to end the setup beneath the installation: closing the
+// application window "Setup" (the taskbar's Close, End task) or the hidden splash destroyed
+// every window at once, the splash released the script the installation was reading, and the
+// setup ended in "Application Error" with exit code 1 and half an installation; the background
+// did the same on Yes. Now Yes stops the installation after its current file, as the wizard's
+// question does, and the program ends normally; No lets it run to its end.
+TEST(Startup, CloseRequestsWhileInstallingGoToTheOneQuestion) {
+    const std::wstring uninstallKey =
+        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\BrisomelCloseTest";
+    const std::wstring valueKey = L"Software\\BrisomelCloseTest";
+    // The window gets its messages every few megabytes of a file: several times in this one.
+    const std::string firstFile = PayloadBytes(24 << 20, 1);
+    const std::string secondFile = PayloadBytes(80384, 2);
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* windowClass;
+        int answer;
+        bool questionOwnedByBackground;
+    } cases[] = {
+        {L"application-yes", L"SetupApplication", IDYES, false},
+        {L"application-no", L"SetupApplication", IDNO, false},
+        {L"splash-yes", kSplashClass, IDYES, false},
+        {L"splash-no", kSplashClass, IDNO, false},
+        {L"background-yes", kBackgroundClass, IDYES, true},
+        {L"background-no", kBackgroundClass, IDNO, true},
+        {L"wizard-yes", L"BrisomelSetupForm", IDYES, false},
+        {L"wizard-no", L"BrisomelSetupForm", IDNO, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.name));
+        const std::wstring folder =
+            MakeEmptyFolder(BuildPath(L"startup-runs/close-" + std::wstring(c.name) + L"-app"));
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, valueKey.c_str());
+        // An older uninstaller held open stops the installation at its start with the question
+        // about busy targets: a fixed point from which the close request is sent.
+        const std::wstring heldFile = folder + L"\\Uninstall.exe";
+        WriteFileBytes(heldFile, "old uninstaller");
+        UniqueFile held(::CreateFileW(heldFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        SetupRun run(std::wstring(L"close-") + c.name,
+                     SetupFile(ExamplePackage()
+                                   .SetFileBytes(0, firstFile)
+                                   .Set(Line::InstallFolder, Narrow(folder))
+                                   .Set(Line::RunAtFinish, "0")
+                                   .Set(Line::CreateShortcuts, "0")
+                                   .Set(Line::UninstallName, "BrisomelCloseTest")
+                                   .SetEntry(0, RegistryLine::RootKey, "HKEY_CURRENT_USER")
+                                   .SetEntry(0, RegistryLine::KeyPath, Narrow(valueKey))));
+        ASSERT_TRUE(run.Started());
+        HWND wizard = run.WaitForWindow(L"BrisomelSetupForm", nullptr);
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartInstalling(wizard));
+        HWND busy = run.WaitForWindow(L"#32770", L"Установка программы Brisomel");
+        ASSERT_NE(busy, nullptr) << "no question about the held file";
+        held.Reset();
+        // Retry, then the close request, queued in that order: the installation goes on from
+        // the question and meets the close request at its first look at the messages, inside
+        // the first file. (A click through the display would leave the moment to chance.)
+        HWND target = run.Window(c.windowClass, nullptr);
+        ASSERT_NE(target, nullptr);
+        ::PostMessageW(::GetDlgItem(busy, IDRETRY), BM_CLICK, 0, 0);
+        ::PostMessageW(target, WM_CLOSE, 0, 0);
 
-    EXPECT_EQ(run.ExitCode(60000), 0u)
-        << (run.Window(L"#32770", L"Application Error") ? "Application Error" : "");
-    // The question may come before the first file or while it is written: either none is
-    // there or it is whole, and no later file is.
-    std::error_code absent;
-    const uintmax_t written = std::filesystem::file_size(folder + L"\\Brisomel.exe", absent);
-    EXPECT_TRUE(absent || written == firstFile.size()) << "written: " << written;
-    EXPECT_FALSE(FileExists(folder + L"\\Uninstall.exe"));
-    EXPECT_FALSE(FileExists(folder + L"\\Uninstall.ini"));
-    DeleteTree(folder);
+        HWND box = run.WaitForWindow(L"#32770", L"Прервать инсталяцию");
+        ASSERT_NE(box, nullptr) << "no question";
+        EXPECT_EQ(::GetWindow(box, GW_OWNER),
+                  c.questionOwnedByBackground ? run.Window(kBackgroundClass, L"Ground") : wizard)
+            << "the question belongs to a window the user sees";
+        if (c.answer == IDYES && c.windowClass == std::wstring(L"SetupApplication")) {
+            Screenshot("startup-close-question-while-installing");
+        }
+        PressButton(box, c.answer);
+
+        if (c.answer == IDYES) {
+            EXPECT_EQ(run.ExitCode(60000), 0u)
+                << (run.Window(L"#32770", L"Application Error") ? "Application Error" : "");
+            // The file being written is finished; nothing after it is written.
+            EXPECT_TRUE(ReadFileBytes(folder + L"\\Brisomel.exe") == firstFile);
+            EXPECT_TRUE(ReadFileBytes(heldFile) == "old uninstaller");
+            EXPECT_FALSE(FileExists(folder + L"\\Uninstall.ini"));
+            EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, valueKey, L"Brisomel"));
+            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, uninstallKey));
+        } else {
+            HWND finish = nullptr;
+            ASSERT_TRUE(WaitUntil(
+                [&] { return (finish = ShownChild(wizard, L"Button", L"Готово")) != nullptr; },
+                60000))
+                << (run.Window(L"#32770", L"Application Error") ? "Application Error"
+                                                                : "no finish page");
+            EXPECT_TRUE(::IsWindow(target)) << "no window goes while the setup runs";
+            EXPECT_TRUE(ReadFileBytes(folder + L"\\Brisomel.exe") == firstFile);
+            EXPECT_TRUE(ReadFileBytes(heldFile) == secondFile);
+            EXPECT_TRUE(FileExists(folder + L"\\Uninstall.ini"));
+            EXPECT_TRUE(ReadRegValue(HKEY_CURRENT_USER, valueKey, L"Brisomel"));
+            EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, uninstallKey));
+            Click(finish);
+            EXPECT_EQ(run.ExitCode(), 0u);
+        }
+        DeleteTree(folder);
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, valueKey.c_str());
+    }
 }
 
 TEST(Startup, BadColourLineEndsThroughApplicationError) {
