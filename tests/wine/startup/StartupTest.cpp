@@ -468,6 +468,112 @@ TEST(Startup, CloseRequestsWhileInstallingGoToTheOneQuestion) {
     }
 }
 
+// Installing again while the installed clock ran used to stop halfway with "Cannot create
+// file", old and new files mixed. Now a target that cannot be replaced is found before anything
+// is written: the user may have the clock closed, retry, or cancel with nothing written.
+TEST(Startup, BusyTargetsAreSettledBeforeAnythingIsWritten) {
+    const std::wstring uninstallKey =
+        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\BrisomelBusyTest";
+    const std::wstring valueKey = L"Software\\BrisomelBusyTest";
+    const std::string clockBytes = ReadFileBytes(BuildPath(L"clock/Brisomel.exe")).value_or("");
+    ASSERT_FALSE(clockBytes.empty()) << "the clock is not built";
+    enum class Busy { RunningClock, HeldFile };
+    struct Case {
+        const wchar_t* name;
+        Busy busy;
+        int closeAnswer;  // to "close the program?"; 0: not asked
+        bool installs;
+    } cases[] = {
+        {L"clock-closed", Busy::RunningClock, IDYES, true},
+        {L"clock-kept", Busy::RunningClock, IDNO, false},
+        {L"held-file", Busy::HeldFile, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.name));
+        const std::wstring folder =
+            MakeEmptyFolder(BuildPath(L"startup-runs/busy-" + std::wstring(c.name) + L"-app"));
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, valueKey.c_str());
+        // The first installation's files: the real clock and an uninstaller.
+        const std::wstring clockFile = folder + L"\\Brisomel.exe";
+        const std::wstring uninstaller = folder + L"\\Uninstall.exe";
+        WriteFileBytes(clockFile, clockBytes);
+        WriteFileBytes(uninstaller, "old uninstaller");
+        std::optional<Process> clock;
+        UniqueFile held;
+        if (c.busy == Busy::RunningClock) {
+            clock.emplace(clockFile);
+            ASSERT_TRUE(WaitUntil([&] { return VisibleTopLevel(clock->Id(), nullptr); }))
+                << "the clock did not start";
+        } else {
+            held.Reset(::CreateFileW(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held);
+        }
+        const ScriptBuilder package = ExamplePackage()
+                                          .Set(Line::InstallFolder, Narrow(folder))
+                                          .Set(Line::RunAtFinish, "0")
+                                          .Set(Line::CreateShortcuts, "0")
+                                          .Set(Line::UninstallName, "BrisomelBusyTest")
+                                          .Set(Line::UninstallOption4, "Brisomel.exe")
+                                          .SetEntry(0, RegistryLine::RootKey, "HKEY_CURRENT_USER")
+                                          .SetEntry(0, RegistryLine::KeyPath, Narrow(valueKey));
+        SetupRun run(std::wstring(L"busy-") + c.name, SetupFile(package));
+        ASSERT_TRUE(run.Started());
+        HWND wizard = run.WaitForWindow(L"BrisomelSetupForm", nullptr);
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartInstalling(wizard));
+
+        const std::wstring caption = L"Установка программы Brisomel";
+        HWND box = run.WaitForWindow(L"#32770", caption.c_str());
+        ASSERT_NE(box, nullptr) << "no question";
+        EXPECT_EQ(::GetWindow(box, GW_OWNER), wizard);
+        const std::wstring busyFile = c.busy == Busy::RunningClock ? clockFile : uninstaller;
+        EXPECT_NE(DialogText(box).find(busyFile), std::wstring::npos)
+            << "the question names the file: " << ToUtf8(DialogText(box));
+        if (c.closeAnswer) {
+            EXPECT_NE(DialogText(box).find(L"«Brisomel.exe» сейчас работает"), std::wstring::npos)
+                << ToUtf8(DialogText(box));
+            Screenshot("startup-busy-close-program");
+            PressButton(box, c.closeAnswer);
+            if (c.closeAnswer == IDNO) {
+                ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(box); }));
+                box = run.WaitForWindow(L"#32770", caption.c_str());
+                ASSERT_NE(box, nullptr) << "no Retry or Cancel";
+            }
+        }
+        if (!c.installs) {
+            EXPECT_NE(DialogText(box).find(L"занят другой программой"), std::wstring::npos)
+                << ToUtf8(DialogText(box));
+            Screenshot("startup-busy-retry-cancel");
+            PressButton(box, IDCANCEL);
+            EXPECT_EQ(run.ExitCode(), 0u)
+                << (run.Window(L"#32770", L"Application Error") ? "Application Error" : "");
+            EXPECT_TRUE(ReadFileBytes(clockFile) == clockBytes) << "nothing written";
+            EXPECT_TRUE(ReadFileBytes(uninstaller) == "old uninstaller");
+            EXPECT_FALSE(FileExists(folder + L"\\Uninstall.ini"));
+            EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, valueKey, L"Brisomel"));
+            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, uninstallKey));
+        } else {
+            HWND finish = nullptr;
+            ASSERT_TRUE(WaitUntil(
+                [&] { return (finish = ShownChild(wizard, L"Button", L"Готово")) != nullptr; },
+                30000))
+                << "no finish page";
+            EXPECT_TRUE(clock->HasEnded()) << "the clock was closed";
+            EXPECT_TRUE(ReadFileBytes(clockFile) == PayloadBytes(80384, 1));
+            EXPECT_TRUE(ReadFileBytes(uninstaller) == PayloadBytes(80384, 2));
+            Click(finish);
+            EXPECT_EQ(run.ExitCode(), 0u);
+        }
+        held.Reset();
+        clock.reset();
+        DeleteTree(folder);
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, valueKey.c_str());
+    }
+}
+
 TEST(Startup, BadColourLineEndsThroughApplicationError) {
     SetupRun run(L"bad-colour", SetupFile(ExamplePackage().Set(Line::GradientFirstColor, "abc")));
     ASSERT_TRUE(run.Started());
