@@ -1,12 +1,18 @@
 // Starts setup.exe with a package of N empty files and measures how long it takes until the
-// wizard is on screen, less the 500 ms the load timer waits before loading. A package with no
-// file entries gives the baseline of starting the program at all; each figure is the best of
-// three runs.
+// splash and then the wizard are on screen. The load timer starts just before the splash shows,
+// so from the splash to the wizard is the timer's 500 ms plus what loading and bringing up the
+// windows cost. A package with no file entries gives the baseline
+// of starting the program at all; a package of one large file shows the copy, against the
+// system's own copy (CopyFileW) of the same setup file. Each figure is the best of three runs.
+//   wizard_start_bench.exe SETUP.EXE [entries] [megabytes]
 #include <windows.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "common/Unique.h"
 #include "setup/package/format/PackageScript.h"
@@ -16,7 +22,21 @@ namespace {
 
 constexpr DWORD kLoadTimerMs = 500;
 
-PackageScript BenchScript(int entries) {
+// One file of the given size, bytes from a fixed seed.
+std::filesystem::path LargeFile(const std::filesystem::path& folder, uint64_t megabytes) {
+    const std::filesystem::path path = folder / "large.bin";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::mt19937 generator(1);
+    std::vector<uint32_t> block(256 * 1024);
+    for (uint64_t i = 0; i < megabytes; ++i) {
+        for (auto& word : block) word = generator();
+        out.write(reinterpret_cast<const char*>(block.data()),
+                  static_cast<std::streamsize>(block.size() * sizeof(uint32_t)));
+    }
+    return path;
+}
+
+PackageScript BenchScript(int entries, uint64_t fileSize) {
     PackageScript script;
     script.HeaderLines.assign(kHeaderLineCount, "0");
     script.Header(Line::WizardCaption) = "Bench";
@@ -32,33 +52,30 @@ PackageScript BenchScript(int entries) {
         name += std::to_string(i);
         name += ".txt";
         script.FileLines.push_back(name);
-        script.FileLines.push_back("0");
+        script.FileLines.push_back(std::to_string(fileSize));
         script.FileLines.push_back("32");
     }
     return script;
 }
 
-struct WizardSearch {
-    DWORD processId;
-    bool found;
-};
-
-BOOL CALLBACK FindWizard(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<WizardSearch*>(param);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    wchar_t className[64] = {};
-    ::GetClassNameW(window, className, 64);
-    if (owner == search->processId && ::IsWindowVisible(window) &&
-        std::wstring(className) == L"BrisomelSetupForm") {
-        search->found = true;
-        return FALSE;
+// Whether a window of the class is visible in the process: by class, which is quick enough to
+// ask every millisecond.
+bool IsShown(DWORD processId, const wchar_t* className) {
+    HWND window = nullptr;
+    while ((window = ::FindWindowExW(nullptr, window, className, nullptr))) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(window, &owner);
+        if (owner == processId && ::IsWindowVisible(window)) return true;
     }
-    return TRUE;
+    return false;
 }
 
-// Milliseconds from CreateProcess to a visible wizard, or -1 when it never came.
-long long TimeToWizard(const std::filesystem::path& setupFile) {
+struct StartTimes {
+    long long splash = -1;  // milliseconds from CreateProcess to the visible splash
+    long long wizard = -1;  // ... to the visible wizard
+};
+
+StartTimes TimeToWizard(const std::filesystem::path& setupFile) {
     std::wstring commandLine = L"\"" + setupFile.wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -66,57 +83,93 @@ long long TimeToWizard(const std::filesystem::path& setupFile) {
     LARGE_INTEGER frequency, start, now;
     ::QueryPerformanceFrequency(&frequency);
     ::QueryPerformanceCounter(&start);
+    StartTimes times;
     if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                           &startup, &info)) {
-        return -1;
+        return times;
     }
     UniqueHandle process(info.hProcess), thread(info.hThread);
-    WizardSearch search{info.dwProcessId, false};
-    long long elapsed = -1;
     for (int i = 0; i < 120000 && ::WaitForSingleObject(process.Get(), 1) == WAIT_TIMEOUT; ++i) {
-        ::EnumWindows(FindWizard, reinterpret_cast<LPARAM>(&search));
-        if (search.found) {
-            ::QueryPerformanceCounter(&now);
-            elapsed = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
+        ::QueryPerformanceCounter(&now);
+        const long long elapsed = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
+        if (times.splash < 0 && IsShown(info.dwProcessId, L"SetupSplash")) times.splash = elapsed;
+        if (IsShown(info.dwProcessId, L"BrisomelSetupForm")) {
+            times.wizard = elapsed;
             break;
         }
     }
     ::TerminateProcess(process.Get(), 0);
     ::WaitForSingleObject(process.Get(), 10000);
-    return elapsed;
+    return times;
+}
+
+// The best of a few runs: the rest is the machine's noise, not the loader's work.
+StartTimes BestOfThree(const std::filesystem::path& setupFile) {
+    StartTimes best;
+    for (int run = 0; run < 3; ++run) {
+        const StartTimes once = TimeToWizard(setupFile);
+        if (once.splash < 0 || once.wizard < 0) continue;
+        if (best.wizard < 0 || once.wizard - once.splash < best.wizard - best.splash) best = once;
+    }
+    return best;
+}
+
+long long CopyMilliseconds(const std::filesystem::path& from, const std::filesystem::path& to) {
+    LARGE_INTEGER frequency, start, end;
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&start);
+    if (!::CopyFileW(from.c_str(), to.c_str(), FALSE)) return -1;
+    ::QueryPerformanceCounter(&end);
+    ::DeleteFileW(to.c_str());
+    return (end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: wizard_start_bench SETUP.EXE [entries]\n");
+        std::fprintf(stderr, "usage: wizard_start_bench SETUP.EXE [entries] [megabytes]\n");
         return 2;
     }
     const std::filesystem::path stub = argv[1];
     const int entries = argc > 2 ? std::stoi(argv[2]) : 10000;
+    const uint64_t megabytes = argc > 3 ? std::stoull(argv[3]) : 0;
     const std::filesystem::path work =
         std::filesystem::temp_directory_path() / "wizard-start-bench";
     std::filesystem::create_directories(work);
 
-    for (int count : {0, entries}) {
-        std::wstring name = L"setup-";
-        name += std::to_wstring(count);
-        name += L".exe";
+    struct Run {
+        int entries;
+        uint64_t megabytes;
+    };
+    std::vector<Run> runs{{0, 0}, {entries, 0}};
+    if (megabytes > 0) runs.push_back({1, megabytes});
+    for (const Run& run : runs) {
+        std::wstring name = L"setup-" + std::to_wstring(run.entries) + L"-" +
+                            std::to_wstring(run.megabytes) + L"mb.exe";
         const std::filesystem::path setupFile = work / name;
-        WriteSetupFile(stub, WriteScript(BenchScript(count)), {}, setupFile);
-        // The best of a few runs: the rest is the machine's noise, not the loader's work.
-        long long ms = -1;
-        for (int run = 0; run < 3; ++run) {
-            const long long once = TimeToWizard(setupFile);
-            if (once >= 0 && (ms < 0 || once < ms)) ms = once;
+        std::vector<PayloadFile> payload;
+        if (run.megabytes > 0) {
+            payload.push_back({LargeFile(work, run.megabytes), run.megabytes << 20});
         }
-        if (ms < 0) {
-            std::printf("%d file entries: the wizard did not appear\n", count);
+        WriteSetupFile(stub, WriteScript(BenchScript(run.entries, run.megabytes << 20)), payload,
+                       setupFile);
+        const StartTimes best = BestOfThree(setupFile);
+        if (best.wizard < 0) {
+            std::printf("%d file entries, %llu MB: the splash or the wizard did not appear\n",
+                        run.entries, static_cast<unsigned long long>(run.megabytes));
             return 1;
         }
-        std::printf("%d file entries: %lld ms to the wizard, %lld ms without the load timer\n",
-                    count, ms, ms - kLoadTimerMs);
+        std::printf(
+            "%d file entries, %llu MB: splash at %lld ms, wizard at %lld ms: %lld ms from the "
+            "splash to the wizard, %lld ms beyond the load timer",
+            run.entries, static_cast<unsigned long long>(run.megabytes), best.splash, best.wizard,
+            best.wizard - best.splash, best.wizard - best.splash - kLoadTimerMs);
+        if (run.megabytes > 0) {
+            std::printf("; CopyFileW of the setup file: %lld ms",
+                        CopyMilliseconds(setupFile, work / "copy.tmp"));
+        }
+        std::printf("\n");
     }
     return 0;
 }
