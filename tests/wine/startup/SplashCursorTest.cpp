@@ -1,5 +1,7 @@
 // The splash window built inside the test program, where the pointer's cursor can be read:
-// Wine reports another process's cursor to no one.
+// Wine reports another process's cursor to no one. GetCursor reads the cursor of this thread,
+// which owns the splash; GetCursorInfo would read the foreground window's, and the splash is
+// never activated.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -7,13 +9,6 @@
 #include "tests/wine/controls/UiDriver.h"
 
 namespace {
-
-HCURSOR CurrentCursor() {
-    CURSORINFO cursor{};
-    cursor.cbSize = sizeof(cursor);
-    ::GetCursorInfo(&cursor);
-    return cursor.hCursor;
-}
 
 TEST(Splash, WaitCursorOverTheWholeWindow) {
     InstallerState state;
@@ -31,8 +26,8 @@ TEST(Splash, WaitCursorOverTheWholeWindow) {
         SCOPED_TRACE(c.name);
         ui::MoveMouseTo(rect.left + c.x, rect.top + c.y);
         EXPECT_TRUE(
-            ui::WaitUntil([] { return CurrentCursor() == ::LoadCursorW(nullptr, IDC_WAIT); }, 3000))
-            << "cursor " << CurrentCursor();
+            ui::WaitUntil([] { return ::GetCursor() == ::LoadCursorW(nullptr, IDC_WAIT); }, 3000))
+            << "cursor " << ::GetCursor();
     }
     ui::MoveMouseTo(5, 5);
     splash.onDestroy = nullptr;
