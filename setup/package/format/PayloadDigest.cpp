@@ -55,6 +55,13 @@ std::string BannerWithoutDigest(std::string_view banner) {
     return std::string(banner.substr(0, *start > 0 ? *start - 1 : 0));
 }
 
+void CheckPayloadDigest(const Sha256Digest& expected, const Sha256Digest& actual) {
+    if (actual != expected) {
+        throw SetupError("The payload's SHA-256 digest is " + DigestText(actual) +
+                         ", not the banner's " + DigestText(expected));
+    }
+}
+
 std::string DigestText(const Sha256Digest& digest) {
     constexpr char kHex[] = "0123456789abcdef";
     std::string text;

@@ -22,5 +22,7 @@ std::optional<Sha256Digest> BannerDigest(std::string_view banner);
 std::string BannerWithDigest(std::string_view banner, const Sha256Digest& digest);
 // The banner without its digest field and the blank before it.
 std::string BannerWithoutDigest(std::string_view banner);
+// Throws SetupError when the payload's digest is not the one its banner carries.
+void CheckPayloadDigest(const Sha256Digest& expected, const Sha256Digest& actual);
 // 64 lowercase hexadecimal digits.
 std::string DigestText(const Sha256Digest& digest);
