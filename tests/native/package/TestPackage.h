@@ -9,6 +9,7 @@
 
 #include "setup/package/format/Cp1251.h"
 #include "setup/package/format/PackageScript.h"
+#include "setup/package/format/PayloadDigest.h"
 
 namespace testpackage {
 
@@ -24,6 +25,14 @@ inline std::string Script(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     return text;
+}
+
+// A body of the script lines and the payload, the payload's digest in the banner (line 0).
+inline std::string BodyWithDigest(std::vector<std::string> lines, const std::string& payload) {
+    Sha256 hash;
+    hash.Update(payload.data(), payload.size());
+    lines[0] = BannerWithDigest(lines[0], hash.Finish());
+    return Script(lines) + payload;
 }
 
 // A setup file: image, body, trailer.

@@ -221,6 +221,10 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
     const std::string image = SetupImage();
     const std::string body = MakeExamplePackage().Body();
     const std::string goodTrailer = Le32(static_cast<int32_t>(body.size() + 4));
+    const ExamplePackage example = MakeExamplePackage();
+    std::string flipped =
+        testpackage::BodyWithDigest(example.Lines, example.FirstFile + example.SecondFile);
+    flipped[flipped.size() - 1000] ^= 0x10;
     struct Case {
         const wchar_t* name;
         std::string file;
@@ -233,6 +237,7 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
         {L"count-beyond-script", SetupFile(BodyWith({{57, "9"}}))},
         {L"sizes-not-adding-up", SetupFile(BodyWith({{65 + 5 + 6 + 1, "80000"}}))},
         {L"unsafe-file-name", SetupFile(BodyWith({{65 + 5 + 6, "..\\..\\Windows\\x.dll"}}))},
+        {L"payload-bit-flipped", SetupFile(flipped)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Narrow(c.name));
