@@ -38,31 +38,54 @@ POINT PointOf(LPARAM lParam) {
     return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
 }
 
+struct MonitorSearch {
+    HRGN shape;  // screen coordinates
+    bool found;
+};
+
+BOOL CALLBACK FindMonitorShowing(HMONITOR, HDC, LPRECT monitor, LPARAM param) noexcept {
+    auto* search = reinterpret_cast<MonitorSearch*>(param);
+    search->found = RectInRegion(search->shape, monitor) != FALSE;
+    return !search->found;
+}
+
+// Whether any part of `shape` (screen coordinates) lies on a monitor.
+bool OnAnyMonitor(HRGN shape) {
+    MonitorSearch search{shape, false};
+    EnumDisplayMonitors(nullptr, nullptr, FindMonitorShowing, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 }  // namespace
 
 void DrawnLabel::Paint(HDC dc) const {
-    if (Caption.empty()) return;
+    if (!Caption[0]) return;
     ScopedSelect font(dc, Font.Get());
     SetBkMode(dc, TRANSPARENT);
     constexpr UINT kFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
     RECT box = Bounds;
     if (Enabled) {
         SetTextColor(dc, TextColour);
-        DrawTextW(dc, Caption.c_str(), static_cast<int>(Caption.size()), &box, kFormat);
+        DrawTextW(dc, Caption, -1, &box, kFormat);
         return;
     }
     // The system's disabled look: an engraved caption.
     OffsetRect(&box, 1, 1);
     SetTextColor(dc, GetSysColor(COLOR_3DHILIGHT));
-    DrawTextW(dc, Caption.c_str(), static_cast<int>(Caption.size()), &box, kFormat);
+    DrawTextW(dc, Caption, -1, &box, kFormat);
     box = Bounds;
     SetTextColor(dc, GetSysColor(COLOR_3DSHADOW));
-    DrawTextW(dc, Caption.c_str(), static_cast<int>(Caption.size()), &box, kFormat);
+    DrawTextW(dc, Caption, -1, &box, kFormat);
 }
 
 void WindowTimer::Start() {
     SetTimer(Owner, Id, IntervalMs, nullptr);
     Running = true;
+}
+
+void WindowTimer::StartIn(UINT ms) {
+    IntervalMs = ms;
+    Start();
 }
 
 void WindowTimer::Stop() {
@@ -75,9 +98,14 @@ ClockWindow::~ClockWindow() {
 }
 
 bool ClockWindow::Load(HINSTANCE instance) {
-    // 1. A second instance ends before anything is shown.
+    // 1. A second instance ends before anything is shown. A first clock started elevated owns
+    // a mutex that this one may not open: that is a running clock too.
     instanceMutex_.Reset(CreateMutexW(nullptr, FALSE, kInstanceMutex));
-    if (GetLastError() == ERROR_ALREADY_EXISTS) return false;
+    const DWORD mutexError = GetLastError();
+    if (mutexError == ERROR_ALREADY_EXISTS ||
+        (!instanceMutex_ && mutexError == ERROR_ACCESS_DENIED)) {
+        return false;
+    }
 
     {
         ScopedDC screen(nullptr);
@@ -96,12 +124,11 @@ bool ClockWindow::Load(HINSTANCE instance) {
 
     // 2 and 3. The pointer over the whole clock; a missing file leaves the class cursors
     // empty and the pointer keeps the shape it had.
-    wchar_t path[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring folder(path, length);
-    folder.resize(folder.find_last_of(L'\\') == std::wstring::npos ? 0
-                                                                   : folder.find_last_of(L'\\'));
-    cursor_.Reset(LoadCursorFromFileW((folder + L"\\Chk.dll").c_str()));
+    wchar_t path[MAX_PATH + 16] = L"";
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    wchar_t* name = wcsrchr(path, L'\\');
+    wcscpy(name ? name : path, L"\\Chk.dll");
+    cursor_.Reset(LoadCursorFromFileW(path));
     for (HWND control : {pic, Command1, Command2, Check2}) SetClassCursor(control, cursor_.Get());
 
     // 4.
@@ -134,15 +161,18 @@ bool ClockWindow::RegisterClasses(HINSTANCE instance) {
 
 HWND ClockWindow::CreateChild(const wchar_t* className, const wchar_t* text, DWORD style,
                               HWND parent, double left, double top, double width, double height,
-                              HINSTANCE instance) {
-    return CreateWindowExW(
-        0, className, text, WS_CHILD | WS_VISIBLE | style, TwipsToPixels(left, twipsPerPixelX_),
-        TwipsToPixels(top, twipsPerPixelY_), TwipsToPixels(width, twipsPerPixelX_),
-        TwipsToPixels(height, twipsPerPixelY_), parent, nullptr, instance, this);
+                              HINSTANCE instance, DWORD exStyle) {
+    return CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style,
+                           TwipsToPixels(left, twipsPerPixelX_),
+                           TwipsToPixels(top, twipsPerPixelY_),
+                           TwipsToPixels(width, twipsPerPixelX_),
+                           TwipsToPixels(height, twipsPerPixelY_), parent, nullptr, instance, this);
 }
 
 void ClockWindow::CreateControls(HINSTANCE instance) {
-    pic = CreateChild(kPictureClass, L"", WS_CLIPCHILDREN, form_, 0, 0, 5610, 7125, instance);
+    // Both pictures let the dialog keys reach the controls inside them.
+    pic = CreateChild(kPictureClass, L"", WS_CLIPCHILDREN, form_, 0, 0, 5610, 7125, instance,
+                      WS_EX_CONTROLPARENT);
 
     auto toPixels = [&](double left, double top, double width, double height) {
         const LONG x = TwipsToPixels(left, twipsPerPixelX_);
@@ -154,13 +184,13 @@ void ClockWindow::CreateControls(HINSTANCE instance) {
     Label1.Font = MakeFont(L"Microsoft Sans Serif", 27.75, FW_BOLD, ANSI_CHARSET);
     Label1.TextColour = RGB(0, 255, 0);
     Label2.Bounds = toPixels(870, 3920, 255, 255);
-    Label2.Caption = L"M";
+    wcscpy(Label2.Caption, L"M");
     Label2.Font = MakeFont(L"Arial", 8.25, FW_BOLD, RUSSIAN_CHARSET);
     Label2.TextColour = RGB(255, 255, 0);
 
     panelBrush_.Reset(CreateSolidBrush(kPanelColour));
     Picture1 = CreateChild(kPictureClass, L"", WS_CLIPCHILDREN, pic, 1312, kPanelResting, 3255, 735,
-                           instance);
+                           instance, WS_EX_CONTROLPARENT);
     const auto font = reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT));
     Check2 = CreateChild(L"BUTTON", L"Поверх всего", BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP,
                          Picture1, 120, 135, 975, 375, instance);
@@ -181,8 +211,8 @@ void ClockWindow::CreateControls(HINSTANCE instance) {
 
 void ClockWindow::RestorePosition() {
     const wchar_t separator = UserDecimalSeparator();
-    const auto left = ParseSingle(GetSetting(L"Left"), separator);
-    const auto top = ParseSingle(GetSetting(L"Top"), separator);
+    const auto left = ParseSingle(GetSetting(L"Left").View(), separator);
+    const auto top = ParseSingle(GetSetting(L"Top").View(), separator);
     if (!left || !top) return;  // first start: PlaceOnScreen centres the clock
     SetWindowPos(form_, nullptr, TwipsToPixels(*left, twipsPerPixelX_),
                  TwipsToPixels(*top, twipsPerPixelY_), 0, 0,
@@ -200,13 +230,17 @@ void ClockWindow::AssignSkin(UniqueBitmap skin) {
 }
 
 void ClockWindow::PlaceOnScreen() {
-    // What the user sees of the window: its region's box, or the whole window unshaped.
+    // What the user sees of the window: its region, or the whole window unshaped.
     RECT window{};
     GetWindowRect(form_, &window);
-    RECT shape{};
-    if (GetWindowRgnBox(form_, &shape) == ERROR || IsRectEmpty(&shape)) {
-        shape = {0, 0, window.right - window.left, window.bottom - window.top};
+    UniqueRgn seen(CreateRectRgn(0, 0, 0, 0));
+    const int kind = GetWindowRgn(form_, seen.Get());
+    if (kind == ERROR || kind == NULLREGION) {
+        seen.Reset(CreateRectRgn(0, 0, window.right - window.left, window.bottom - window.top));
     }
+    RECT shape{};
+    GetRgnBox(seen.Get(), &shape);
+    OffsetRgn(seen.Get(), window.left, window.top);
     RECT visible = shape;
     OffsetRect(&visible, window.left, window.top);
 
@@ -217,8 +251,9 @@ void ClockWindow::PlaceOnScreen() {
         const RECT& work = monitor.rcWork;
         visible.left = work.left + (work.right - work.left - (shape.right - shape.left)) / 2;
         visible.top = work.top + (work.bottom - work.top - (shape.bottom - shape.top)) / 2;
-    } else if (!MonitorFromRect(&visible, MONITOR_DEFAULTTONULL)) {
-        // Saved on a monitor that is gone: bring the clock onto the nearest work area.
+    } else if (!OnAnyMonitor(seen.Get())) {
+        // Saved on a monitor that is gone, or only the transparent corners of its box are
+        // left on one: bring the clock onto the nearest work area.
         GetMonitorInfoW(MonitorFromRect(&visible, MONITOR_DEFAULTTONEAREST), &monitor);
         const RECT& work = monitor.rcWork;
         const LONG width = shape.right - shape.left;
@@ -243,7 +278,7 @@ void ClockWindow::Show() {
 void ClockWindow::Activate() {
     if (activated_) return;
     activated_ = true;
-    const auto onTop = ParseSingle(GetSetting(L"OnTop"), UserDecimalSeparator());
+    const auto onTop = ParseSingle(GetSetting(L"OnTop").View(), UserDecimalSeparator());
     if (onTop && *onTop == 1) {
         SendMessageW(Check2, BM_SETCHECK, BST_CHECKED, 0);
         MakeTopmost();
@@ -264,20 +299,18 @@ void ClockWindow::MakeNotTopmost() {
 
 LRESULT CALLBACK ClockWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
                                          LPARAM lParam) noexcept {
-    try {
-        if (message == WM_NCCREATE) {
-            const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            SetWindowLongPtrW(window, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        }
-        auto* self = reinterpret_cast<ClockWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-        if (self) {
-            if (window == self->form_) return self->OnFormMessage(message, wParam, lParam);
-            if (window == self->pic) return self->OnPicMessage(message, wParam, lParam);
-            if (window == self->Picture1) return self->OnPanelMessage(message, wParam, lParam);
-        }
-    } catch (...) {
-        // Nothing the clock does throws on purpose; a failure must not unwind into Windows.
+    // The clock is built without exceptions (clock/CMakeLists.txt): nothing can unwind from
+    // here into Windows.
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<ClockWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self) {
+        if (window == self->form_) return self->OnFormMessage(message, wParam, lParam);
+        if (window == self->pic) return self->OnPicMessage(message, wParam, lParam);
+        if (window == self->Picture1) return self->OnPanelMessage(message, wParam, lParam);
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -291,6 +324,12 @@ LRESULT ClockWindow::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETTINGCHANGE:
             shownTime_ = {};  // the time format may have changed: write the time anew
+            return 0;
+        case WM_TIMECHANGE:
+            onTimer1();  // the clock was set: show it and aim at its seconds at once
+            return 0;
+        case WM_COMMAND:
+            onDialogCommand(wParam, reinterpret_cast<HWND>(lParam));
             return 0;
         case WM_ERASEBKGND:
             return 1;  // only the skin shows, and it paints itself
@@ -409,18 +448,24 @@ void ClockWindow::PaintPanel(HDC dc, const RECT& dirty) {
 }
 
 void ClockWindow::onTimer1() {
-    // The timer runs at the fastest rate; only a new second costs a formatting and a paint.
+    // The text changes only at second boundaries, so the timer wakes just past the next one
+    // instead of polling: GetLocalTime truncates, so 1000 - ms never aims before it. A tick
+    // that comes early finds the old second and aims again at the rest.
     SYSTEMTIME now{};
     GetLocalTime(&now);
+    Timer1.StartIn(1000u - now.wMilliseconds);
     if (now.wSecond == shownTime_.wSecond && now.wMinute == shownTime_.wMinute &&
         now.wHour == shownTime_.wHour && shownTime_.wYear != 0) {
         return;
     }
     shownTime_ = now;
-    wchar_t text[80];
-    if (!GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &now, nullptr, text, 80)) return;
-    if (Label1.Caption == text) return;
-    Label1.Caption = text;
+    wchar_t text[DrawnLabel::kCaptionSize];
+    if (!GetTimeFormatEx(LOCALE_NAME_USER_DEFAULT, 0, &now, nullptr, text,
+                         DrawnLabel::kCaptionSize)) {
+        return;
+    }
+    if (wcscmp(Label1.Caption, text) == 0) return;
+    wcscpy(Label1.Caption, text);
     InvalidateRect(pic, &Label1.Bounds, FALSE);
 }
 
@@ -464,8 +509,9 @@ void ClockWindow::onDoubleClick(POINT point) {
     GetWindowRect(form_, &window);
     const wchar_t separator = UserDecimalSeparator();
     SaveSetting(L"Left",
-                FormatSingle(static_cast<float>(window.left * twipsPerPixelX_), separator));
-    SaveSetting(L"Top", FormatSingle(static_cast<float>(window.top * twipsPerPixelY_), separator));
+                FormatSingle(static_cast<float>(window.left * twipsPerPixelX_), separator).Chars);
+    SaveSetting(L"Top",
+                FormatSingle(static_cast<float>(window.top * twipsPerPixelY_), separator).Chars);
     DestroyWindow(form_);
 }
 
@@ -493,7 +539,29 @@ void ClockWindow::onCommand2Click() {
 void ClockWindow::onTimer3() {
     panelTop_ += kPanelStep;
     MovePanel();
-    if (panelTop_ >= kPanelResting) Timer3.Stop();
+    if (panelTop_ >= kPanelResting) {
+        Timer3.Stop();
+        // The resting panel is out of sight; the keyboard must not work it unseen.
+        if (IsChild(Picture1, GetFocus())) SetFocus(form_);
+    }
+}
+
+bool ClockWindow::PanelResting() const {
+    return panelTop_ >= kPanelResting && !Timer2.Running;
+}
+
+bool ClockWindow::HandleDialogKeys(MSG& message) {
+    return !PanelResting() && IsDialogMessageW(form_, &message);
+}
+
+void ClockWindow::onDialogCommand(WPARAM wParam, HWND control) {
+    // IsDialogMessage sends Enter here: with the control that has the default look, or as IDOK
+    // when none has. Either way the focused push button is pressed; Escape presses nothing.
+    if (control != Command1 && control != Command2) {
+        if (LOWORD(wParam) != IDOK) return;
+        control = GetFocus();
+    }
+    if (control == Command1 || control == Command2) SendMessageW(control, BM_CLICK, 0, 0);
 }
 
 void ClockWindow::MovePanel() {

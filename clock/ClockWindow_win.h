@@ -3,15 +3,16 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "common/Unique.h"
 
 // A label drawn on the skin picture: it has no window of its own but takes the pointer
 // events over its rectangle, so they never reach the picture underneath.
 struct DrawnLabel {
+    static constexpr int kCaptionSize = 80;  // a longer time text is not shown
+
     RECT Bounds{};  // pixels, in the skin picture
-    std::wstring Caption;
+    wchar_t Caption[kCaptionSize] = {};
     UniqueFont Font;
     COLORREF TextColour = 0;
     bool Enabled = true;
@@ -28,6 +29,8 @@ struct WindowTimer {
     bool Running = false;
 
     void Start();
+    // Starts, or restarts, the timer to tick after `ms` and then every `ms`.
+    void StartIn(UINT ms);
     void Stop();
 };
 
@@ -56,6 +59,11 @@ public:
     void MakeTopmost();
     void MakeNotTopmost();
 
+    // The options panel's keyboard, for the message loop: while the panel is out, Tab and
+    // Shift+Tab move through its controls and Space and Enter press them, as in a dialog.
+    // True when the message has been handled.
+    bool HandleDialogKeys(MSG& message);
+
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam,
                                        LPARAM lParam) noexcept;
@@ -66,7 +74,8 @@ private:
     bool RegisterClasses(HINSTANCE instance);
     void CreateControls(HINSTANCE instance);
     HWND CreateChild(const wchar_t* className, const wchar_t* text, DWORD style, HWND parent,
-                     double left, double top, double width, double height, HINSTANCE instance);
+                     double left, double top, double width, double height, HINSTANCE instance,
+                     DWORD exStyle = 0);
     void RestorePosition();
     void PlaceOnScreen();
     void Activate();
@@ -84,7 +93,9 @@ private:
     void onCommand2Click();
     void onTimer3();
     void onCommand1Click();
+    void onDialogCommand(WPARAM wParam, HWND control);
     void MovePanel();
+    bool PanelResting() const;
 
     UniqueHandle instanceMutex_;
     double twipsPerPixelX_ = 15;

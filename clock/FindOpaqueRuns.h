@@ -15,9 +15,30 @@ struct PixelRun {
     friend bool operator==(const PixelRun&, const PixelRun&) = default;
 };
 
+// Calls `emit(run)` for every run, row by row from the top, left to right within a row; each
+// pixel is read once, through `pixel(x, y)` (0x00BBGGRR), only for 0 <= x < width and
+// 0 <= y < height. A template, so that the clock needs neither a function object nor a list.
+template <typename Pixel, typename Emit>
+void ForEachOpaqueRun(const Pixel& pixel, int32_t width, int32_t height, uint32_t transparent,
+                      const Emit& emit) {
+    for (int32_t y = 0; y < height; ++y) {
+        int32_t x = 0;
+        while (x < width) {
+            while (x < width && pixel(x, y) == transparent) ++x;
+            if (x >= width) break;
+            const int32_t start = x;
+            ++x;
+            while (x < width && pixel(x, y) != transparent) ++x;
+            emit(PixelRun{y, start, x});
+            // The pixel that ended the run is transparent and already read: skip it.
+            if (x < width) ++x;
+        }
+    }
+}
+
 // Colour of pixel (x, y) as 0x00BBGGRR; called only for 0 <= x < width, 0 <= y < height.
 using PixelAccessor = std::function<uint32_t(int32_t x, int32_t y)>;
 
-// Runs row by row from the top, left to right within a row; each pixel is read once.
+// All runs of ForEachOpaqueRun in one list.
 std::vector<PixelRun> FindOpaqueRuns(const PixelAccessor& pixel, int32_t width, int32_t height,
                                      uint32_t transparent);

@@ -2,17 +2,24 @@
 // HKEY_CURRENT_USER\Software\VB and VBA Program Settings\Tolvane\Options.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 inline constexpr wchar_t kSettingsKey[] =
     L"Software\\VB and VBA Program Settings\\Tolvane\\Options";
 
-// The stored text, or "" when the value is absent or cannot be read.
-std::wstring GetSetting(const wchar_t* name);
+// A setting's text. The clock's settings are short numbers; a longer text is none of them.
+struct SettingText {
+    wchar_t Chars[64] = {};
+
+    std::wstring_view View() const { return Chars; }
+};
+
+// The stored text, or "" when the value is absent, cannot be read or is too long to be a number.
+SettingText GetSetting(const wchar_t* name);
 
 // Stores `value`, creating the keys when missing. A store that refuses is ignored: the clock
 // runs on without its settings.
-void SaveSetting(const wchar_t* name, const std::wstring& value);
+void SaveSetting(const wchar_t* name, const wchar_t* value);
 
 // The user's decimal separator, in which "Left" and "Top" are written.
 wchar_t UserDecimalSeparator();

@@ -1,5 +1,6 @@
 #include "clock/Twips.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,7 +13,12 @@ double RoundHalfEven(double value) {
 }
 
 int32_t TwipsToPixels(double twips, double twipsPerPixel) {
-    return static_cast<int32_t>(RoundHalfEven(twips / twipsPerPixel));
+    // A stored position may read as any float ("1E+30"): clamp before the cast, which would
+    // be undefined out of range, to the coordinates the window system can hold.
+    const double pixels = RoundHalfEven(twips / twipsPerPixel);
+    if (std::isnan(pixels)) return 0;
+    return static_cast<int32_t>(std::clamp(pixels, static_cast<double>(kMinCoordinate),
+                                           static_cast<double>(kMaxCoordinate)));
 }
 
 int16_t ToAnchor(double twips) {

@@ -5,8 +5,7 @@
 set -euo pipefail
 cmd=$1
 dir=$(mkdir -p "$2" && cd "$2" && pwd)
-export WINEPREFIX=$dir/prefix HOME=$dir/home WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+source "$(dirname "${BASH_SOURCE[0]}")/wine-vars.sh"
 mkdir -p "$HOME"
 
 start_xvfb() {
@@ -40,6 +39,20 @@ start)
         /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f \
             </dev/null >>"$dir/wineboot.log" 2>&1 || true
         wineserver -w
+    fi
+    # Wine links the profile's Desktop, Documents and the like to the Unix home folder; on
+    # Windows they are ordinary folders, and the uninstaller rightly refuses to delete through a
+    # link. Real folders here, as on Windows.
+    for link in "$WINEPREFIX"/drive_c/users/*/*; do
+        if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
+    done
+    # Wine's own fonts (the MS Sans Serif bitmap fonts for every code page, Tahoma, Marlett for
+    # the caption buttons) come with fonts-wine, but this Wine does not look where that package
+    # puts them; in the prefix's font folder it finds them, and draws as Windows does. Only
+    # with a locale of its own: in the C locale MS Sans Serif is the Western one, which has no
+    # Cyrillic letters, while the substitute Wine uses without these fonts has them.
+    if [ -n "${BRISOMEL_WINE_LOCALE:-}" ]; then
+        cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     fi
     # Its own output must not hold the test runner's pipes open.
     wineserver -p </dev/null >/dev/null 2>&1 || true  # already running for this prefix

@@ -2,8 +2,7 @@
 # Runs one Windows program under wine64 in the build tree's private Wine environment
 # (see wine-env.sh). CTest uses it as the emulator for every Windows test.
 dir=${BRISOMEL_WINE_DIR:?must name the Wine folder of a build tree}
-export WINEPREFIX=$dir/prefix HOME=$dir/home WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=;mshtml="
+source "$(dirname "${BASH_SOURCE[0]}")/wine-vars.sh"
 [ -f "$dir/display" ] && export DISPLAY=$(cat "$dir/display")
 # Wine's helper processes (services, the desktop) outlive the program; they must not inherit
 # the caller's pipes, or the caller waits for them. So the output goes through a file.

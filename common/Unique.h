@@ -109,6 +109,12 @@ struct CoTaskMemTraits {
     static Pointer Empty() noexcept { return nullptr; }
     static void Close(Pointer p) noexcept { ::CoTaskMemFree(p); }
 };
+// Memory from the process heap, for code that does without the C++ library's containers.
+struct HeapMemoryTraits {
+    using Pointer = void*;
+    static Pointer Empty() noexcept { return nullptr; }
+    static void Close(Pointer p) noexcept { ::HeapFree(::GetProcessHeap(), 0, p); }
+};
 
 using UniqueHandle = UniqueAny<HandleTraits>;
 using UniqueFile = UniqueAny<FileTraits>;
@@ -128,6 +134,7 @@ using UniqueLibrary = UniqueAny<LibraryTraits>;
 using UniqueCoTaskString = UniqueAny<CoTaskMemTraits>;
 using UniqueAlgorithm = UniqueAny<AlgorithmTraits>;
 using UniqueHash = UniqueAny<HashTraits>;
+using UniqueHeapMemory = UniqueAny<HeapMemoryTraits>;
 
 // A window's DC from GetDC, given back with ReleaseDC.
 class ScopedDC {

@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
 """Installs the example package under Wine and uninstalls it again, the way a person would:
 keys and clicks through xdotool on the real windows, a screenshot of every step, and a report
-of what the installation left on the machine.
+of what the installation and the uninstaller left on the machine.
 
     drive-example.py OUT [--interactive | --check]
 
 OUT holds brisomel-setup-x64.exe; the Wine environment is the one named by
-BRISOMEL_WINE_DIR (started by cmake/wine-env.sh). With --interactive a person clicks through
-the wizard; the report follows when setup ends. With --check it is a test: it installs twice
-over itself, closes the clock in between, keeps a file of the user's own in the install
-folder, and fails unless each step left exactly what it should."""
+BRISOMEL_WINE_DIR (started by cmake/wine-env.sh). The screenshots land in OUT/screenshots
+(with the contact sheet index.png), the report in OUT/report.html, the pictures for the
+README in OUT/readme. Every screenshot is checked: not blank, and different from the one
+before. With --interactive a person clicks through the wizard; the report follows when setup
+ends. With --check it is a test: it installs twice over itself, closes the clock in between,
+keeps a file of the user's own in the install folder, and fails unless each step left exactly
+what it should."""
 
+import html
 import os
 import pathlib
+import re
+import struct
 import subprocess
 import sys
 import time
@@ -25,100 +31,28 @@ WINE_DIR = pathlib.Path(os.environ["BRISOMEL_WINE_DIR"])
 DISPLAY = (WINE_DIR / "display").read_text().strip()
 PREFIX = WINE_DIR / "prefix"
 SHOTS = OUT / "screenshots"
+README_IMAGES = OUT / "readme"
 WINE_RUN = str(ROOT / "cmake" / "wine-run.sh")
 
 WIZARD_TITLE = "Установка программы Brisomel"
-UNINSTALL_TITLE = "Удаление программы"
+UNINSTALL_TITLE = "Удаление программы .*"
+CLOCK_TITLE = "Brisomel"
 INSTALL_DIR = PREFIX / "drive_c" / "Program Files" / "Brisomel"
-
-
-def env():
-    e = dict(os.environ, DISPLAY=DISPLAY)
-    return e
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], env=env(), capture_output=True, text=True).stdout
-
-
-def find_window(name, timeout=60):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        ids = xdotool("search", "--onlyvisible", "--name", name).split()
-        if ids:
-            return ids[-1]
-        time.sleep(0.2)
-    raise SystemExit(f"no window named {name!r} appeared within {timeout} s")
-
-
-def wait_gone(name, timeout=60):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        if not xdotool("search", "--onlyvisible", "--name", name).split():
-            return
-        time.sleep(0.2)
-    raise SystemExit(f"the window {name!r} is still there after {timeout} s")
-
-
-shot_number = 0
-
-
-def screenshot(what):
-    global shot_number
-    shot_number += 1
-    SHOTS.mkdir(parents=True, exist_ok=True)
-    path = SHOTS / f"{shot_number:02d}-{what}.png"
-    time.sleep(0.5)  # let the window finish painting
-    subprocess.run(["import", "-display", DISPLAY, "-window", "root", str(path)], check=True)
-    print(f"  screenshot {path.relative_to(OUT)}")
-
-
-def press(window, key):
-    xdotool("windowfocus", "--sync", window)
-    xdotool("key", key)
-    time.sleep(0.6)
-
-
-def start(program):
-    return subprocess.Popen([WINE_RUN, str(program)], env=env(),
-                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-
-
-def wine(*args):
-    return subprocess.run([WINE_RUN, *args], env=env(), capture_output=True, text=True,
-                          encoding="utf-8", errors="replace").stdout
-
-
-def report(title):
-    print(f"\n== {title}")
-    if INSTALL_DIR.exists():
-        for path in sorted(INSTALL_DIR.rglob("*")):
-            if path.is_file():
-                print(f"  {path.relative_to(PREFIX)}  {path.stat().st_size} bytes")
-        ini = INSTALL_DIR / "Uninstall.ini"
-        if ini.exists():
-            print("  Uninstall.ini:")
-            for line in ini.read_bytes().decode("cp1251").splitlines():
-                print(f"    {line}")
-    else:
-        print(f"  no install folder {INSTALL_DIR.relative_to(PREFIX)}")
-    for key in (r"HKLM\Software\Microsoft\Windows\CurrentVersion\Run",
-                r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brisomel"):
-        print(f"  registry {key}:")
-        text = wine("reg", "query", key).strip() or "(no such key)"
-        for line in text.splitlines():
-            if line.strip():
-                print(f"    {line.strip()}")
-    links = sorted(PREFIX.glob("drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start Menu/**/*.lnk"))
-    links += sorted(PREFIX.glob("drive_c/users/*/Desktop/*.lnk"))
-    print("  shortcuts:" + ("" if links else " none"))
-    for link in links:
-        print(f"    {link.relative_to(PREFIX)}")
-
-
 RUN_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Run"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Brisomel"
 INSTALLED_FILES = ("Brisomel.exe", "Chk.dll", "Uninstall.exe", "Uninstall.ini")
+WINDOWS_INSTALL_DIR = r"C:\Program Files\Brisomel"
+PROGRAM_TARGET = WINDOWS_INSTALL_DIR + r"\Brisomel.exe"
+UNINSTALL_TARGET = WINDOWS_INSTALL_DIR + r"\Uninstall.exe"
+
+# The wizard's client area and the places on it that the driver looks at or clicks.
+WIZARD_CLIENT = (489, 359)
+ACCEPT_RADIO = (22, 50 + 222)  # "Принимаю"
+HEADER_BAND = (300, 5)  # white on the middle pages, the side picture's frame elsewhere
+PROGRESS_BAR = (26, 48 + 232 + 8)  # inside the progress panel, navy once a file is written
+NAVY = (0, 0, 128)
+WHITE = (255, 255, 255)
+
 failures = []
 
 
@@ -128,116 +62,590 @@ def expect(condition, what):
         failures.append(what)
 
 
-def run_value():
-    for line in wine("reg", "query", RUN_KEY, "/v", "Brisomel").splitlines():
-        if "REG_SZ" in line:
-            return line.split("REG_SZ", 1)[1].strip()
-    return None
+def until(condition, timeout, interval=0.2):
+    """Polls condition until it holds or timeout seconds have passed; returns its last value."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value or time.monotonic() >= deadline:
+            return value
+        time.sleep(interval)
 
 
-def uninstall_key_exists():
-    return "DisplayName" in wine("reg", "query", UNINSTALL_KEY)
+# X windows ----------------------------------------------------------------------------------
+
+def env():
+    return dict(os.environ, DISPLAY=DISPLAY)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], env=env(), capture_output=True, text=True).stdout
+
+
+def windows_named(pattern):
+    """Visible windows whose whole name matches pattern. Each window's UTF-8 name is compared
+    here: xdotool's own search reads the legacy name, which Wine fills with "?" for Cyrillic
+    letters when the system lacks Wine's locale."""
+    found = []
+    for window in xdotool("search", "--onlyvisible", "--name", "").split():
+        if re.fullmatch(pattern, xdotool("getwindowname", window).strip()):
+            found.append(window)
+    return found
+
+
+def find_window(pattern, timeout=60, other_than=(), interval=0.2):
+    windows = until(lambda: [w for w in windows_named(pattern) if w not in other_than], timeout,
+                    interval)
+    if not windows:
+        raise SystemExit(f"no window named {pattern!r} appeared within {timeout} s")
+    return windows[-1]
+
+
+def wait_gone(window, timeout=60):
+    if not until(lambda: window not in xdotool("search", "--onlyvisible", "--name", "").split(),
+                 timeout):
+        raise SystemExit(f"the window {window} is still there after {timeout} s")
+
+
+def geometry(window):
+    values = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", window).split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def client_point(window, point):
+    """Screen position of a point of the wizard's client area. Wine draws the frame itself,
+    so the X window holds the whole window: borders of equal width and the caption on top."""
+    x, y, width, height = geometry(window)
+    border = (width - WIZARD_CLIENT[0]) // 2
+    caption = height - WIZARD_CLIENT[1] - 2 * border
+    return x + border + point[0], y + border + caption + point[1]
+
+
+def press(window, key):
+    xdotool("windowfocus", "--sync", window)
+    xdotool("key", key)
+
+
+def click(x, y):
+    xdotool("mousemove", str(x), str(y), "click", "1")
+
+
+# The screen ---------------------------------------------------------------------------------
+
+class Frame:
+    """One capture of the whole screen, as RGB bytes."""
+
+    def __init__(self, ppm):
+        match = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+        self.width, self.height, depth = (int(v) for v in match.groups())
+        if depth != 255:
+            raise SystemExit(f"unexpected screen capture depth {depth}")
+        self.ppm = ppm
+        self.pixels = ppm[match.end():]
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.pixels[i:i + 3])
+
+    def colours(self, box=None, step=7):
+        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        x0, y0 = max(x0, 0), max(y0, 0)
+        x1, y1 = min(x1, self.width), min(y1, self.height)
+        return {self.pixel(x, y) for y in range(y0, y1, step) for x in range(x0, x1, step)}
+
+    def changed_pixels(self, other):
+        row = 3 * self.width
+        changed = 0
+        for start in range(0, len(self.pixels), row):
+            a, b = self.pixels[start:start + row], other.pixels[start:start + row]
+            if a != b:
+                changed += sum(a[i:i + 3] != b[i:i + 3] for i in range(0, row, 3))
+        return changed
+
+    def save(self, path):
+        subprocess.run(["convert", "ppm:-", str(path)], input=self.ppm, check=True)
+
+
+def grab():
+    ppm = subprocess.run(["import", "-display", DISPLAY, "-window", "root", "-depth", "8", "ppm:-"],
+                         capture_output=True, check=True).stdout
+    return Frame(ppm)
+
+
+# A shot must show something new; a blinking caret alone is not.
+MIN_CHANGED_PIXELS = 20
+shots = []  # (file name, caption)
+last_frame = None
+
+
+def is_blank(frame):
+    return len(frame.colours()) < 4
+
+
+def is_new(frame):
+    return last_frame is None or frame.changed_pixels(last_frame) >= MIN_CHANGED_PIXELS
+
+
+def keep(frame, name, caption):
+    global last_frame
+    SHOTS.mkdir(parents=True, exist_ok=True)
+    file_name = f"{len(shots) + 1:02d}-{name}.png"
+    frame.save(SHOTS / file_name)
+    expect(not is_blank(frame), f"screenshot {file_name} is not blank")
+    expect(is_new(frame), f"screenshot {file_name} differs from the one before")
+    shots.append((file_name, caption))
+    last_frame = frame
+    return frame
+
+
+def screenshot(name, caption, shows=lambda frame: True, timeout=30, settle=True):
+    """Waits until the screen has settled (two captures alike; settle=False for a page that
+    changes on its own), shows something new and passes `shows`, then keeps it. After the
+    timeout it keeps what is there and the checks report the fault."""
+    previous = None
+
+    def settled():
+        nonlocal previous
+        frame = grab()
+        ready = ((not settle or previous is not None and frame.pixels == previous.pixels)
+                 and not is_blank(frame) and is_new(frame) and shows(frame))
+        previous = frame
+        return frame if ready else None
+
+    frame = until(settled, timeout, interval=0.1)
+    if frame is None:
+        print(f"  the screen did not show {name} within {timeout} s")
+        frame = previous
+    return keep(frame, name, caption)
+
+
+def crop(frame_name, window, target, trim=False):
+    """A window cut out of a kept screenshot, for the README; trim drops the black screen
+    around a shaped window."""
+    README_IMAGES.mkdir(parents=True, exist_ok=True)
+    x, y, width, height = geometry(window)
+    trimming = ["-trim", "+repage"] if trim else []
+    subprocess.run(["convert", str(SHOTS / frame_name), "-crop", f"{width}x{height}+{x}+{y}",
+                    "+repage", *trimming, "-strip", str(README_IMAGES / target)], check=True)
+
+
+# Programs -----------------------------------------------------------------------------------
+
+def start(program):
+    return subprocess.Popen([WINE_RUN, str(program)], env=env(),
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def wine(*args):
+    result = subprocess.run([WINE_RUN, *args], env=env(), capture_output=True)
+    return result.returncode
+
+
+def windows_path(path):
+    return "Z:" + str(path).replace("/", "\\")
+
+
+# What the machine holds ---------------------------------------------------------------------
+
+def read_registry_key(key):
+    """The key's values as (name, type, data), or None when there is no such key. Read from
+    an export, which is UTF-16 whatever the console's code page."""
+    export = WINE_DIR / "report-export.reg"
+    export.unlink(missing_ok=True)
+    if wine("reg", "export", key, windows_path(export), "/y") != 0 or not export.exists():
+        return None
+    text = export.read_bytes().decode("utf-16")
+    values = []
+    lines = text.replace("\\\r\n", "").replace("\\\n", "").splitlines()
+    in_key = False
+    for line in lines:
+        if line.startswith("["):
+            in_key = line.strip("[]").lower() == expand_root(key).lower()
+            continue
+        if not in_key or "=" not in line:
+            continue
+        match = re.match(r'(@|"(?:[^"\\]|\\.)*")=(.*)', line)
+        if not match:
+            continue
+        name = "(default)" if match[1] == "@" else unescape(match[1][1:-1])
+        data = match[2].strip()
+        if data.startswith('"'):
+            values.append((name, "REG_SZ", unescape(data[1:-1])))
+        elif data.startswith("dword:"):
+            values.append((name, "REG_DWORD", str(int(data[6:], 16))))
+        else:
+            kind, _, hex_bytes = data.partition(":")
+            values.append((name, "REG_BINARY" if kind == "hex" else kind, hex_bytes))
+    return values
+
+
+def expand_root(key):
+    roots = {"HKLM": "HKEY_LOCAL_MACHINE", "HKCU": "HKEY_CURRENT_USER"}
+    root, _, rest = key.partition("\\")
+    return roots.get(root, root) + "\\" + rest
+
+
+def unescape(text):
+    return re.sub(r"\\(.)", r"\1", text)
+
+
+def read_shortcut(path):
+    """Target, arguments, working folder and description of a .lnk file."""
+    data = path.read_bytes()
+    flags = struct.unpack_from("<I", data, 0x14)[0]
+    unicode = flags & 0x80
+    pos = 0x4C
+    if flags & 0x01:  # the target as an item list, which the link information repeats
+        pos += 2 + struct.unpack_from("<H", data, pos)[0]
+    target = ""
+    if flags & 0x02:
+        size, header, _, _, base, _, suffix = struct.unpack_from("<7I", data, pos)
+        def c_string(offset, wide):
+            start = pos + offset
+            if wide:
+                end = data.index(b"\0\0", start)
+                end += (end - start) % 2
+                return data[start:end].decode("utf-16-le")
+            return data[start:data.index(b"\0", start)].decode("cp1251")
+        if header >= 0x24:
+            base_wide, suffix_wide = struct.unpack_from("<2I", data, pos + 0x1C)
+            target = c_string(base_wide, True) + c_string(suffix_wide, True)
+        else:
+            target = c_string(base, False) + c_string(suffix, False)
+        pos += size
+    strings = {}
+    for bit, name in ((0x04, "description"), (0x08, "relative path"), (0x10, "working folder"),
+                      (0x20, "arguments"), (0x40, "icon")):
+        if flags & bit:
+            count = struct.unpack_from("<H", data, pos)[0]
+            width = 2 if unicode else 1
+            raw = data[pos + 2:pos + 2 + count * width]
+            # Wine counts the terminating NUL as a character of the string.
+            strings[name] = raw.decode("utf-16-le" if unicode else "cp1251").rstrip("\0")
+            pos += 2 + count * width
+    return {"target": target, "arguments": strings.get("arguments", ""),
+            "working folder": strings.get("working folder", ""),
+            "description": strings.get("description", "")}
+
+
+def start_menu_links():
+    return sorted(PREFIX.glob("drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start Menu/**/*.lnk"))
+
+
+def desktop_links():
+    return sorted(PREFIX.glob("drive_c/users/*/Desktop/*.lnk"))
+
+
+def program_group():
+    return PREFIX.glob("drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brisomel")
 
 
 def program_links():
-    return sorted(PREFIX.glob("drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brisomel/*.lnk"))
+    return sorted(link for group in program_group() for link in group.glob("*.lnk"))
 
 
-def check_installed():
+def example_shortcuts():
+    """The Start menu's and the desktop's shortcuts to the install folder or in the program
+    group, with what they hold; the Wine tests' prefix holds other programs' shortcuts too."""
+    found = []
+    for link in start_menu_links() + desktop_links():
+        fields = read_shortcut(link)
+        in_group = any(group in link.parents for group in program_group())
+        if in_group or fields["target"].lower().startswith(WINDOWS_INSTALL_DIR.lower() + "\\"):
+            found.append((link, fields))
+    return found
+
+
+def machine_state():
+    files = []
+    if INSTALL_DIR.exists():
+        files = [(str(p.relative_to(INSTALL_DIR)), p.stat().st_size)
+                 for p in sorted(INSTALL_DIR.rglob("*")) if p.is_file()]
+    ini = INSTALL_DIR / "Uninstall.ini"
+    return {
+        "folder": INSTALL_DIR.exists(),
+        "files": files,
+        "ini": ini.read_bytes().decode("cp1251") if ini.exists() else None,
+        "registry": [(key, read_registry_key(key)) for key in (RUN_KEY, UNINSTALL_KEY)],
+        "shortcuts": example_shortcuts(),
+        "group": any(program_group()),
+    }
+
+
+def print_state(title, state):
+    print(f"\n== {title}")
+    print(f"  {windows_name(INSTALL_DIR)}:" if state["folder"]
+          else f"  no install folder {windows_name(INSTALL_DIR)}")
+    for name, size in state["files"]:
+        print(f"    {name}  {size:,} bytes")
+    for key, values in state["registry"]:
+        print(f"  registry {key}: " + ("no such key" if values is None else
+                                       "the key, without values" if not values else ""))
+        for name, kind, data in values or []:
+            print(f"    {name}  {kind}  {data}")
+    print("  shortcuts:" + ("" if state["shortcuts"] else " none"))
+    for link, fields in state["shortcuts"]:
+        print(f"    {windows_name(link)} -> {fields['target']}")
+
+
+# Checks -------------------------------------------------------------------------------------
+
+def run_value(state):
+    values = dict(state["registry"])[RUN_KEY] or []
+    return next((data for name, _, data in values if name == "Brisomel"), None)
+
+
+def check_installed(state):
     for name in INSTALLED_FILES:
         expect((INSTALL_DIR / name).is_file(), f"{name} installed")
-    expect(run_value() == r"C:\Program Files\Brisomel\Brisomel.exe", "the clock is registered under Run")
-    expect(uninstall_key_exists(), "the uninstall entry exists")
-    expect([link.name for link in program_links()] == ["Удалить.lnk"], "the shortcut is in the program group")
+    expect(run_value(state) == PROGRAM_TARGET, "the clock is registered under Run")
+    expect(dict(state["registry"])[UNINSTALL_KEY], "the uninstall entry exists")
+    links = {link.name: read_shortcut(link)["target"] for link in program_links()}
+    expect(links == {"Brisomel.lnk": PROGRAM_TARGET, "Удалить.lnk": UNINSTALL_TARGET},
+           "the program group holds Brisomel and Удалить, pointing at the installed programs")
+    desktop = [read_shortcut(link)["target"] for link in desktop_links() if link.name == "Brisomel.lnk"]
+    expect(desktop == [PROGRAM_TARGET], "the desktop shortcut points at the clock")
 
 
-def check_removed(user_file):
+def check_removed(state, user_file):
     for name in INSTALLED_FILES:
         expect(not (INSTALL_DIR / name).exists(), f"{name} removed")
-    expect(user_file.is_file(), "the user's own file is kept")
-    expect(run_value() is None, "the Run value is removed")
-    expect(not uninstall_key_exists(), "the uninstall entry is removed")
-    expect(not program_links(), "the shortcut is removed")
-    expect(not any(PREFIX.glob("drive_c/users/*/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Brisomel")),
-           "the program group is removed")
+    if user_file:
+        expect(user_file.is_file(), "the user's own file is kept")
+    else:
+        expect(not INSTALL_DIR.exists(), "the install folder is removed")
+    expect(dict(state["registry"])[RUN_KEY] is not None and run_value(state) is None,
+           "the Run value is removed, the Run key kept")
+    expect(dict(state["registry"])[UNINSTALL_KEY] is None, "the uninstall entry is removed")
+    expect(not state["shortcuts"], "every shortcut is removed")
+    expect(not state["group"], "the program group is removed")
 
 
-def close_clock():
-    """Ends the clock the way its user does: a double-click on the dial."""
-    clock = find_window("^Brisomel$", timeout=30)
-    geometry = dict(line.split("=") for line in xdotool("getwindowgeometry", "--shell", clock).split())
-    x, y = int(geometry["X"]) + 195, int(geometry["Y"]) + 110
-    xdotool("mousemove", str(x), str(y))
-    time.sleep(0.3)
-    xdotool("click", "--repeat", "2", "--delay", "80", "1")
-    wait_gone("^Brisomel$", timeout=30)
+# The steps ----------------------------------------------------------------------------------
+
+def header_band(window, frame):
+    return frame.pixel(*client_point(window, HEADER_BAND))
 
 
-def install():
+def installing(window, frame):
+    return (header_band(window, frame) == WHITE
+            and frame.pixel(*client_point(window, PROGRESS_BAR)) == NAVY)
+
+
+def finish_page(window, frame):
+    return header_band(window, frame) != WHITE
+
+
+def install(prefix="", readme=False):
     setup = start(OUT / "brisomel-setup-x64.exe")
     if INTERACTIVE:
         setup.wait()
         return
-    find_window("SetupProgram", timeout=30)
-    screenshot("splash")
+    splash = find_window("SetupProgram", timeout=30, interval=0.05)
+    x, y, width, height = geometry(splash)
+    # The splash is up for about half a second, alone on the black screen: the capture shows
+    # it unless the background has come up meanwhile, which on a slow machine is no fault.
+    frame = grab()
+    if frame.pixel(2, 2) == (0, 0, 0) and len(frame.colours((x, y, x + width, y + height), 3)) > 3:
+        keep(frame, prefix + "splash", "The splash window while setup unpacks its package")
+    else:
+        print("  the splash was gone before the screen could be captured")
     wizard = find_window(WIZARD_TITLE)
-    screenshot("welcome")
-    for page in ("folder", "shortcuts", "ready"):
+    screenshot(prefix + "welcome", "The welcome page over the gradient background")
+    if readme:
+        crop(shots[-1][0], wizard, "wizard-welcome.png")
+    press(wizard, "Return")
+    screenshot(prefix + "licence", "The licence page: Next waits for «Принимаю»")
+    click(*client_point(wizard, ACCEPT_RADIO))
+    screenshot(prefix + "licence-accepted", "«Принимаю» chosen: Next is enabled")
+    pages = (("folder", "The install folder under Program Files"),
+             ("shortcuts", "The program group and the desktop box"),
+             ("ready", "The summary before installing"))
+    for page, caption in pages:
         press(wizard, "Return")
-        screenshot(page)
+        screenshot(prefix + page, caption)
+        if readme and page == "shortcuts":
+            crop(shots[-1][0], wizard, "wizard-shortcuts.png")
     press(wizard, "Return")  # "Установить"
-    screenshot("installing-or-finish")
-    find_window(WIZARD_TITLE)
-    time.sleep(2)
-    screenshot("finish")
+    # The files of this package are written in a moment, mostly quicker than a screen capture,
+    # while each later step shows its status for at least 150 ms: the page is caught as soon
+    # as the progress bar shows a written file.
+    screenshot(prefix + "installing", "Installing: the bar grows with each file written; the "
+               "status line names the last file written or the step under way",
+               shows=lambda frame: installing(wizard, frame), settle=False)
+    screenshot(prefix + "finish", "The finish page",
+               shows=lambda frame: finish_page(wizard, frame))
     press(wizard, "Return")  # "Готово": starts the installed clock
     setup.wait(timeout=60)
     print(f"  setup ended with exit code {setup.returncode}")
+    expect(setup.returncode == 0, "setup ends with exit code 0")
+
+
+def close_clock():
+    """Ends the clock the way its user does: a double-click on the dial."""
+    clock = find_window(CLOCK_TITLE, timeout=30)
+    x, y, _, _ = geometry(clock)
+    xdotool("mousemove", str(x + 195), str(y + 110))
+    xdotool("click", "--repeat", "2", "--delay", "80", "1")
+    wait_gone(clock, timeout=30)
+
+
+def uninstall():
+    uninstaller = start(INSTALL_DIR / "Uninstall.exe")
+
+    def box_painted(box):
+        x, y, width, height = geometry(box)
+        return lambda frame: len(frame.colours((x, y, x + width, y + height), step=3)) > 3
+
+    question = find_window(UNINSTALL_TITLE)
+    screenshot("uninstall-question", "The uninstaller asks first", shows=box_painted(question))
+    press(question, "Return")  # "Да"
+    wait_gone(question)
+    report = find_window(UNINSTALL_TITLE, timeout=120, other_than=(question,))
+    screenshot("uninstall-report", "The uninstaller's closing report: the clock closed, "
+               "everything removed", shows=box_painted(report))
+    press(report, "Return")
+    try:
+        uninstaller.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        raise SystemExit("the uninstaller did not end within 60 s")
+    print(f"  uninstaller ended with exit code {uninstaller.returncode}")
+    expect(uninstaller.returncode == 0, "the uninstaller ends with exit code 0")
+    # A copy of the uninstaller in the temporary folder removes Uninstall.exe once it ended.
+    until(lambda: not (INSTALL_DIR / "Uninstall.exe").exists(), 30)
+
+
+# The report ---------------------------------------------------------------------------------
+
+def contact_sheet():
+    # Labelled in Wine's Tahoma (fonts-wine), which every machine that runs this job has.
+    subprocess.run(["montage", "-font", "/usr/share/wine/fonts/tahoma.ttf", "-pointsize", "14",
+                    "-label", "%t", *[str(SHOTS / name) for name, _ in shots],
+                    "-tile", "4x", "-geometry", "320x256+8+8", str(SHOTS / "index.png")],
+                   check=True)
+
+
+def windows_name(path):
+    """The path of a file in the prefix's drive C as Windows shows it."""
+    return "C:\\" + str(path.relative_to(PREFIX / "drive_c")).replace("/", "\\")
+
+
+def state_html(state):
+    e = html.escape
+    parts = [f"<h3>{e(windows_name(INSTALL_DIR))}</h3>"]
+    if not state["folder"]:
+        parts.append("<p>no such folder</p>")
+    elif not state["files"]:
+        parts.append("<p>the folder, empty</p>")
+    else:
+        rows = "".join(f"<tr><td>{e(n)}</td><td class=n>{s:,}</td></tr>" for n, s in state["files"])
+        parts.append(f"<table><tr><th>file</th><th>bytes</th></tr>{rows}</table>")
+    if state["ini"]:
+        parts.append(f"<details><summary>Uninstall.ini</summary><pre>{e(state['ini'])}</pre></details>")
+    parts.append("<h3>Registry</h3>")
+    for key, values in state["registry"]:
+        parts.append(f"<p><code>{e(key)}</code></p>")
+        if values is None:
+            parts.append("<p>no such key</p>")
+        elif not values:
+            parts.append("<p>the key, without values</p>")
+        else:
+            rows = "".join(f"<tr><td>{e(n)}</td><td>{e(k)}</td><td>{e(d)}</td></tr>"
+                           for n, k, d in values)
+            parts.append(f"<table><tr><th>name</th><th>type</th><th>data</th></tr>{rows}</table>")
+    parts.append("<h3>Shortcuts</h3>")
+    if not state["shortcuts"]:
+        parts.append("<p>none</p>")
+    else:
+        rows = "".join(
+            f"<tr><td>{e(windows_name(link))}</td>"
+            f"<td>{e(f['target'])}</td><td>{e(f['arguments'])}</td>"
+            f"<td>{e(f['working folder'])}</td><td>{e(f['description'])}</td></tr>"
+            for link, f in state["shortcuts"])
+        parts.append("<table><tr><th>shortcut</th><th>target</th>"
+                     f"<th>arguments</th><th>working folder</th><th>description</th></tr>{rows}</table>")
+    return "\n".join(parts)
+
+
+def write_report(installed, removed):
+    e = html.escape
+    figures = "\n".join(
+        f'<figure><a href="screenshots/{e(name)}"><img src="screenshots/{e(name)}" '
+        f'alt="{e(name)}"></a><figcaption>{e(name)}: {e(caption)}</figcaption></figure>'
+        for name, caption in shots)
+    checks = ("<p class=ok>Every check passed.</p>" if not failures else
+              "<p class=fail>Failed checks:</p><ul>" +
+              "".join(f"<li>{e(f)}</li>" for f in failures) + "</ul>")
+    page = f"""<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>Brisomel: the example installed and removed</title>
+<style>
+body {{ font-family: sans-serif; margin: 1.5em; }}
+figure {{ display: inline-block; width: 330px; margin: 0 8px 16px 0; vertical-align: top; }}
+figure img {{ width: 320px; border: 1px solid #999; }}
+figcaption {{ font-size: 90%; }}
+.side {{ display: flex; gap: 2em; align-items: flex-start; }}
+.side > section {{ flex: 1; min-width: 0; }}
+table {{ border-collapse: collapse; margin-bottom: 1em; }}
+td, th {{ border: 1px solid #bbb; padding: 2px 6px; text-align: left; font-size: 90%; }}
+td.n {{ text-align: right; }}
+.ok {{ color: #060; }} .fail {{ color: #a00; font-weight: bold; }}
+</style></head><body>
+<h1>Brisomel: the example package installed and removed under Wine</h1>
+<p>Setup file <code>brisomel-setup-x64.exe</code> (the x86_64 build of the same sources as the
+shipped <code>brisomel-setup.exe</code>), driven through the wizard by keys and clicks, then
+removed by its own uninstaller. All screenshots on one sheet:
+<a href="screenshots/index.png">screenshots/index.png</a>.</p>
+{checks}
+<h2>Every step</h2>
+{figures}
+<h2>What the installation left, and what the uninstaller left</h2>
+<div class="side">
+<section><h2>After installing</h2>{state_html(installed)}</section>
+<section><h2>After uninstalling</h2>{state_html(removed)}</section>
+</div>
+</body></html>
+"""
+    (OUT / "report.html").write_text(page, encoding="utf-8")
 
 
 def main():
     print("== installing the example package")
-    install()
+    install(readme=not CHECK)
     if INTERACTIVE:
-        report("what the installation left")
+        print_state("what the installation left", machine_state())
         print("\nThe uninstaller is in the install folder: " + str(INSTALL_DIR / "Uninstall.exe"))
         return
-    find_window("^Brisomel$", timeout=30)
-    screenshot("clock-running")
-    report("what the installation left")
-    user_file = INSTALL_DIR / "notes.txt"
+    clock = find_window(CLOCK_TITLE, timeout=30)
+    screenshot("clock-running", "The clock, started by setup at the end")
+    if not CHECK:
+        crop(shots[-1][0], clock, "clock.png", trim=True)
+    installed = machine_state()
+    print_state("what the installation left", installed)
+    check_installed(installed)
+    user_file = None
     if CHECK:
-        check_installed()
         close_clock()
         print("\n== installing again over the first installation")
-        install()
-        find_window("^Brisomel$", timeout=30)
-        check_installed()
+        install(prefix="again-")
+        find_window(CLOCK_TITLE, timeout=30)
+        installed = machine_state()
+        check_installed(installed)
+        user_file = INSTALL_DIR / "notes.txt"
         user_file.write_text("the user's own notes\n")
 
     print("\n== uninstalling")
-    uninstaller = start(INSTALL_DIR / "Uninstall.exe")
-    # The question first, then the closing report: each answered with Enter.
-    deadline = time.time() + 120
-    answered = 0
-    while uninstaller.poll() is None and time.time() < deadline:
-        boxes = xdotool("search", "--onlyvisible", "--name", UNINSTALL_TITLE).split()
-        if boxes:
-            time.sleep(1.5)  # a message box is mapped before it is painted
-            screenshot("uninstall-question" if answered == 0 else "uninstall-report")
-            press(boxes[-1], "Return")
-            answered += 1
-            time.sleep(1)
-        time.sleep(0.3)
-    if uninstaller.poll() is None:
-        raise SystemExit("the uninstaller did not end within 120 s")
-    print(f"  uninstaller ended with exit code {uninstaller.returncode}")
-    report("what is left after uninstalling")
-    if CHECK:
-        check_removed(user_file)
-        if failures:
-            raise SystemExit(f"{len(failures)} check(s) failed: {', '.join(failures)}")
-        print("\nall checks passed")
+    uninstall()
+    removed = machine_state()
+    print_state("what is left after uninstalling", removed)
+    check_removed(removed, user_file)
+
+    contact_sheet()
+    write_report(installed, removed)
+    print(f"\nScreenshots: {SHOTS}  (all on one sheet: {SHOTS / 'index.png'})")
+    print(f"Report: {OUT / 'report.html'}")
+    if failures:
+        raise SystemExit(f"{len(failures)} check(s) failed: {', '.join(failures)}")
+    print("all checks passed")
 
 
 if __name__ == "__main__":

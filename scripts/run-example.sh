@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The main job: builds everything, makes the example setup file that installs the clock, and
-# installs it under Wine. With a display, a person clicks through the wizard; without one, the
-# wizard is driven through every page by itself. Screenshots and a report of what was installed
-# land in out/ (or $BRISOMEL_OUT).
+# installs it under Wine in a Russian locale, then removes it with its uninstaller. With a
+# display, a person clicks through the wizard; without one, the wizard is driven through every
+# page by itself. Screenshots, a contact sheet and the report out/report.html land in out/ (or
+# $BRISOMEL_OUT).
+#   run-example.sh [--readme-images]   the second form also renews the README's pictures
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BRISOMEL_BUILD:-$root/build}
 out=${BRISOMEL_OUT:-$root/out}
+readme_images=no
+[ "${1:-}" = --readme-images ] && readme_images=yes
 
 bash "$root/scripts/deps.sh"
 bash "$root/scripts/build.sh" native win64 win32
@@ -24,21 +28,30 @@ for tree in win32 win64; do
     name=brisomel-setup.exe
     [ "$tree" = win64 ] && name=brisomel-setup-x64.exe
     "$packsetup" build "$description" --payload-dir "$payload" \
-        --stub "$build/$tree/setup/setup.exe" -o "$out/$name"
+        --payload-dir "$(dirname "$description")" --stub "$build/$tree/setup/setup.exe" \
+        -o "$out/$name"
     "$packsetup" verify "$out/$name"
 done
 echo "Setup files: $out/brisomel-setup.exe (i686, to ship), $out/brisomel-setup-x64.exe"
 
-# A fresh Wine environment of its own, so every run shows a first installation.
-export BRISOMEL_WINE_DIR=$out/wine
+# A fresh Wine environment of its own, so every run shows a first installation. The README's
+# pictures come from a display of its own, whatever the desktop around it looks like.
+[ "$readme_images" = yes ] && unset DISPLAY
+export BRISOMEL_WINE_DIR=$out/wine BRISOMEL_WINE_LOCALE=ru_RU.UTF-8
 "$root/cmake/wine-env.sh" stop "$BRISOMEL_WINE_DIR" >/dev/null 2>&1 || true
 rm -rf "$BRISOMEL_WINE_DIR"
 trap '"$root/cmake/wine-env.sh" stop "$BRISOMEL_WINE_DIR"' EXIT
 "$root/cmake/wine-env.sh" start "$BRISOMEL_WINE_DIR"
 
-if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ]; then
+if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ] && [ "$readme_images" = no ]; then
     echo "Click through the wizard on your display."
     python3 "$root/scripts/drive-example.py" "$out" --interactive
-else
-    python3 "$root/scripts/drive-example.py" "$out"
+    exit
 fi
+rm -rf "$out/screenshots" "$out/readme" "$out/report.html"
+python3 "$root/scripts/drive-example.py" "$out"
+if [ "$readme_images" = yes ]; then
+    cp "$out"/readme/*.png "$root/docs/images/"
+    echo "README pictures renewed in $root/docs/images"
+fi
+echo "Open the report: $out/report.html"

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "common/Unique.h"
 #include "setup/package/format/WideText_win.h"
 #include "uninstall/RegistryCleanup.h"
@@ -13,6 +15,10 @@ constexpr wchar_t kUninstallList[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVers
 
 bool IsGone(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+std::wstring Quoted(const std::wstring& text) {
+    return L"«" + text + L"»";
 }
 
 std::wstring SystemMessage(DWORD error) {
@@ -45,11 +51,6 @@ std::wstring WithoutLeadingBackslashes(std::wstring path) {
     return start == std::wstring::npos ? std::wstring() : path.substr(start);
 }
 
-// Removes an empty folder; false when it still holds something or cannot go.
-bool RemoveEmptyFolder(const std::wstring& folder) {
-    return RemoveDirectoryW(folder.c_str()) || IsGone(GetLastError());
-}
-
 }  // namespace
 
 Removal::Removal(std::wstring installFolder, std::wstring ownFile, std::wstring record)
@@ -66,28 +67,53 @@ void Removal::Fail(const std::wstring& what, unsigned long error) {
     remains_.push_back(what + L" (" + SystemMessage(error) + L")");
 }
 
-void Removal::RemoveFile(const std::wstring& path) {
-    if (DeleteFileW(path.c_str())) return;
-    DWORD error = GetLastError();
-    if (IsGone(error)) return;
-    // Setup may have made the file read-only; that is no reason to keep it.
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_READONLY) && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-        if (DeleteFileW(path.c_str())) return;
-        error = GetLastError();
-        SetFileAttributesW(path.c_str(), attributes);
+DeleteResult Removal::Delete(const std::wstring& path, bool folder, const std::wstring& base) {
+    DeleteOutcome outcome = DeleteExact(path, folder);
+    switch (outcome.Result) {
+        case DeleteResult::Deleted:
+            ++removed_;
+            break;
+        case DeleteResult::NotPlanned:
+            skipped_.push_back(Quoted(path) +
+                               L" — ссылка или уже не то, что было установлено: не тронуто");
+            break;
+        case DeleteResult::Failed:
+            Fail(path, outcome.Error);
+            if (!base.empty() && IsInUse(outcome.Error)) inUse_.push_back({path, base});
+            break;
+        case DeleteResult::Gone:
+        case DeleteResult::NotEmpty:
+            break;
     }
-    Fail(path, error);
+    return outcome.Result;
 }
 
-void Removal::RemoveInstalledFile(const std::wstring& path) {
-    if (IsKeptForTheEnd(path)) return;
-    RemoveFile(path);
-    for (const std::u16string& folder : FoldersBetween(Portable(path), Portable(installFolder_))) {
-        if (!RemoveEmptyFolder(Wide(folder))) break;
+bool Removal::RemoveFile(const std::wstring& path) {
+    DeleteResult result = Delete(path, false, {});
+    return result == DeleteResult::Deleted || result == DeleteResult::Gone;
+}
+
+void Removal::RemoveEmptyFoldersUpTo(const std::wstring& path, const std::wstring& base,
+                                     const std::wstring& scheduleBase) {
+    for (const std::u16string& folder : FoldersBetween(Portable(path), Portable(base))) {
+        DeleteResult result = Delete(Wide(folder), true, scheduleBase);
+        if (result != DeleteResult::Deleted && result != DeleteResult::Gone) break;
     }
+}
+
+void Removal::RemoveInstalledFile(const PlannedPath& file) {
+    std::wstring path = Wide(file.Path);
+    if (IsKeptForTheEnd(path)) return;
+    DeleteResult result = Delete(path, false, installFolder_);
+    if (result == DeleteResult::Failed) {
+        left_.Files.push_back(file.Entry);
+        return;
+    }
+    if (result == DeleteResult::NotPlanned) return;
+    size_t failed = remains_.size();
+    RemoveEmptyFoldersUpTo(path, installFolder_, installFolder_);
+    // A folder that stays is tried again with its file on the next run.
+    if (remains_.size() != failed) left_.Files.push_back(file.Entry);
 }
 
 void Removal::RemoveRegistryValue(const RegistryValueRef& value) {
@@ -102,9 +128,11 @@ void Removal::RemoveRegistryValue(const RegistryValueRef& value) {
     if (status == ERROR_SUCCESS) {
         status = RegDeleteValueW(key.Get(), Wide(value.ValueName).c_str());
         key.Reset();
+        if (status == ERROR_SUCCESS) ++removed_;
     }
     if (status != ERROR_SUCCESS && !IsGone(status)) {
         Fail(where, status);
+        left_.Values.push_back(value.Entry);
         return;
     }
     for (const std::u16string& removable :
@@ -127,58 +155,76 @@ void Removal::RemoveUninstallEntry(const std::wstring& name) {
     if (name.empty()) return;
     std::wstring path = kUninstallList + name;
     LSTATUS status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str());
-    if (status != ERROR_SUCCESS && !IsGone(status)) Fail(L"HKEY_LOCAL_MACHINE\\" + path, status);
+    if (status == ERROR_SUCCESS) {
+        ++removed_;
+    } else if (!IsGone(status)) {
+        Fail(L"HKEY_LOCAL_MACHINE\\" + path, status);
+        left_.UninstallEntry = true;
+    }
 }
 
-void Removal::RemoveShortcut(const std::wstring& path,
+void Removal::RemoveShortcut(const PlannedPath& link,
                              const std::vector<std::wstring>& programsFolders) {
-    RemoveFile(path);
-    for (const std::wstring& programs : programsFolders) {
-        for (const std::u16string& folder : FoldersBetween(Portable(path), Portable(programs))) {
-            if (!RemoveEmptyFolder(Wide(folder))) break;
-        }
-    }
+    std::wstring path = Wide(link.Path);
+    // Shortcuts lie in folders their user may change, so none is left to a restart: it stays
+    // listed for the next run instead.
+    DeleteResult result = Delete(path, false, {});
+    if (result == DeleteResult::Failed) left_.Links.push_back(link.Entry);
+    if (result != DeleteResult::Deleted && result != DeleteResult::Gone) return;
+    for (const std::wstring& programs : programsFolders) RemoveEmptyFoldersUpTo(path, programs, {});
 }
 
-void Removal::RemoveTreeContents(const std::wstring& folder) {
-    WIN32_FIND_DATAW entry;
-    UniqueFind find(FindFirstFileW((folder + L"\\*").c_str(), &entry));
-    if (!find) {
-        DWORD error = GetLastError();
-        if (!IsGone(error) && error != ERROR_NO_MORE_FILES) Fail(folder, error);
-        return;
-    }
-    do {
-        std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..") continue;
-        std::wstring path = folder + L"\\" + name;
-        bool isFolder = entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-        // A junction or link is removed itself; what it points to is not ours.
-        bool isLink = entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT;
-        if (isFolder) {
-            if (!isLink) RemoveTreeContents(path);
-            if (!RemoveDirectoryW(path.c_str()) && !IsGone(GetLastError())) {
-                DWORD error = GetLastError();
-                if (error != ERROR_DIR_NOT_EMPTY) Fail(path, error);
+bool Removal::RemoveTree(const std::wstring& root, bool removeRoot,
+                         const std::wstring& scheduleBase) {
+    // Everything is found first, parents before their contents, then deleted from the end, so
+    // that a deep tree needs no deep recursion.
+    std::vector<std::pair<std::wstring, bool>> found;
+    if (removeRoot) found.push_back({root, true});
+    std::vector<std::wstring> pending{root};
+    size_t failed = remains_.size();
+    while (!pending.empty()) {
+        std::wstring folder = std::move(pending.back());
+        pending.pop_back();
+        WIN32_FIND_DATAW entry;
+        UniqueFind find(FindFirstFileW(LongPath(folder + L"\\*").c_str(), &entry));
+        if (!find) {
+            DWORD error = GetLastError();
+            if (!IsGone(error) && error != ERROR_NO_MORE_FILES) Fail(folder, error);
+            continue;
+        }
+        do {
+            std::wstring name = entry.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring path = folder + L"\\" + name;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+                skipped_.push_back(Quoted(path) +
+                                   L" — ссылка: не тронута, удаление в неё не заходит");
+            } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                found.push_back({path, true});
+                pending.push_back(path);
+            } else if (!IsKeptForTheEnd(path)) {
+                found.push_back({path, false});
             }
-        } else if (!IsKeptForTheEnd(path)) {
-            RemoveFile(path);
-        }
-    } while (FindNextFileW(find.Get(), &entry));
+        } while (FindNextFileW(find.Get(), &entry));
+    }
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        Delete(it->first, it->second, scheduleBase);
+    return remains_.size() == failed;
 }
 
-void Removal::RemoveFolderTree(const std::wstring& folder) {
-    RemoveTreeContents(folder);
-    if (IsSamePath(Portable(folder), Portable(installFolder_))) return;
-    if (!RemoveDirectoryW(folder.c_str())) {
-        DWORD error = GetLastError();
-        if (!IsGone(error) && error != ERROR_DIR_NOT_EMPTY) Fail(folder, error);
-    }
+void Removal::RemoveDataFolder(const std::wstring& folder) {
+    // The user's data folder is one the user may write, so nothing in it is left to a restart
+    // (a link planted there by then would lead the deletion elsewhere): it stays listed.
+    if (!RemoveTree(folder, true, {})) left_.DataFolder = true;
+}
+
+void Removal::RemoveInstallFolderContents() {
+    if (!RemoveTree(installFolder_, false, installFolder_)) left_.InstallFolderContents = true;
 }
 
 bool Removal::InstallFolderHoldsOtherFiles() const {
     WIN32_FIND_DATAW entry;
-    UniqueFind find(FindFirstFileW((installFolder_ + L"\\*").c_str(), &entry));
+    UniqueFind find(FindFirstFileW(LongPath(installFolder_ + L"\\*").c_str(), &entry));
     if (!find) return false;
     do {
         std::wstring name = entry.cFileName;

@@ -1,46 +1,74 @@
-// The removal itself: files, folders, registry values and keys, shortcuts. Nothing that is
-// already gone counts as a failure; whatever cannot be removed is collected for the report.
+// The removal itself: files, folders, registry values and keys, shortcuts, as planned. Nothing
+// that is already gone counts as a failure. Whatever cannot be removed is kept as an entry of
+// the record for the next run and listed for the report; links met inside a folder and
+// objects that are no longer what was planned are left alone and reported.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "uninstall/FinalPaths_win.h"
+#include "uninstall/RemovalPlan.h"
 #include "uninstall/UninstallIni.h"
 
 class Removal {
 public:
     // The uninstaller's own file and its record are left for the very end (a running program
     // cannot delete its own file; the record lets an uninstall cut short be run again), and so
-    // is the install folder.
+    // is the install folder. All paths are final forms.
     Removal(std::wstring installFolder, std::wstring ownFile, std::wstring record);
 
     // A file of the installation, then its sub-folders of the install folder left empty.
-    void RemoveInstalledFile(const std::wstring& path);
+    void RemoveInstalledFile(const PlannedPath& file);
     // A registry value, then the keys it leaves empty as far as KeysRemovableWhenEmpty allows.
     void RemoveRegistryValue(const RegistryValueRef& value);
     // The entry of the system's list of installed programs, with all it holds.
     void RemoveUninstallEntry(const std::wstring& name);
     // A shortcut, then its program-group folders under a Programs folder left empty.
-    void RemoveShortcut(const std::wstring& path, const std::vector<std::wstring>& programsFolders);
-    // A folder with everything in it, without following junctions out of it. The install folder
-    // itself, the uninstaller's own file and its record stay for the end.
-    void RemoveFolderTree(const std::wstring& folder);
-    // Deletes one file; the failure is recorded.
-    void RemoveFile(const std::wstring& path);
+    void RemoveShortcut(const PlannedPath& link, const std::vector<std::wstring>& programsFolders);
+    // Option 3's folder with everything in it.
+    void RemoveDataFolder(const std::wstring& folder);
+    // Option 2: everything in the install folder but the uninstaller and its record.
+    void RemoveInstallFolderContents();
+    // Deletes one file, such as the record at the very end; a failure is reported.
+    bool RemoveFile(const std::wstring& path);
 
     // Whether the install folder holds anything but the uninstaller itself.
     bool InstallFolderHoldsOtherFiles() const;
 
+    bool RemovedAnything() const { return removed_ > 0; }
+    // What stays, as entries of the record.
+    const Leftovers& Left() const { return left_; }
     // What could not be removed, one line each, with the reason.
     const std::vector<std::wstring>& Remains() const { return remains_; }
+    // What was left alone on purpose, one line each, with the reason.
+    const std::vector<std::wstring>& Skipped() const { return skipped_; }
+
+    // A file (or folder) another program holds, to be deleted at the next restart together
+    // with the folders between it and Base that it leaves empty.
+    struct InUse {
+        std::wstring Path;
+        std::wstring Base;
+    };
+    const std::vector<InUse>& InUseAtTheEnd() const { return inUse_; }
 
 private:
-    void RemoveTreeContents(const std::wstring& folder);
+    // Deletes one object; base, when not empty, is where an object in use is scheduled up to.
+    DeleteResult Delete(const std::wstring& path, bool folder, const std::wstring& base);
+    void RemoveEmptyFoldersUpTo(const std::wstring& path, const std::wstring& base,
+                                const std::wstring& scheduleBase);
+    // Everything below root (and root itself when asked), never entering a link. False when
+    // something could not be removed.
+    bool RemoveTree(const std::wstring& root, bool removeRoot, const std::wstring& scheduleBase);
     bool IsKeptForTheEnd(const std::wstring& path) const;
     void Fail(const std::wstring& what, unsigned long error);
 
     std::wstring installFolder_;
     std::wstring ownFile_;
     std::wstring record_;
+    int removed_ = 0;
+    Leftovers left_;
     std::vector<std::wstring> remains_;
+    std::vector<std::wstring> skipped_;
+    std::vector<InUse> inUse_;
 };

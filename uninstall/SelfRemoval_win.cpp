@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "common/Unique.h"
+#include "setup/package/format/WideText_win.h"
+#include "uninstall/FinalPaths_win.h"
+#include "uninstall/SystemFolders_win.h"
+#include "uninstall/UninstallPaths.h"
 
 namespace {
 
@@ -26,10 +30,33 @@ std::vector<std::wstring> Arguments(const wchar_t* commandLine) {
     return arguments;
 }
 
+// The install folder goes with the uninstaller only when it is a plain folder the removal of a
+// whole folder may take: not one of the system's, the user's or another program's.
+bool MayRemoveFolder(const std::wstring& folder) {
+    ResolvedPath resolved = ResolvePath(Portable(folder));
+    return resolved.What == ResolvedPath::State::Exists &&
+           IsSamePath(resolved.Final, Portable(folder)) &&
+           WhyFolderIsProtected(resolved.Final, SystemAndUserFolders(resolved.Final, {})).empty();
+}
+
 void RemoveAtRestart(const std::wstring& ownFile, const std::wstring& installFolder) {
     // Ignored when it fails: there is nobody left to tell, the report has been shown.
-    MoveFileExW(ownFile.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
-    MoveFileExW(installFolder.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    DeleteAtRestart(ownFile);
+    if (MayRemoveFolder(installFolder)) DeleteAtRestart(installFolder);
+}
+
+// The full path of the process's program file; empty when it cannot be had.
+std::wstring ImageOf(HANDLE process) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD length = static_cast<DWORD>(path.size());
+        if (QueryFullProcessImageNameW(process, 0, path.data(), &length)) {
+            path.resize(length);
+            return path;
+        }
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || path.size() > 32768) return {};
+        path.resize(path.size() * 2);
+    }
 }
 
 std::wstring TemporaryCopyName() {
@@ -56,8 +83,9 @@ bool StartCopy(const std::wstring& ownFile) {
         return false;
     }
     HANDLE self = nullptr;
+    // The copy waits on this handle and reads from it which program file it is to delete.
     if (!DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
-                         SYNCHRONIZE, TRUE, 0))
+                         SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, TRUE, 0))
         return false;
     UniqueHandle selfHandle(self);
     std::wstring commandLine = L"\"" + copy + L"\" " + kSwitch + L" " +
@@ -90,17 +118,26 @@ bool IsSelfRemovalStart(const wchar_t* commandLine) {
 
 int RunSelfRemoval(const wchar_t* commandLine) {
     std::vector<std::wstring> arguments = Arguments(commandLine);
-    UniqueHandle uninstaller(reinterpret_cast<HANDLE>(
-        static_cast<ULONG_PTR>(std::wcstoull(arguments[2].c_str(), nullptr, 10))));
-    const std::wstring& ownFile = arguments[3];
-    size_t cut = ownFile.find_last_of(L'\\');
-    if (cut == std::wstring::npos) return 1;
-    std::wstring installFolder = ownFile.substr(0, cut);
-    // Only a copy started by the uninstaller, which hands over its own process, acts at all.
+    HANDLE handed = reinterpret_cast<HANDLE>(
+        static_cast<ULONG_PTR>(std::wcstoull(arguments[2].c_str(), nullptr, 10)));
+    // Only a process handed over by the uninstaller acts at all, and only on its own program
+    // file: any other handle, or a file that is not that process's, leaves everything as it is.
+    if (GetProcessId(handed) == 0) return 1;
+    UniqueHandle uninstaller(handed);
+    ResolvedPath named = ResolvePath(Portable(arguments[3]));
+    ResolvedPath image = ResolvePath(Portable(ImageOf(uninstaller.Get())));
+    if (named.What != ResolvedPath::State::Exists || image.What != ResolvedPath::State::Exists ||
+        !IsSamePath(named.Final, image.Final))
+        return 1;
+    const std::wstring ownFile = Wide(named.Final);
+    const std::wstring installFolder = ownFile.substr(0, ownFile.find_last_of(L'\\'));
     if (WaitForSingleObject(uninstaller.Get(), kWaitMilliseconds) != WAIT_OBJECT_0) return 1;
     ULONGLONG deadline = GetTickCount64() + kWaitMilliseconds;
     // The file of a process that has just ended may stay mapped for a moment.
-    while (!DeleteFileW(ownFile.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) {
+    for (;;) {
+        DeleteOutcome outcome = DeleteExact(ownFile, false);
+        if (outcome.Result == DeleteResult::Deleted || outcome.Result == DeleteResult::Gone) break;
+        if (outcome.Result != DeleteResult::Failed) return 1;
         if (GetTickCount64() >= deadline) {
             RemoveAtRestart(ownFile, installFolder);
             return 1;
@@ -108,6 +145,6 @@ int RunSelfRemoval(const wchar_t* commandLine) {
         Sleep(kRetryMilliseconds);
     }
     // Fails, as it should, when the folder still holds files of the user's.
-    RemoveDirectoryW(installFolder.c_str());
+    if (MayRemoveFolder(installFolder)) DeleteExact(installFolder, true);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The well-known folders the uninstaller needs: where program groups live, and the folders
-// of the system and of the user that a removal of a whole folder must never take.
+// of the system, of the user and of other programs that a removal of a whole folder must never
+// take.
 #pragma once
 
 #include <string>
@@ -7,6 +8,10 @@
 
 #include "uninstall/UninstallPaths.h"
 
-// The Start menu's Programs folders, the user's and everyone's.
+// The Start menu's Programs folders, the user's and everyone's, in final form.
 std::vector<std::wstring> ProgramsFolders();
-ProtectedFolders SystemAndUserFolders();
+
+// installFolder (final form) is the one folder under Program Files that may go; ownEntry is
+// the name of this installation's uninstall entry, whose folder is not another program's.
+ProtectedFolders SystemAndUserFolders(const std::u16string& installFolder,
+                                      const std::u16string& ownEntry);

@@ -1,8 +1,7 @@
 #include "uninstall/UninstallIni.h"
 
-#include <cstdint>
-
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/UninstallRecord.h"
 #include "setup/package/format/ValueForms.h"
 #include "uninstall/UninstallPaths.h"
 
@@ -15,184 +14,142 @@ std::u16string Quoted(std::u16string_view text) {
     return quoted;
 }
 
+std::u16string Decimal(int value) {
+    std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+std::u16string AtLine(int line) {
+    return u"в строке " + Decimal(line);
+}
+
 bool IsBlank(std::u16string_view text) {
     return text.find_first_not_of(u" \t") == std::u16string_view::npos;
 }
 
-bool EndsWithLnk(std::u16string_view path) {
-    if (path.size() < 4) return false;
-    std::u16string_view tail = path.substr(path.size() - 4);
-    auto lower = [](char16_t c) -> char16_t {
-        return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-    };
-    return tail[0] == u'.' && lower(tail[1]) == u'l' && lower(tail[2]) == u'n' &&
-           lower(tail[3]) == u'k';
+// The layout's complaint in the user's words.
+UninstallIniError LayoutError(const UninstallRecordError& error) {
+    using Problem = UninstallRecordError::Problem;
+    std::u16string expected = DecodeCp1251(error.Expected);
+    std::u16string found = DecodeCp1251(error.Found);
+    switch (error.What) {
+        case Problem::EndsEarly:
+            return {error.Line, u"файл обрывается на строке " + Decimal(error.Line)};
+        case Problem::NoSection:
+            return {error.Line, AtLine(error.Line) + u" ожидался раздел " + expected +
+                                    u", а стоит " + Quoted(found)};
+        case Problem::NotANumber: {
+            std::u16string what = error.Line == static_cast<int>(SettingsLine::FileCount)
+                                      ? u"число файлов"
+                                  : error.Line == static_cast<int>(SettingsLine::RegistryCount)
+                                      ? u"число значений реестра"
+                                      : u"число ярлыков";
+            return {error.Line,
+                    AtLine(error.Line) + u" " + what + u" " + Quoted(found) + u" — не число"};
+        }
+        case Problem::ShortList:
+            return {error.Line,
+                    u"в разделе " + expected + u" меньше строк, чем указано в [Settings]"};
+        case Problem::TextAfterEnd:
+            break;
+    }
+    return {error.Line, AtLine(error.Line) + u" лишний текст после [End]"};
 }
 
-// The file's lines, split at CR LF (a lone LF is taken as well).
-class Lines {
-public:
-    explicit Lines(std::string_view bytes) {
-        size_t pos = 0;
-        while (pos < bytes.size()) {
-            size_t end = bytes.find('\n', pos);
-            if (end == std::string_view::npos) end = bytes.size();
-            std::string_view line = bytes.substr(pos, end - pos);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            lines_.push_back(line);
-            pos = end + 1;
-        }
-    }
-
-    int Number() const { return static_cast<int>(next_) + 1; }
-    size_t Left() const { return lines_.size() - next_; }
-
-    std::string_view NextRaw() {
-        if (next_ >= lines_.size()) {
-            throw UninstallIniError(Number(), u"файл обрывается на строке " + Decimal(Number()));
-        }
-        return lines_[next_++];
-    }
-    std::u16string Next() { return DecodeCp1251(NextRaw()); }
-
-    void Section(std::u16string_view name) {
-        int number = Number();
-        std::u16string line = Next();
-        if (line != name) {
-            throw UninstallIniError(number, u"в строке " + Decimal(number) + u" ожидался раздел " +
-                                                std::u16string(name) + u", а стоит " +
-                                                Quoted(line));
-        }
-    }
-
-    // A count as setup writes it; a negative count means none.
-    int32_t Count(std::u16string_view what) {
-        int number = Number();
-        std::string_view line = NextRaw();
-        int32_t value = 0;
-        if (!TryParseInteger(line, value)) {
-            throw UninstallIniError(number, u"в строке " + Decimal(number) + u" " +
-                                                std::u16string(what) + u" " +
-                                                Quoted(DecodeCp1251(line)) + u" — не число");
-        }
-        return value < 0 ? 0 : value;
-    }
-
-    // Lines a list needs must be there before it is read.
-    void Expect(int64_t count, std::u16string_view section) {
-        if (static_cast<int64_t>(Left()) < count) {
-            throw UninstallIniError(Number(), u"в разделе " + std::u16string(section) +
-                                                  u" меньше строк, чем указано в [Settings]");
-        }
-    }
-
-    static std::u16string Decimal(int value) {
-        std::string digits = std::to_string(value);
-        return std::u16string(digits.begin(), digits.end());
-    }
-
-private:
-    std::vector<std::string_view> lines_;
-    size_t next_ = 0;
-};
-
 std::u16string PathError(int line, std::u16string_view path, std::u16string_view why) {
-    return u"в строке " + Lines::Decimal(line) + u" путь " + Quoted(path) + u" " +
-           std::u16string(why);
+    return AtLine(line) + u" путь " + Quoted(path) + u" " + std::u16string(why);
 }
 
 }  // namespace
 
-UninstallIni ParseUninstallIni(std::string_view bytes, std::u16string_view installFolder) {
-    Lines lines(bytes);
+UninstallIni ParseUninstallIni(std::string_view bytes) {
     UninstallIni ini;
+    try {
+        ini.Record = ReadUninstallRecord(bytes);
+    } catch (const UninstallRecordError& error) {
+        throw LayoutError(error);
+    }
+    const UninstallRecord& record = ini.Record;
+    auto skip = [&ini](int line, std::u16string reason) {
+        ini.Skipped.push_back({line, std::move(reason)});
+    };
 
-    lines.Section(u"[Settings]");
-    int32_t fileCount = lines.Count(u"число файлов");
-    ini.ProgramName = lines.Next();
-    ini.AskFirst = IsFlagOn(lines.NextRaw());
-    ini.RemoveWholeFolder = IsFlagOn(lines.NextRaw());
-    int dataLine = lines.Number();
-    ini.UserDataFolder = lines.Next();
+    ini.ProgramName = DecodeCp1251(record.ProgramName);
+    ini.AskFirst = IsFlagOn(record.Option1);
+    ini.RemoveWholeFolder = IsFlagOn(record.Option2);
+    const int dataLine = static_cast<int>(SettingsLine::Option3);
+    ini.UserDataFolder = DecodeCp1251(record.Option3);
     if (IsBlank(ini.UserDataFolder)) {
         ini.UserDataFolder.clear();
     } else if (!IsFullPath(ini.UserDataFolder)) {
-        throw UninstallIniError(dataLine,
-                                PathError(dataLine, ini.UserDataFolder, u"— не полный путь"));
+        skip(dataLine, PathError(dataLine, ini.UserDataFolder, u"— не полный путь"));
+        ini.UserDataFolder.clear();
     }
-    int closeLine = lines.Number();
-    ini.ProgramToClose = lines.Next();
+    const int closeLine = static_cast<int>(SettingsLine::Option4);
+    ini.ProgramToClose = DecodeCp1251(record.Option4);
     if (IsBlank(ini.ProgramToClose)) {
         ini.ProgramToClose.clear();
     } else if (ini.ProgramToClose.find_first_of(u"\\/:") != std::u16string::npos) {
-        throw UninstallIniError(closeLine,
-                                u"в строке " + Lines::Decimal(closeLine) +
-                                    u" должно стоять только имя файла программы, а стоит " +
-                                    Quoted(ini.ProgramToClose));
+        skip(closeLine, AtLine(closeLine) + u" должно стоять только имя файла программы, а стоит " +
+                            Quoted(ini.ProgramToClose));
+        ini.ProgramToClose.clear();
     }
-    int32_t valueCount = lines.Count(u"число значений реестра");
-    int32_t linkCount = lines.Count(u"число ярлыков");
 
-    lines.Section(u"[Files]");
-    lines.Expect(fileCount, u"[Files]");
-    for (int32_t i = 0; i < fileCount; ++i) {
-        int number = lines.Number();
-        std::u16string path = lines.Next();
-        if (!IsFullPath(path))
-            throw UninstallIniError(number, PathError(number, path, u"— не полный путь к файлу"));
-        if (!IsInsideFolder(path, installFolder)) {
-            throw UninstallIniError(
-                number,
-                PathError(number, path, u"ведёт за пределы папки " + Quoted(installFolder)));
+    for (size_t i = 0; i < record.Files.size(); ++i) {
+        int number = FileLineNumber(record, i);
+        std::u16string path = DecodeCp1251(record.Files[i]);
+        if (!IsFullPath(path)) {
+            skip(number, PathError(number, path, u"— не полный путь к файлу"));
+        } else if (path.back() == u'\\' || path.back() == u'/') {
+            skip(number, PathError(number, path, u"— папка, а не файл"));
+        } else {
+            ini.Files.push_back({std::move(path), i});
         }
-        if (path.back() == u'\\' || path.back() == u'/')
-            throw UninstallIniError(number, PathError(number, path, u"— папка, а не файл"));
-        ini.Files.push_back(std::move(path));
     }
 
-    lines.Section(u"[Regs]");
-    lines.Expect(int64_t{3} * valueCount, u"[Regs]");
-    for (int32_t i = 0; i < valueCount; ++i) {
-        RegistryValueRef value;
-        value.RootKey = std::string(lines.NextRaw());
-        value.KeyPath = lines.Next();
-        value.ValueName = lines.Next();
-        ini.Values.push_back(std::move(value));
+    for (size_t i = 0; i < record.Values.size(); ++i) {
+        const UninstallRegistryValue& value = record.Values[i];
+        ini.Values.push_back(
+            {value.RootKey, DecodeCp1251(value.KeyPath), DecodeCp1251(value.ValueName), i});
     }
 
-    lines.Section(u"[RegsKeyUn]");
-    int keyLine = lines.Number();
-    ini.UninstallKeyName = lines.Next();
+    const int keyLine = UninstallNameLineNumber(record);
+    ini.UninstallKeyName = DecodeCp1251(record.UninstallName);
     for (size_t start = 0; start <= ini.UninstallKeyName.size() && !ini.UninstallKeyName.empty();) {
         size_t end = ini.UninstallKeyName.find(u'\\', start);
         if (end == std::u16string::npos) end = ini.UninstallKeyName.size();
         if (end == start) {
-            throw UninstallIniError(keyLine, u"в строке " + Lines::Decimal(keyLine) +
-                                                 u" неверное имя раздела удаления " +
+            throw UninstallIniError(keyLine, AtLine(keyLine) + u" неверное имя раздела удаления " +
                                                  Quoted(ini.UninstallKeyName));
         }
         start = end + 1;
     }
 
-    lines.Section(u"[Links]");
-    lines.Expect(linkCount, u"[Links]");
-    for (int32_t i = 0; i < linkCount; ++i) {
-        int number = lines.Number();
-        std::u16string path = lines.Next();
-        if (!IsFullPath(path))
-            throw UninstallIniError(number, PathError(number, path, u"— не полный путь к ярлыку"));
-        if (!EndsWithLnk(path))
-            throw UninstallIniError(number, PathError(number, path, u"— не ярлык (.lnk)"));
-        ini.Links.push_back(std::move(path));
-    }
-
-    lines.Section(u"[End]");
-    while (lines.Left() > 0) {
-        int number = lines.Number();
-        if (!lines.NextRaw().empty()) {
-            throw UninstallIniError(
-                number, u"в строке " + Lines::Decimal(number) + u" лишний текст после [End]");
+    for (size_t i = 0; i < record.Links.size(); ++i) {
+        int number = LinkLineNumber(record, i);
+        std::u16string path = DecodeCp1251(record.Links[i]);
+        if (!IsFullPath(path)) {
+            skip(number, PathError(number, path, u"— не полный путь к ярлыку"));
+        } else if (!IsShortcutPath(path)) {
+            skip(number, PathError(number, path, u"— не ярлык (.lnk)"));
+        } else {
+            ini.Links.push_back({std::move(path), i});
         }
     }
     return ini;
+}
+
+UninstallRecord RecordOfWhatIsLeft(const UninstallRecord& read, const Leftovers& left) {
+    UninstallRecord record = read;
+    record.Files.clear();
+    for (size_t i : left.Files) record.Files.push_back(read.Files.at(i));
+    record.Values.clear();
+    for (size_t i : left.Values) record.Values.push_back(read.Values.at(i));
+    record.Links.clear();
+    for (size_t i : left.Links) record.Links.push_back(read.Links.at(i));
+    record.FileCount = CountText(record.Files.size());
+    record.RegistryCount = CountText(record.Values.size());
+    record.LinkCount = CountText(record.Links.size());
+    if (!left.DataFolder) record.Option3.clear();
+    return record;
 }

@@ -1,7 +1,4 @@
 // Uninstall.exe: removes what setup installed, as recorded in "Uninstall.ini" beside it.
-// Exit codes: 0 removed, 1 nothing removed (file missing or damaged, refused, program still
-// running, unexpected error), 2 cancelled by the user, 3 removed with something left behind,
-// 4 another uninstaller is already running.
 #include <windows.h>
 
 #include <exception>
@@ -11,6 +8,8 @@
 #include "common/Unique.h"
 #include "setup/package/format/WideText_win.h"
 #include "uninstall/CloseProgram_win.h"
+#include "uninstall/FinalPaths_win.h"
+#include "uninstall/RemovalPlan.h"
 #include "uninstall/Removal_win.h"
 #include "uninstall/SelfRemoval_win.h"
 #include "uninstall/SystemFolders_win.h"
@@ -19,7 +18,15 @@
 
 namespace {
 
-enum ExitCode { kRemoved = 0, kNothingRemoved = 1, kCancelled = 2, kPartlyRemoved = 3, kBusy = 4 };
+// The outcomes, told apart by the exit code (docs/uninstaller.md).
+enum ExitCode {
+    kRemoved = 0,         // everything is gone
+    kNothingRemoved = 1,  // refused, or stopped before anything was removed
+    kCancelled = 2,       // the user answered "No"
+    kSomeLeft = 3,        // kept for the next run; files in use go at the next restart
+    kBusy = 4,            // another uninstaller runs
+    kRemovedSkipping = 5  // everything else is gone; what it will not touch is reported
+};
 
 constexpr wchar_t kIniName[] = L"Uninstall.ini";
 constexpr wchar_t kMutexName[] = L"Local\\Brisomel.Uninstall";
@@ -27,7 +34,7 @@ constexpr wchar_t kMutexName[] = L"Local\\Brisomel.Uninstall";
 constexpr DWORD kCloseWaitMilliseconds = 5000;
 // Larger files are not what setup writes.
 constexpr LONGLONG kMaxIniBytes = 16 * 1024 * 1024;
-// The report names at most this many things that stayed.
+// A report names at most this many things of each kind.
 constexpr size_t kMaxListed = 15;
 
 std::wstring Quoted(const std::wstring& text) {
@@ -46,6 +53,56 @@ std::wstring OwnFile() {
     }
 }
 
+std::wstring Listed(const std::vector<std::wstring>& items) {
+    std::wstring text;
+    for (size_t i = 0; i < items.size() && i < kMaxListed; ++i) text += L"\n" + items[i];
+    if (items.size() > kMaxListed)
+        text += L"\n... и ещё " + std::to_wstring(items.size() - kMaxListed);
+    return text;
+}
+
+std::vector<std::wstring> WideAll(const std::vector<std::u16string>& texts) {
+    std::vector<std::wstring> wide;
+    for (const std::u16string& text : texts) wide.push_back(Wide(text));
+    return wide;
+}
+
+// Replaces the record in one step, so that a failure half-way leaves the old one whole.
+bool ReplaceRecord(const std::wstring& path, const std::string& bytes) {
+    const std::wstring fresh = path + L".new";
+    {
+        UniqueFile file(CreateFileW(LongPath(fresh).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        DWORD written = 0;
+        if (!file ||
+            !WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                       nullptr) ||
+            written != bytes.size() || !FlushFileBuffers(file.Get())) {
+            file.Reset();
+            DeleteFileW(LongPath(fresh).c_str());
+            return false;
+        }
+    }
+    if (MoveFileExW(LongPath(fresh).c_str(), LongPath(path).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    DeleteFileW(LongPath(fresh).c_str());
+    return false;
+}
+
+// Each file another program holds, then the folders it leaves empty, go at the next restart.
+bool ScheduleAtRestart(const std::vector<Removal::InUse>& inUse) {
+    bool scheduled = false;
+    for (const Removal::InUse& held : inUse) {
+        if (!DeleteAtRestart(held.Path)) continue;
+        scheduled = true;
+        for (const std::u16string& folder :
+             FoldersBetween(Portable(held.Path), Portable(held.Base)))
+            DeleteAtRestart(Wide(folder));
+    }
+    return scheduled;
+}
+
 class Uninstaller {
 public:
     int Run();
@@ -59,7 +116,11 @@ private:
         return Say(text + L"\n\nНичего не удалено.", MB_ICONERROR, kNothingRemoved);
     }
     bool ReadIni(std::string& bytes, std::wstring& problem) const;
-    int Remove(const UninstallIni& ini);
+    int Remove(const UninstallIni& ini, const RemovalPlan& plan, const InstallPlace& place);
+    int RemoveAll(const UninstallIni& ini, const RemovalPlan& plan, const InstallPlace& place,
+                  Removal& removal);
+    int KeepForTheNextRun(const UninstallIni& ini, const Removal& removal,
+                          const std::wstring& record, const std::vector<std::wstring>& skipped);
 
     std::wstring ownFile_ = OwnFile();
     std::wstring folder_ = ownFile_.substr(0, ownFile_.find_last_of(L'\\'));
@@ -69,7 +130,7 @@ private:
 };
 
 bool Uninstaller::ReadIni(std::string& bytes, std::wstring& problem) const {
-    UniqueFile file(CreateFileW(iniPath_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+    UniqueFile file(CreateFileW(LongPath(iniPath_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
     if (!file) {
@@ -102,7 +163,7 @@ int Uninstaller::Run() {
     if (!ReadIni(bytes, problem)) return SayNothingRemoved(problem);
     UninstallIni ini;
     try {
-        ini = ParseUninstallIni(bytes, Portable(folder_));
+        ini = ParseUninstallIni(bytes);
     } catch (const UninstallIniError& error) {
         return SayNothingRemoved(L"Файл " + Quoted(iniPath_) + L" повреждён: " +
                                  Wide(error.Reason) + L".");
@@ -112,30 +173,26 @@ int Uninstaller::Run() {
         displayName_ = Quoted(Wide(ini.ProgramName));
     }
 
-    ProtectedFolders kept = SystemAndUserFolders();
-    if (ini.RemoveWholeFolder) {
-        std::u16string why = WhyFolderIsProtected(Portable(folder_), kept);
-        if (!why.empty())
-            return SayNothingRemoved(L"Папку программы нельзя удалить целиком: " + Wide(why) +
-                                     L".");
-    }
-    if (!ini.UserDataFolder.empty()) {
-        std::u16string why = WhyFolderIsProtected(ini.UserDataFolder, kept);
-        if (!why.empty())
-            return SayNothingRemoved(L"Папку данных нельзя удалить: " + Wide(why) + L".");
-        if (IsInsideFolder(Portable(folder_), ini.UserDataFolder)) {
-            return SayNothingRemoved(L"Папку данных " + Quoted(Wide(ini.UserDataFolder)) +
-                                     L" нельзя удалить: в ней лежит папка программы.");
-        }
+    // Every path is judged in its final form before anything is touched.
+    InstallPlace place;
+    RemovalPlan plan;
+    try {
+        place = ResolveInstallPlace(Portable(ownFile_), ResolvePath);
+        plan = PlanRemoval(ini, place, SystemAndUserFolders(place.Folder, ini.UninstallKeyName),
+                           ResolvePath);
+    } catch (const RemovalRefused& refused) {
+        return SayNothingRemoved(Wide(refused.Reason));
     }
 
     if (ini.AskFirst) {
         std::wstring question =
             L"Удалить программу " + displayName_ + L" со всеми её компонентами?";
-        if (ini.RemoveWholeFolder)
-            question += L"\n\nПапка " + Quoted(folder_) + L" будет удалена со всем содержимым.";
-        if (!ini.UserDataFolder.empty()) {
-            question += L"\n\nБудет удалена и папка данных " + Quoted(Wide(ini.UserDataFolder)) +
+        if (plan.RemoveWholeFolder) {
+            question += L"\n\nПапка " + Quoted(Wide(plan.InstallFolder)) +
+                        L" будет удалена со всем содержимым.";
+        }
+        if (!plan.DataFolder.empty()) {
+            question += L"\n\nБудет удалена и папка данных " + Quoted(Wide(plan.DataFolder)) +
                         L" со всем содержимым.";
         }
         if (MessageBoxW(nullptr, question.c_str(), caption_.c_str(),
@@ -148,38 +205,97 @@ int Uninstaller::Run() {
         return SayNothingRemoved(L"Программа " + Quoted(Wide(ini.ProgramToClose)) +
                                  L" всё ещё работает. Закройте её и запустите удаление снова.");
     }
-    return Remove(ini);
+    return Remove(ini, plan, place);
 }
 
-int Uninstaller::Remove(const UninstallIni& ini) {
-    Removal removal(folder_, ownFile_, iniPath_);
-    for (const std::u16string& file : ini.Files) removal.RemoveInstalledFile(Wide(file));
-    for (const RegistryValueRef& value : ini.Values) removal.RemoveRegistryValue(value);
-    removal.RemoveUninstallEntry(Wide(ini.UninstallKeyName));
-    std::vector<std::wstring> programs = ProgramsFolders();
-    for (const std::u16string& link : ini.Links) removal.RemoveShortcut(Wide(link), programs);
-    if (!ini.UserDataFolder.empty()) removal.RemoveFolderTree(Wide(ini.UserDataFolder));
-    if (ini.RemoveWholeFolder) removal.RemoveFolderTree(folder_);
-    // The record goes last, so that an uninstall cut short can be run again.
-    removal.RemoveFile(iniPath_);
+int Uninstaller::Remove(const UninstallIni& ini, const RemovalPlan& plan,
+                        const InstallPlace& place) {
+    Removal removal(Wide(place.Folder), Wide(place.OwnFile), Wide(place.Folder) + L"\\" + kIniName);
+    try {
+        return RemoveAll(ini, plan, place, removal);
+    } catch (const std::exception& error) {
+        // Something is gone already: the installation is not as it was, and the record, kept
+        // until the very end, still lists all of it for another run.
+        if (!removal.RemovedAnything()) throw;
+        std::string what = error.what();
+        return Say(L"Удаление прервано непредвиденной ошибкой: " +
+                       std::wstring(what.begin(), what.end()) +
+                       L".\n\nЧасть программы уже удалена. Если она осталась в списке "
+                       L"установленных программ, запустите удаление снова.",
+                   MB_ICONERROR, kSomeLeft);
+    }
+}
 
-    const std::vector<std::wstring>& remains = removal.Remains();
-    if (!remains.empty()) {
-        std::wstring text =
-            L"Программа " + displayName_ + L" удалена не полностью. Не удалось удалить:\n";
-        for (size_t i = 0; i < remains.size() && i < kMaxListed; ++i) text += L"\n" + remains[i];
-        if (remains.size() > kMaxListed)
-            text += L"\n... и ещё " + std::to_wstring(remains.size() - kMaxListed);
-        text += L"\n\nЗакройте программы, которые могут их использовать, и удалите их вручную.";
+int Uninstaller::RemoveAll(const UninstallIni& ini, const RemovalPlan& plan,
+                           const InstallPlace& place, Removal& removal) {
+    const std::wstring installFolder = Wide(place.Folder);
+    const std::wstring record = installFolder + L"\\" + kIniName;
+    for (const PlannedPath& file : plan.Files) removal.RemoveInstalledFile(file);
+    for (const RegistryValueRef& value : ini.Values) removal.RemoveRegistryValue(value);
+    std::vector<std::wstring> programs = ProgramsFolders();
+    for (const PlannedPath& link : plan.Links) removal.RemoveShortcut(link, programs);
+    if (!plan.DataFolder.empty()) removal.RemoveDataFolder(Wide(plan.DataFolder));
+    if (plan.RemoveWholeFolder) removal.RemoveInstallFolderContents();
+    // The entry in the list of installed programs goes last, and only when nothing else is
+    // left: with it go the last means of finding what is.
+    if (removal.Left().Empty()) removal.RemoveUninstallEntry(Wide(ini.UninstallKeyName));
+    std::vector<std::wstring> skipped = WideAll(plan.Skipped);
+    skipped.insert(skipped.end(), removal.Skipped().begin(), removal.Skipped().end());
+    if (!removal.Left().Empty()) return KeepForTheNextRun(ini, removal, record, skipped);
+
+    bool recordStays = !removal.RemoveFile(record);
+    if (recordStays) DeleteAtRestart(record);
+    if (recordStays || !skipped.empty()) {
+        std::wstring text = L"Программа " + displayName_ + L" удалена.";
+        if (recordStays) {
+            text += L"\n\nНе удалось удалить:\n" + Listed(removal.Remains()) +
+                    L"\n\nЭто будет удалено при следующей перезагрузке компьютера.";
+        }
+        if (!skipped.empty()) {
+            text += L"\n\nНе тронуто:\n" + Listed(skipped) + L"\n\nСсылки и строки файла " +
+                    Quoted(kIniName) +
+                    L", которые удаление не может проверить, оно не трогает. Удалите их вручную, "
+                    L"если они не нужны.";
+        }
         Say(text, MB_ICONWARNING, 0);
     } else if (ini.AskFirst) {
         std::wstring text = L"Программа " + displayName_ + L" удалена.";
         if (removal.InstallFolderHoldsOtherFiles())
-            text += L"\n\nПапка " + Quoted(folder_) + L" оставлена: в ней есть и другие файлы.";
+            text +=
+                L"\n\nПапка " + Quoted(installFolder) + L" оставлена: в ней есть и другие файлы.";
         Say(text, MB_ICONINFORMATION, 0);
     }
-    HandOverSelfRemoval(ownFile_, folder_);
-    return remains.empty() ? kRemoved : kPartlyRemoved;
+    HandOverSelfRemoval(Wide(place.OwnFile), installFolder);
+    if (recordStays) return kSomeLeft;
+    return skipped.empty() ? kRemoved : kRemovedSkipping;
+}
+
+// Something could not be removed: the entry, the uninstaller and a record of only what is left
+// stay, so that another run removes the rest; what another program holds goes at the restart.
+int Uninstaller::KeepForTheNextRun(const UninstallIni& ini, const Removal& removal,
+                                   const std::wstring& record,
+                                   const std::vector<std::wstring>& skipped) {
+    bool rewritten =
+        ReplaceRecord(record, WriteUninstallRecord(RecordOfWhatIsLeft(ini.Record, removal.Left())));
+    bool scheduled = ScheduleAtRestart(removal.InUseAtTheEnd());
+    std::wstring text = L"Программа " + displayName_ +
+                        L" удалена не полностью. Не удалось удалить:\n" +
+                        Listed(removal.Remains()) + L"\n\n";
+    if (scheduled) {
+        text +=
+            L"Файлы, занятые другими программами, будут удалены при следующей перезагрузке "
+            L"компьютера.\n\n";
+    }
+    text +=
+        L"Программа удаления и запись в списке установленных программ сохранены: закройте "
+        L"программы, которые могут это использовать, и запустите удаление снова, чтобы "
+        L"удалить остальное.";
+    if (!rewritten) {
+        text += L"\n\nФайл " + Quoted(record) +
+                L" не удалось обновить: он по-прежнему перечисляет и то, что уже удалено.";
+    }
+    if (!skipped.empty()) text += L"\n\nНе тронуто:\n" + Listed(skipped);
+    return Say(text, MB_ICONWARNING, kSomeLeft);
 }
 
 }  // namespace
@@ -193,7 +309,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return Uninstaller().Run();
     } catch (const std::exception& error) {
         std::string what = error.what();
-        std::wstring text = L"Непредвиденная ошибка: " + std::wstring(what.begin(), what.end());
+        std::wstring text = L"Непредвиденная ошибка: " + std::wstring(what.begin(), what.end()) +
+                            L"\n\nНичего не удалено.";
         MessageBoxW(nullptr, text.c_str(), L"Удаление программы", MB_OK | MB_ICONERROR);
         return kNothingRemoved;
     }

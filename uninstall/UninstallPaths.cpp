@@ -45,6 +45,11 @@ std::vector<std::u16string_view> Names(std::u16string_view rest) {
     return names;
 }
 
+// What Windows refuses in a name: control characters, the wildcards and the stream separator.
+bool IsRefusedInName(char16_t c) {
+    return c < 0x20 || std::u16string_view(u"*?\"<>|:").find(c) != std::u16string_view::npos;
+}
+
 std::u16string_view TrimDotsAndBlanks(std::u16string_view name) {
     while (!name.empty() && (name.back() == u'.' || name.back() == u' ')) name.remove_suffix(1);
     return name;
@@ -71,8 +76,15 @@ bool IsFullPath(std::u16string_view path) {
     if (root == 0) return false;
     for (std::u16string_view name : Names(path.substr(root))) {
         if (TrimDotsAndBlanks(name).empty()) return false;
+        for (char16_t c : name) {
+            if (IsRefusedInName(c)) return false;
+        }
     }
     return true;
+}
+
+bool IsNetworkPath(std::u16string_view path) {
+    return RootLength(path) > 2;
 }
 
 std::u16string PathKey(std::u16string_view path) {
@@ -92,6 +104,16 @@ bool IsInsideFolder(std::u16string_view path, std::u16string_view folder) {
 
 bool IsSamePath(std::u16string_view a, std::u16string_view b) {
     return PathKey(a) == PathKey(b);
+}
+
+bool IsShortcutPath(std::u16string_view path) {
+    constexpr std::u16string_view kExtension = u".lnk";
+    if (path.size() < kExtension.size()) return false;
+    std::u16string_view tail = path.substr(path.size() - kExtension.size());
+    for (size_t i = 0; i < tail.size(); ++i) {
+        if (FoldCase(tail[i]) != kExtension[i]) return false;
+    }
+    return true;
 }
 
 bool IsDriveRoot(std::u16string_view path) {
@@ -132,6 +154,17 @@ std::u16string WhyFolderIsProtected(std::u16string_view folder, const ProtectedF
             if (!other.empty() && IsInsideFolder(other, folder))
                 return Quoted(folder) + u" содержит папку " + Quoted(other);
         }
+    }
+    for (const SharedArea& area : kept.Areas) {
+        if (area.Folder.empty() || !IsInsideFolder(folder, area.Folder)) continue;
+        bool allowed = false;
+        for (const std::u16string& own : area.Allowed)
+            allowed = allowed || (!own.empty() && IsAncestorOrSame(own, folder));
+        if (!allowed) return Quoted(folder) + u" — папка " + area.Whose;
+    }
+    for (const std::u16string& other : kept.OtherPrograms) {
+        if (!other.empty() && (IsAncestorOrSame(other, folder) || IsInsideFolder(other, folder)))
+            return Quoted(folder) + u" — папка другой установленной программы " + Quoted(other);
     }
     return {};
 }

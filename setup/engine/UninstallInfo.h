@@ -6,17 +6,23 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/package/format/UninstallRecord.h"
+
 struct PackageScript;
 
-// The key below HKEY_LOCAL_MACHINE: the system's Uninstall key and header line 55.
+// The key below HKEY_LOCAL_MACHINE: the system's Uninstall key and Line::UninstallName.
 std::string UninstallKeyPath(const PackageScript& script);
 // The installed uninstaller, quoted so a folder with blanks cannot be taken for another
 // program followed by arguments.
 std::string QuotedUninstallString(std::string_view installFolder);
 
-// The whole text of "Uninstall.ini": cp1251 bytes, every line ended by CR LF, no byte-order
-// mark. installFolder ends with a backslash; option3 is header line 61 after its path macro.
-// A file or registry count that is no integer throws SetupError.
+// What "Uninstall.ini" records of this installation. installFolder ends with a backslash;
+// option3 is Line::UninstallOption3 after its path macro. A file or registry count that is no
+// integer throws SetupError.
+UninstallRecord BuildUninstallRecord(const PackageScript& script, std::string_view installFolder,
+                                     std::string_view option3,
+                                     const std::vector<std::string>& createdShortcuts);
+// The whole text of "Uninstall.ini" for that record.
 std::string BuildUninstallIni(const PackageScript& script, std::string_view installFolder,
                               std::string_view option3,
                               const std::vector<std::string>& createdShortcuts);

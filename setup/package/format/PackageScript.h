@@ -37,8 +37,4 @@ struct PackageScript {
     size_t RegistryEntries() const { return RegistryLines.size() / kRegistryEntryLines; }
     size_t ShortcutEntries() const { return ShortcutLines.size() / kShortcutEntryLines; }
     size_t FileEntries() const { return FileLines.size() / kFileEntryLines; }
-
-    // By raw number: left only for the builder's field table and the Uninstall.ini text, which
-    // are moving to the names; nothing else may use it.
-    const std::string& Header(int line) const { return HeaderLines.at(line); }
 };

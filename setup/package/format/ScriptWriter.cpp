@@ -21,11 +21,17 @@ void CheckListShape(const std::vector<std::string>& lines, size_t entryLines, co
     }
 }
 
-void AppendLine(std::string& script, const std::string& line, const char* what, size_t index) {
+// The reader ends a line only at a CR (or at byte 26, which ends the whole text), so an LF
+// could stay inside a line; it is refused everywhere but in the scrambled licence, where the
+// letter "ю" becomes one.
+void AppendLine(std::string& script, const std::string& line, const char* what, size_t index,
+                bool mayHoldLf = false) {
     for (char c : line) {
-        if (c == '\r' || c == '\n' || c == '\x1a') {
-            throw PackageWriteError(std::string(what) + " line " + std::to_string(index) +
-                                    " holds a CR, LF or byte 26, which cannot be in a script line");
+        if (c == '\r' || c == '\x1a' || (c == '\n' && !mayHoldLf)) {
+            throw PackageWriteError(
+                std::string(what) + " line " + std::to_string(index) +
+                (mayHoldLf ? " holds a CR or byte 26" : " holds a CR, LF or byte 26") +
+                ", which cannot be in a script line");
         }
     }
     script += line;
@@ -109,6 +115,9 @@ std::string WriteScript(const PackageScript& script) {
                 break;
             case Line::FileCount:
                 text += std::to_string(script.FileEntries()) + "\r\n";
+                break;
+            case Line::LicenseText:
+                AppendLine(text, script.HeaderLines[number], "header", number, true);
                 break;
             default:
                 AppendLine(text, script.HeaderLines[number], "header", number);

@@ -20,8 +20,10 @@ public:
 // followed by CR LF. The count lines (Line::RegistryCount, ShortcutCount and FileCount) are
 // written as the number of entries of their lists, whatever HeaderLines holds there; every
 // other line is written as it is (Line::LicenseText must already be scrambled). Throws
-// PackageWriteError when HeaderLines does not hold 65 lines, a list does not hold whole entries, or
-// a line holds a CR, an LF or byte 26, which would end it early or cut the script.
+// PackageWriteError when HeaderLines does not hold 65 lines, a list does not hold whole entries,
+// or a line holds a CR or byte 26, which would end it early or cut the script. An LF is refused
+// too, except in the scrambled licence: the reader keeps it inside the line, and the letter "ю"
+// scrambles to one.
 std::string WriteScript(const PackageScript& script);
 
 // Where the parts of a setup file lie.

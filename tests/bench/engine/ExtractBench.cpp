@@ -13,29 +13,13 @@
 #include <vector>
 
 #include "common/Unique.h"
-#include "setup/engine/InstallContext.h"
 #include "setup/engine/PayloadFiles_win.h"
 #include "setup/package/format/PackageCopy_win.h"
-#include "setup/package/format/PackageScript.h"
+#include "tests/support/FakeContext.h"
+#include "tests/support/ScriptBuilder.h"
+#include "tests/wine/support/Wait.h"
 
 namespace {
-
-class QuietContext : public InstallContext {
-public:
-    std::string Folder;
-    std::string InstallFolder() override { return Folder; }
-    void SetInstallFolder(const std::string& folder) override { Folder = folder; }
-    std::string ProgramGroup() override { return {}; }
-    bool IsPlaceTicked(ShortcutPlace) override { return false; }
-    void SetStatus(const std::string&) override {}
-    void DrawProgress(int) override {}
-    void PumpMessages() override {
-        MSG message;
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&message);
-    }
-    bool CloseConfirmed() override { return false; }
-    void MoveToFinishPage() override {}
-};
 
 // Sizes spread over three orders of magnitude, scaled to the total; fixed seed.
 std::vector<uint64_t> MixedSizes(uint64_t total, int count) {
@@ -58,12 +42,8 @@ std::string Ascii(const std::wstring& text) {
     return std::string(text.begin(), text.end());
 }
 
-bool WritePackage(const std::wstring& path, PackageScript& script,
+bool WritePackage(const std::wstring& path, const std::string& text,
                   const std::vector<uint64_t>& sizes) {
-    std::string text;
-    for (const auto& line : script.HeaderLines) text += line + "\r\n";
-    for (const auto& line : script.FileLines) text += line + "\r\n";
-    script.ScriptLength = static_cast<int32_t>(text.size());
     UniqueFile file(
         ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     if (!file) return false;
@@ -103,18 +83,15 @@ int wmain(int argc, wchar_t** argv) {
     if (folder.back() != L'\\') folder += L'\\';
     ::CreateDirectoryW(folder.c_str(), nullptr);
 
-    PackageScript script;
-    script.HeaderLines.assign(kHeaderLineCount, "");
-    script.Header(Line::FileCount) = std::to_string(count);
+    ScriptBuilder builder;
     const std::vector<uint64_t> sizes = MixedSizes(megabytes * 1024 * 1024, count);
     for (int i = 0; i < count; ++i) {
-        script.FileLines.push_back("dir" + std::to_string(i / 50) + "\\file" + std::to_string(i) +
-                                   ".bin");
-        script.FileLines.push_back(std::to_string(sizes[i]));
-        script.FileLines.push_back("32");
+        builder.AddFileEntry("dir" + std::to_string(i / 50) + "\\file" + std::to_string(i) + ".bin",
+                             std::to_string(sizes[i]));
     }
+    const PackageScript script = builder.Script();
     const std::wstring package = folder + L"package.tmp";
-    if (!WritePackage(package, script, sizes)) {
+    if (!WritePackage(package, builder.Text(), sizes)) {
         std::fprintf(stderr, "cannot write %s\n", Ascii(package).c_str());
         return 1;
     }
@@ -127,8 +104,8 @@ int wmain(int argc, wchar_t** argv) {
     copy.PayloadOffset = script.ScriptLength;
     const SIZE_T peakBefore = PeakWorkingSet();
 
-    QuietContext context;
-    context.Folder = Ascii(folder) + "out\\";
+    FakeContext context(Ascii(folder) + "out\\");
+    context.OnPump = [](FakeContext&) { PumpPendingMessages(); };
     LARGE_INTEGER frequency, start, end;
     ::QueryPerformanceFrequency(&frequency);
     ::QueryPerformanceCounter(&start);

@@ -15,7 +15,8 @@
 #include "setup/package/LoadPackage_win.h"
 #include "setup/package/format/PayloadDigest.h"
 #include "setup/package/format/SetupError.h"
-#include "tests/native/package/TestPackage.h"
+#include "tests/support/ScriptBuilder.h"
+#include "tests/wine/support/Paths.h"
 
 namespace {
 
@@ -30,19 +31,18 @@ void WriteAll(HANDLE file, const std::string& bytes) {
 // A setup file whose payload is one file of `megabytes` copies of block.
 void WriteSetupFile(const std::wstring& path, int megabytes, const std::string& block,
                     const std::string& banner) {
-    std::vector<std::string> lines = testpackage::EmptyHeader();
-    lines[0] = banner;
-    lines[57] = "1";
     const uint64_t payloadSize = uint64_t(megabytes) * block.size();
-    lines.insert(lines.end(), {"Big.bin", std::to_string(payloadSize), "32"});
-    const std::string script = testpackage::Script(lines);
+    const std::string script = ScriptBuilder()
+                                   .Set(Line::Banner, banner)
+                                   .AddFileEntry("Big.bin", std::to_string(payloadSize))
+                                   .Text();
     UniqueFile setup(
         ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     if (!setup) throw SetupError("cannot create the setup file");
     WriteAll(setup.Get(), std::string(100000, 'i'));
     WriteAll(setup.Get(), script);
     for (int i = 0; i < megabytes; ++i) WriteAll(setup.Get(), block);
-    WriteAll(setup.Get(), testpackage::Le32(static_cast<int32_t>(script.size() + payloadSize + 4)));
+    WriteAll(setup.Get(), Le32(static_cast<int32_t>(script.size() + payloadSize + 4)));
 }
 
 double LoadSeconds(const std::wstring& setupPath) {
@@ -62,15 +62,13 @@ int wmain(int argc, wchar_t** argv) {
     try {
         const int megabytes = argc > 1 ? _wtoi(argv[1]) : 256;
 
-        wchar_t buffer[MAX_PATH];
-        ::GetTempPathW(MAX_PATH, buffer);
-        const std::wstring folder = std::wstring(buffer) + L"brisomel-bench\\";
+        const std::wstring folder = TempFolder() + L"brisomel-bench\\";
         ::CreateDirectoryW(folder.c_str(), nullptr);
         ::SetEnvironmentVariableW(L"TMP", folder.c_str());
         const std::wstring plain = folder + L"setup.exe";
         const std::wstring sealed = folder + L"setup-sha256.exe";
 
-        const std::string block = testpackage::PayloadBytes(1 << 20, 5);
+        const std::string block = PayloadBytes(1 << 20, 5);
         Sha256 hash;
         for (int i = 0; i < megabytes; ++i) hash.Update(block.data(), block.size());
         WriteSetupFile(plain, megabytes, block, "packsetup");

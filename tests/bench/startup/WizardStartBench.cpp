@@ -1,9 +1,10 @@
 // Starts setup.exe with a package of N empty files and measures how long it takes until the
 // splash and then the wizard are on screen. The load timer starts just before the splash shows,
 // so from the splash to the wizard is the timer's 500 ms plus what loading and bringing up the
-// windows cost. A package with no file entries gives the baseline
-// of starting the program at all; a package of one large file shows the copy, against the
-// system's own copy (CopyFileW) of the same setup file. Each figure is the best of three runs.
+// windows cost. A package with no file entries gives the baseline of starting the program at
+// all; a package of one large file, its payload digest in the banner as packsetup writes it,
+// shows the copy with its SHA-256 check, against the system's own copy (CopyFileW) of the same
+// setup file. Each figure is the best of three runs.
 //   wizard_start_bench.exe SETUP.EXE [entries] [megabytes]
 #include <windows.h>
 
@@ -14,9 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "common/Unique.h"
-#include "setup/package/format/PackageScript.h"
+#include "setup/package/format/PayloadDigest.h"
 #include "setup/package/format/ScriptWriter.h"
+#include "tests/support/ScriptBuilder.h"
+#include "tests/wine/support/FindWindows.h"
+#include "tests/wine/support/Process.h"
 
 namespace {
 
@@ -36,38 +39,30 @@ std::filesystem::path LargeFile(const std::filesystem::path& folder, uint64_t me
     return path;
 }
 
-PackageScript BenchScript(int entries, uint64_t fileSize) {
-    PackageScript script;
-    script.HeaderLines.assign(kHeaderLineCount, "0");
-    script.Header(Line::WizardCaption) = "Bench";
-    script.Header(Line::ProgramName) = "Bench";
-    script.Header(Line::ProgramGroup) = "Bench";
-    script.Header(Line::LicenseText) = "";
-    script.Header(Line::LicenseFontSize) = "8";
-    script.Header(Line::LicenseFontName) = "MS Sans Serif";
-    script.Header(Line::LicenseCharset) = "1";
-    script.Header(Line::InstallFolder) = "C:\\Bench\\";
+// `entries` files of fileSize bytes each; the banner asks WriteSetupFile for the payload's digest.
+ScriptBuilder BenchScript(int entries, uint64_t fileSize) {
+    ScriptBuilder script;
+    for (int line = 0; line < kHeaderLineCount; ++line) script.Set(static_cast<Line>(line), "0");
+    script.Set(Line::Banner, BannerWithDigest("bench", {}))
+        .Set(Line::WizardCaption, "Bench")
+        .Set(Line::ProgramName, "Bench")
+        .Set(Line::ProgramGroup, "Bench")
+        .Set(Line::LicenseText, "")
+        .Set(Line::LicenseFontSize, "8")
+        .Set(Line::LicenseFontName, "MS Sans Serif")
+        .Set(Line::LicenseCharset, "1")
+        .Set(Line::InstallFolder, "C:\\Bench\\");
     for (int i = 0; i < entries; ++i) {
-        std::string name = "data\\file";
-        name += std::to_string(i);
-        name += ".txt";
-        script.FileLines.push_back(name);
-        script.FileLines.push_back(std::to_string(fileSize));
-        script.FileLines.push_back("32");
+        script.AddFileEntry("data\\file" + std::to_string(i) + ".txt", std::to_string(fileSize));
     }
     return script;
 }
 
-// Whether a window of the class is visible in the process: by class, which is quick enough to
-// ask every millisecond.
-bool IsShown(DWORD processId, const wchar_t* className) {
-    HWND window = nullptr;
-    while ((window = ::FindWindowExW(nullptr, window, className, nullptr))) {
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(window, &owner);
-        if (owner == processId && ::IsWindowVisible(window)) return true;
-    }
-    return false;
+long long MillisecondsSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER frequency, now;
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&now);
+    return (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
 }
 
 struct StartTimes {
@@ -76,30 +71,20 @@ struct StartTimes {
 };
 
 StartTimes TimeToWizard(const std::filesystem::path& setupFile) {
-    std::wstring commandLine = L"\"" + setupFile.wstring() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    LARGE_INTEGER frequency, start, now;
-    ::QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER start;
     ::QueryPerformanceCounter(&start);
     StartTimes times;
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &info)) {
-        return times;
-    }
-    UniqueHandle process(info.hProcess), thread(info.hThread);
-    for (int i = 0; i < 120000 && ::WaitForSingleObject(process.Get(), 1) == WAIT_TIMEOUT; ++i) {
-        ::QueryPerformanceCounter(&now);
-        const long long elapsed = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
-        if (times.splash < 0 && IsShown(info.dwProcessId, L"SetupSplash")) times.splash = elapsed;
-        if (IsShown(info.dwProcessId, L"BrisomelSetupForm")) {
+    Process setup(setupFile.wstring());
+    if (!setup.Started()) return times;
+    // Polled every millisecond rather than through WaitUntil, whose steps would blur the figure.
+    for (int i = 0; i < 120000 && ::WaitForSingleObject(setup.Handle(), 1) == WAIT_TIMEOUT; ++i) {
+        const long long elapsed = MillisecondsSince(start);
+        if (times.splash < 0 && VisibleTopLevel(setup.Id(), L"SetupSplash")) times.splash = elapsed;
+        if (VisibleTopLevel(setup.Id(), L"BrisomelSetupForm")) {
             times.wizard = elapsed;
             break;
         }
     }
-    ::TerminateProcess(process.Get(), 0);
-    ::WaitForSingleObject(process.Get(), 10000);
     return times;
 }
 
@@ -115,17 +100,15 @@ StartTimes BestOfThree(const std::filesystem::path& setupFile) {
 }
 
 long long CopyMilliseconds(const std::filesystem::path& from, const std::filesystem::path& to) {
-    LARGE_INTEGER frequency, start, end;
-    ::QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER start;
     ::QueryPerformanceCounter(&start);
     if (!::CopyFileW(from.c_str(), to.c_str(), FALSE)) return -1;
-    ::QueryPerformanceCounter(&end);
+    const long long ms = MillisecondsSince(start);
     ::DeleteFileW(to.c_str());
-    return (end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
+    return ms;
 }
 
 }  // namespace
-
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: wizard_start_bench SETUP.EXE [entries] [megabytes]\n");
@@ -152,7 +135,7 @@ int wmain(int argc, wchar_t** argv) {
         if (run.megabytes > 0) {
             payload.push_back({LargeFile(work, run.megabytes), run.megabytes << 20});
         }
-        WriteSetupFile(stub, WriteScript(BenchScript(run.entries, run.megabytes << 20)), payload,
+        WriteSetupFile(stub, BenchScript(run.entries, run.megabytes << 20).Text(), payload,
                        setupFile);
         const StartTimes best = BestOfThree(setupFile);
         if (best.wizard < 0) {

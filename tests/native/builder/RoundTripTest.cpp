@@ -59,9 +59,12 @@ protected:
         stub_ = Write("setup.exe", "MZ" + Pattern(999, 4));
     }
 
+    // The payload from the build, the licence from beside the description.
     int BuildExample(const std::filesystem::path& output) {
         return Run({"build", ExampleDescription().string(), "--payload-dir",
-                    (dir_ / "payload").string(), "--stub", stub_.string(), "-o", output.string()});
+                    (dir_ / "payload").string(), "--payload-dir",
+                    ExampleDescription().parent_path().string(), "--stub", stub_.string(), "-o",
+                    output.string()});
     }
 
     std::string brisomel_, uninstall_, cursor_;
@@ -109,8 +112,7 @@ TEST_F(RoundTrip, ExamplePackageReadsBackAsTheClockPackage) {
         {Line::Label2Bold, "0"},
         {Line::WizardCaption, "Установка программы Brisomel"},
         {Line::ProgramName, "Brisomel"},
-        {Line::ShowLicense, "0"},
-        {Line::LicenseText, ""},
+        {Line::ShowLicense, "1"},
         {Line::LicenseFontSize, "8"},
         {Line::LicenseFontName, "MS Sans Serif"},
         {Line::LicenseColor, "-16777208"},
@@ -128,7 +130,7 @@ TEST_F(RoundTrip, ExamplePackageReadsBackAsTheClockPackage) {
         {Line::OfferReadmeCheck, "0"},
         {Line::ReadmeFile, ""},
         {Line::CreateShortcuts, "1"},
-        {Line::ShortcutCount, "1"},
+        {Line::ShortcutCount, "3"},
         {Line::UninstallName, "Brisomel"},
         {Line::WriteUninstallInfo, "1"},
         {Line::FileCount, "3"},
@@ -149,8 +151,18 @@ TEST_F(RoundTrip, ExamplePackageReadsBackAsTheClockPackage) {
         Cp1251Lines({"HKEY_LOCAL_MACHINE", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
                      "Brisomel", "%ProgDr%\\Brisomel.exe", "String"}),
         script.RegistryLines);
-    EXPECT_EQ(Cp1251Lines({"Пуск->Программы", "Удалить", "Uninstall.exe", "%ProgDr%\\", "", ""}),
+    EXPECT_EQ(Cp1251Lines({"Пуск->Программы", "Brisomel", "Brisomel.exe", "", "", "Часы Brisomel",
+                           "Рабочий стол", "Brisomel", "Brisomel.exe", "", "", "Часы Brisomel",
+                           "Пуск->Программы", "Удалить", "Uninstall.exe", "", "",
+                           "Удалить программу Brisomel"}),
               script.ShortcutLines);
+    // The licence, with CR LF line breaks, holds "ю", which scrambles to an LF.
+    std::string licence;
+    for (char c : Read(ExampleDescription().parent_path() / "licence.txt")) {
+        licence += c == '\n' ? "\r\n" : std::string(1, c);
+    }
+    EXPECT_EQ(Utf8ToCp1251(licence), script.LicenseText);
+    EXPECT_NE(std::string::npos, script.Header(Line::LicenseText).find('\n'));
     EXPECT_EQ(Cp1251Lines({"Brisomel.exe", "5000", "32", "Uninstall.exe", "3000", "32", "Chk.dll",
                            "326", "32"}),
               script.FileLines);

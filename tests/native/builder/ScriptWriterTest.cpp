@@ -1,6 +1,8 @@
 // The script and layout writer, on its own.
 #include <gtest/gtest.h>
 
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/Scramble.h"
 #include "setup/package/format/ScriptReader.h"
 #include "setup/package/format/ScriptWriter.h"
 
@@ -36,20 +38,59 @@ TEST(ScriptWriter, RefusesLinesThatWouldBreakTheScript) {
     struct Case {
         const char* What;
         std::string Line;
+        bool InLicence = false;  // else in a shortcut entry
     } cases[] = {
         {"CR", "a\rb"},
         {"LF", "a\nb"},
         {"byte 26", std::string("a\x1a", 2)},
+        {"CR in the licence", "a\rb", true},
+        {"byte 26 in the licence", std::string("a\x1a", 2), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         PackageScript script = ScriptWithEntries();
-        script.ShortcutLines = {"Пуск", c.Line, "x.exe", "", "", ""};
+        if (c.InLicence) {
+            script.Header(Line::LicenseText) = c.Line;
+        } else {
+            script.ShortcutLines = {"Пуск", c.Line, "x.exe", "", "", ""};
+        }
         EXPECT_THROW(WriteScript(script), PackageWriteError);
     }
     PackageScript partial = ScriptWithEntries();
     partial.FileLines.pop_back();
     EXPECT_THROW(WriteScript(partial), PackageWriteError);
+}
+
+// Scrambled, the letter "ю" (0xFE) becomes an LF. The writer used to refuse any licence
+// holding it, although the reader keeps an LF inside its line.
+TEST(ScriptWriter, ScrambledLicenceReadsBackWithEveryLetter) {
+    const std::string everyLetter = Utf8ToCp1251(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+        "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"
+        "ЂЃЄЅІЇЈЉЊЋЌЎЏҐђѓєѕіїјљњћќўџґ");
+    struct Case {
+        const char* What;
+        std::string Licence;
+    } cases[] = {
+        {"every cp1251 letter", everyLetter},
+        {"ю first, right after the previous line's CR LF", Utf8ToCp1251("юридический")},
+        {"ю last, right before the line's own CR LF", Utf8ToCp1251("с тобою")},
+        {"ю around line breaks", Utf8ToCp1251("ю\r\nю\r\n\r\nюю")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        PackageScript script = ScriptWithEntries();
+        std::string& line = script.Header(Line::LicenseText);
+        line = c.Licence;
+        ScrambleText(line);
+        const std::string text = WriteScript(script);
+        const PackageScript back = ReadPackageScript(text + "abc");
+        EXPECT_EQ(Cp1251ToUtf8(c.Licence), Cp1251ToUtf8(back.LicenseText));
+        EXPECT_EQ(line, back.Header(Line::LicenseText));
+        EXPECT_EQ("h", back.Header(Line::LicenseFontSize)) << "the next line moved";
+        EXPECT_EQ(ScriptWithEntries().FileLines, back.FileLines);
+        EXPECT_EQ(static_cast<int32_t>(text.size()), back.ScriptLength);
+    }
 }
 
 TEST(ScriptWriter, LayoutPadsToEightAndKeepsTheTrailerSigned) {

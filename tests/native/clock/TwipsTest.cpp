@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "clock/Twips.h"
 
 TEST(Twips, ToPixelsRoundsHalvesToEven) {
@@ -31,5 +33,30 @@ TEST(Twips, AnchorsRoundHalvesToEvenAndStayIn16Bits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.twips);
         EXPECT_EQ(ToAnchor(c.twips), c.anchor);
+    }
+}
+
+// A stored "Left" of "1E+30" reached the float-to-int cast unclamped, which is undefined and
+// put the clock at the wrong edge of the screen; every number now gives a window position.
+TEST(Twips, ToPixelsClampsToTheWindowCoordinates) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        double twips;
+        int32_t pixels;
+    } cases[] = {
+        {491505, 32767},
+        {491520, 32767},
+        {-491520, -32768},
+        {-491535, -32768},
+        {1e30, 32767},
+        {-1e30, -32768},
+        {std::numeric_limits<float>::max(), 32767},
+        {kInfinity, 32767},
+        {-kInfinity, -32768},
+        {std::numeric_limits<double>::quiet_NaN(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.twips);
+        EXPECT_EQ(TwipsToPixels(c.twips, 15), c.pixels);
     }
 }

@@ -9,6 +9,7 @@
 #include "setup/engine/Shortcuts.h"
 #include "setup/package/format/PackageScript.h"
 #include "setup/package/format/SetupError.h"
+#include "tests/support/ScriptBuilder.h"
 
 namespace {
 
@@ -51,10 +52,11 @@ TEST(ShortcutPlaces, FilePaths) {
 }
 
 TEST(PayloadEntries, FieldsAndPaths) {
-    PackageScript script;
-    script.HeaderLines.assign(kHeaderLineCount, "");
-    script.Header(Line::FileCount) = "3";
-    script.FileLines = {"a.exe", "1024", "32", "Data\\Sounds\\b.wav", "$401", "1", "c", "0", "2"};
+    PackageScript script = ScriptBuilder()
+                               .AddFileEntry("a.exe", "1024")
+                               .AddFileEntry("Data\\Sounds\\b.wav", "$401", "1")
+                               .AddFileEntry("c", "0", "2")
+                               .Script();
     const PayloadFile b = PayloadFileAt(script, 1);
     EXPECT_EQ(b.FileName, "Data\\Sounds\\b.wav");
     EXPECT_EQ(b.FileSize, 1025);
@@ -65,7 +67,7 @@ TEST(PayloadEntries, FieldsAndPaths) {
     EXPECT_EQ(FolderPart("c"), "");
     EXPECT_EQ(PayloadSizeKb(script), 3u);  // 2049 bytes
 
-    script.FileLines[5] = "archive";
+    EntryLine(script, 1, FileLine::FileAttributes) = "archive";
     EXPECT_THROW(PayloadFileAt(script, 1), SetupError);
 }
 

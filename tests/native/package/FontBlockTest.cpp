@@ -3,19 +3,21 @@
 
 #include "setup/package/format/FontBlock.h"
 #include "setup/package/format/SetupError.h"
+#include "tests/support/ScriptBuilder.h"
 
 namespace {
 
 PackageScript ScriptWithFont(const char* size, const char* color, const char* charSet) {
-    PackageScript script;
-    script.HeaderLines.assign(kHeaderLineCount, "0");
-    script.Header(Line::LicenseFontSize) = size;
-    script.Header(Line::LicenseFontName) = "Arial";
-    script.Header(Line::LicenseColor) = color;
-    script.Header(Line::LicenseCharset) = charSet;
-    script.Header(Line::LicenseBold) = "1";
-    script.Header(Line::LicenseStrikeOut) = "1";
-    return script;
+    return ScriptBuilder()
+        .Set(Line::LicenseFontSize, size)
+        .Set(Line::LicenseFontName, "Arial")
+        .Set(Line::LicenseColor, color)
+        .Set(Line::LicenseCharset, charSet)
+        .Set(Line::LicenseBold, "1")
+        .Set(Line::LicenseItalic, "0")
+        .Set(Line::LicenseUnderline, "0")
+        .Set(Line::LicenseStrikeOut, "1")
+        .Script();
 }
 
 }  // namespace

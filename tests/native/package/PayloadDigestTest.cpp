@@ -6,7 +6,7 @@
 #include "setup/package/format/PayloadDigest.h"
 #include "setup/package/format/SetupError.h"
 #include "setup/package/format/Sha256.h"
-#include "tests/native/package/TestPackage.h"
+#include "tests/support/ScriptBuilder.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ TEST(Sha256, KnownDigests) {
 // The payload reaches the hash in blocks of whatever size the reader had; every split must
 // give the digest of the whole.
 TEST(Sha256, DigestDoesNotDependOnHowTheBytesArrive) {
-    const std::string message = testpackage::PayloadBytes(1000, 4);
+    const std::string message = PayloadBytes(1000, 4);
     const std::string whole = Hash(message);
     for (size_t piece : {1u, 3u, 63u, 64u, 65u, 127u, 999u}) {
         SCOPED_TRACE(testing::Message() << "pieces of " << piece);

@@ -8,21 +8,18 @@
 #include "setup/package/format/Scramble.h"
 #include "setup/package/format/ScriptReader.h"
 #include "setup/package/format/SetupError.h"
-#include "tests/native/package/TestPackage.h"
+#include "tests/support/ExamplePackage.h"
+#include "tests/support/ScriptBuilder.h"
 
 namespace {
 
-using testpackage::EmptyHeader;
-using testpackage::Script;
-
-// A script of EmptyHeader() with some header lines replaced, followed by entry lines and the
+// A script without entries with some header lines replaced, followed by entry lines and the
 // payload.
-std::string Body(std::vector<std::pair<int, std::string>> headerChanges,
+std::string Body(std::vector<std::pair<Line, std::string>> headerChanges,
                  std::vector<std::string> entryLines = {}, std::string payload = {}) {
-    std::vector<std::string> lines = EmptyHeader();
-    for (auto& [line, text] : headerChanges) lines[line] = text;
-    lines.insert(lines.end(), entryLines.begin(), entryLines.end());
-    return Script(lines) + payload;
+    ScriptBuilder script;
+    for (auto& [line, text] : headerChanges) script.Set(line, text);
+    return script.AddLines(entryLines).Text() + payload;
 }
 
 std::string Scrambled(std::string text) {
@@ -40,51 +37,61 @@ TEST(ScriptReader, ReadsEveryEdgeCaseOfTheFormat) {
         const char* error;  // a part of the expected message; nullptr when the load succeeds
         size_t registryLines = 0, shortcutLines = 0, fileLines = 0;
         int32_t scriptLength = 0;
-        std::vector<std::pair<int, std::string>> headerLines = {};
+        std::vector<std::pair<Line, std::string>> headerLines = {};
         std::string licenseText = {};
     } cases[] = {
         // valid
         {"no entries", Body({}), nullptr, 0, 0, 0, kEmptyScript},
-        {"negative count reads no lines", Body({{50, "-3"}}), nullptr, 0, 0, 0, kEmptyScript + 1},
-        {"leading blanks in a count", Body({{54, " 2"}}, twelveShortcutLines), nullptr, 0, 12, 0,
-         kEmptyScript + 1 + 12 * 3},
-        {"hexadecimal count", Body({{50, "$1"}}, {"a", "b", "c", "d", "e"}), nullptr, 5, 0, 0,
-         kEmptyScript + 1 + 5 * 3},
+        {"negative count reads no lines", Body({{Line::RegistryCount, "-3"}}), nullptr, 0, 0, 0,
+         kEmptyScript + 1},
+        {"leading blanks in a count", Body({{Line::ShortcutCount, " 2"}}, twelveShortcutLines),
+         nullptr, 0, 12, 0, kEmptyScript + 1 + 12 * 3},
+        {"hexadecimal count", Body({{Line::RegistryCount, "$1"}}, {"a", "b", "c", "d", "e"}),
+         nullptr, 5, 0, 0, kEmptyScript + 1 + 5 * 3},
         {"line longer than 255 bytes is read whole",
-         Body({{8, std::string(1000, 'w')}}),
+         Body({{Line::Label1Text, std::string(1000, 'w')}}),
          nullptr,
          0,
          0,
          0,
          kEmptyScript + 1000,
-         {{8, std::string(1000, 'w')}, {9, ""}}},
+         {{Line::Label1Text, std::string(1000, 'w')}, {Line::Label2Text, ""}}},
         {"line longer than a read block",
-         Body({{9, std::string(200000, 'v')}}),
+         Body({{Line::Label2Text, std::string(200000, 'v')}}),
          nullptr,
          0,
          0,
          0,
          kEmptyScript + 200000,
-         {{9, std::string(200000, 'v')}}},
+         {{Line::Label2Text, std::string(200000, 'v')}}},
         {"LF alone stays inside the line",
-         Body({{8, "a\nb"}}),
+         Body({{Line::Label1Text, "a\nb"}}),
          nullptr,
          0,
          0,
          0,
          kEmptyScript + 3,
-         {{8, "a\nb"}, {9, ""}}},
+         {{Line::Label1Text, "a\nb"}, {Line::Label2Text, ""}}},
         {"bytes are kept as they are",
-         Body({{26, std::string("\xD3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE0 \x00\xFF", 12)}}),
+         Body({{Line::WizardCaption,
+                std::string("\xD3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE0 \x00\xFF", 12)}}),
          nullptr,
          0,
          0,
          0,
          kEmptyScript + 12,
-         {{26, std::string("\xD3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE0 \x00\xFF", 12)}}},
-        {"empty licence line", Body({}), nullptr, 0, 0, 0, kEmptyScript, {{31, ""}}, ""},
+         {{Line::WizardCaption, std::string("\xD3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE0 \x00\xFF", 12)}}},
+        {"empty licence line",
+         Body({}),
+         nullptr,
+         0,
+         0,
+         0,
+         kEmptyScript,
+         {{Line::LicenseText, ""}},
+         ""},
         {"scrambled licence line",
-         Body({{31, Scrambled("Licence\r\nAgreement")}}),
+         Body({{Line::LicenseText, Scrambled("Licence\r\nAgreement")}}),
          nullptr,
          0,
          0,
@@ -92,54 +99,61 @@ TEST(ScriptReader, ReadsEveryEdgeCaseOfTheFormat) {
          kEmptyScript + 18,
          {},
          "Licence\r\nAgreement"},
-        {"file of size 0", Body({{57, "2"}}, {"empty.txt", "0", "32", "b.bin", "3", "$20"}, "xyz"),
+        {"file of size 0",
+         Body({{Line::FileCount, "2"}}, {"empty.txt", "0", "32", "b.bin", "3", "$20"}, "xyz"),
          nullptr, 0, 0, 6, kEmptyScript + 33},
-        {"byte 26 in the payload", Body({{57, "1"}}, {"a", "2", "32"}, "\x1A\x1A"), nullptr, 0, 0,
-         3, kEmptyScript + 10},
-        {"sub-folders in a file name", Body({{57, "1"}}, {"Data\\Sounds\\a.wav", "1", "0"}, "!"),
-         nullptr, 0, 0, 3, kEmptyScript + 25},
+        {"byte 26 in the payload", Body({{Line::FileCount, "1"}}, {"a", "2", "32"}, "\x1A\x1A"),
+         nullptr, 0, 0, 3, kEmptyScript + 10},
+        {"sub-folders in a file name",
+         Body({{Line::FileCount, "1"}}, {"Data\\Sounds\\a.wav", "1", "0"}, "!"), nullptr, 0, 0, 3,
+         kEmptyScript + 25},
         // a count that is no integer
-        {"count abc", Body({{50, "abc"}}), "'abc' is not a valid integer value"},
-        {"count 1.5", Body({{54, "1.5"}}), "'1.5' is not a valid integer value"},
-        {"empty count", Body({{57, ""}}), "'' is not a valid integer value"},
-        {"count with a trailing blank", Body({{57, "0 "}}), "'0 ' is not a valid integer value"},
+        {"count abc", Body({{Line::RegistryCount, "abc"}}), "'abc' is not a valid integer value"},
+        {"count 1.5", Body({{Line::ShortcutCount, "1.5"}}), "'1.5' is not a valid integer value"},
+        {"empty count", Body({{Line::FileCount, ""}}), "'' is not a valid integer value"},
+        {"count with a trailing blank", Body({{Line::FileCount, "0 "}}),
+         "'0 ' is not a valid integer value"},
         // the script ends before its counts are met: reading on used to yield empty lines
         // without end (a count of 2147483647 meant billions of them); now the package is damaged
         {"empty body", "", "ends at line 0 of the header"},
-        {"ten lines only", Script(std::vector<std::string>(10, "0")),
+        {"ten lines only", CrLfLines(std::vector<std::string>(10, "0")),
          "ends at line 10 of the header"},
-        {"count beyond the script", Body({{50, "1000000"}}), "ends at line 0 of the registry list"},
-        {"largest count", Body({{54, "2147483647"}}), "ends at line 0 of the shortcut list"},
+        {"count beyond the script", Body({{Line::RegistryCount, "1000000"}}),
+         "ends at line 0 of the registry list"},
+        {"largest count", Body({{Line::ShortcutCount, "2147483647"}}),
+         "ends at line 0 of the shortcut list"},
         {"byte 26 ends the text",
-         Body({{50, "1"}}, {"a",
-                            "b\x1A"
-                            "c",
-                            "d", "e", "f"}),
+         Body({{Line::RegistryCount, "1"}}, {"a",
+                                             "b\x1A"
+                                             "c",
+                                             "d", "e", "f"}),
          "ends at line 2 of the registry list"},
-        {"byte 26 at the start of a line", Body({{1, "\x1A"}}), "ends at line 1 of the header"},
+        {"byte 26 at the start of a line", Body({{Line::ShowBackground, "\x1A"}}),
+         "ends at line 1 of the header"},
         // lines not ended by CR LF misplace the payload, which the size check now catches
-        {"CR alone ends a line", Body({{57, "1"}}, {"a", "1"}) + "32\rz",
+        {"CR alone ends a line", Body({{Line::FileCount, "1"}}, {"a", "1"}) + "32\rz",
          "sizes add up to 1 bytes, but the payload holds 0"},
-        {"last line without CR LF", Body({{64, "1"}}).substr(0, kEmptyScript + 1 - 2),
+        {"last line without CR LF",
+         Body({{Line::RestartMode, "1"}}).substr(0, kEmptyScript + 1 - 2),
          "runs past the end of the package in the header"},
         // a file list that does not fit the payload used to install corrupted files halfway
         // through, and a name with ".." wrote outside the install folder: both refused at load
-        {"payload longer than the sizes", Body({{57, "1"}}, {"a", "2", "32"}, "xyz"),
+        {"payload longer than the sizes", Body({{Line::FileCount, "1"}}, {"a", "2", "32"}, "xyz"),
          "sizes add up to 2 bytes, but the payload holds 3"},
-        {"payload shorter than the sizes", Body({{57, "1"}}, {"a", "4", "32"}, "xyz"),
+        {"payload shorter than the sizes", Body({{Line::FileCount, "1"}}, {"a", "4", "32"}, "xyz"),
          "sizes add up to 4 bytes, but the payload holds 3"},
         {"payload without files", Body({}, {}, "junk"),
          "sizes add up to 0 bytes, but the payload holds 4"},
-        {"size not an integer", Body({{57, "1"}}, {"a", "abc", "32"}, "xyz"),
+        {"size not an integer", Body({{Line::FileCount, "1"}}, {"a", "abc", "32"}, "xyz"),
          "File entry 0: 'abc' is not a valid file size"},
-        {"negative size", Body({{57, "2"}}, {"a", "4", "32", "b", "-1", "32"}, "xyz"),
+        {"negative size", Body({{Line::FileCount, "2"}}, {"a", "4", "32", "b", "-1", "32"}, "xyz"),
          "File entry 1: '-1' is not a valid file size"},
-        {"attributes not an integer", Body({{57, "1"}}, {"a", "3", ""}, "xyz"),
+        {"attributes not an integer", Body({{Line::FileCount, "1"}}, {"a", "3", ""}, "xyz"),
          "File entry 0: '' is not a valid attribute mask"},
-        {"negative attributes", Body({{57, "1"}}, {"a", "3", "-32"}, "xyz"),
+        {"negative attributes", Body({{Line::FileCount, "1"}}, {"a", "3", "-32"}, "xyz"),
          "File entry 0: '-32' is not a valid attribute mask"},
         {"file name outside the install folder",
-         Body({{57, "1"}}, {"..\\..\\Windows\\x.dll", "3", "32"}, "xyz"),
+         Body({{Line::FileCount, "1"}}, {"..\\..\\Windows\\x.dll", "3", "32"}, "xyz"),
          "'..\\..\\Windows\\x.dll' is not a file name inside the install folder"},
     };
     for (const Case& c : cases) {
@@ -156,7 +170,7 @@ TEST(ScriptReader, ReadsEveryEdgeCaseOfTheFormat) {
             EXPECT_EQ(script.FileLines.size(), c.fileLines);
             EXPECT_EQ(script.ScriptLength, c.scriptLength);
             for (const auto& [line, text] : c.headerLines) {
-                EXPECT_EQ(script.Header(line), text) << "header line " << line;
+                EXPECT_EQ(script.Header(line), text) << "header line " << LineNumber(line);
             }
             EXPECT_EQ(script.LicenseText, c.licenseText);
         } catch (const SetupError& e) {
@@ -171,8 +185,7 @@ TEST(ScriptReader, ReadsEveryEdgeCaseOfTheFormat) {
 }
 
 TEST(ScriptReader, ReadsTheExamplePackageAndPlacesItsPayload) {
-    const testpackage::ExamplePackage example = testpackage::MakeExamplePackage();
-    const std::string body = example.Body();
+    const std::string body = ExamplePackage().Body();
     const PackageScript script = ReadPackageScript(body);
 
     EXPECT_EQ(script.ScriptLength, 732);
@@ -182,19 +195,19 @@ TEST(ScriptReader, ReadsTheExamplePackageAndPlacesItsPayload) {
                                         "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
                                         "Brisomel", "%ProgDr%\\Brisomel.exe", "String"}));
     EXPECT_EQ(script.ShortcutLines.size(), 6u);
-    EXPECT_EQ(script.ShortcutLines[2], "Uninstall.exe");
+    EXPECT_EQ(script.Entry(0, ShortcutLine::Target), "Uninstall.exe");
     EXPECT_EQ(script.FileLines, (std::vector<std::string>{"Brisomel.exe", "80384", "32",
                                                           "Uninstall.exe", "80384", "32"}));
     EXPECT_EQ(script.Header(Line::ProgramName), "Brisomel");
     EXPECT_EQ(script.Header(Line::UninstallName), "\xD3\xE4\xE0\xEB\xE8\xF2\xFC");  // "Удалить"
     EXPECT_EQ(script.LicenseText, "");
-    EXPECT_TRUE(body.compare(732, 80384, example.FirstFile) == 0);
-    EXPECT_TRUE(body.compare(732 + 80384, 80384, example.SecondFile) == 0);
+    EXPECT_TRUE(body.compare(732, 80384, PayloadBytes(80384, 1)) == 0);
+    EXPECT_TRUE(body.compare(732 + 80384, 80384, PayloadBytes(80384, 2)) == 0);
 }
 
 TEST(ScriptReader, ReadsThroughSmallReads) {
     // The body arrives in pieces of one byte, so a CR and its LF lie in different reads.
-    const std::string body = Body({{57, "1"}}, {"a", "2", "32"}, "\r\n");
+    const std::string body = Body({{Line::FileCount, "1"}}, {"a", "2", "32"}, "\r\n");
     size_t pos = 0;
     const PackageScript script = ReadPackageScript(body.size(), [&](char* buffer, size_t) {
         if (pos == body.size()) return size_t{0};

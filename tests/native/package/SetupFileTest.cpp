@@ -6,13 +6,9 @@
 
 #include "setup/package/format/SetupError.h"
 #include "setup/package/format/SetupFile.h"
-#include "tests/native/package/TestPackage.h"
+#include "tests/support/ScriptBuilder.h"
 
 namespace {
-
-using testpackage::Le32;
-using testpackage::PayloadBytes;
-using testpackage::SetupFileOf;
 
 void Put32(std::string& bytes, size_t offset, uint32_t value) {
     const std::string le = Le32(static_cast<int32_t>(value));

@@ -6,42 +6,16 @@
 
 #include "setup/package/BackgroundSettings.h"
 #include "setup/package/format/SetupError.h"
+#include "tests/support/ExamplePackage.h"
 
 namespace {
 
 // Header lines as in the example package, with some changed.
 PackageScript ScriptWith(const std::vector<std::pair<Line, std::string>>& changes) {
-    PackageScript script;
-    script.HeaderLines = std::vector<std::string>(kHeaderLineCount);
-    const std::pair<Line, std::string> lines[] = {{Line::ShowBackground, "1"},
-                                                  {Line::BackgroundGradient, "1"},
-                                                  {Line::BackgroundColor, "8388608"},
-                                                  {Line::GradientFirstColor, "16744448"},
-                                                  {Line::GradientSecondColor, "65280"},
-                                                  {Line::ShowLabel1, "1"},
-                                                  {Line::ShowLabel2, "1"},
-                                                  {Line::Label1Text, "first"},
-                                                  {Line::Label2Text, "second"},
-                                                  {Line::Label1FontSize, "28"},
-                                                  {Line::Label1FontName, "Arial"},
-                                                  {Line::Label1Color, "16776960"},
-                                                  {Line::Label1Charset, "204"},
-                                                  {Line::Label1Bold, "1"},
-                                                  {Line::Label1Italic, "1"},
-                                                  {Line::Label1Underline, "0"},
-                                                  {Line::Label1StrikeOut, "0"},
-                                                  {Line::Label2FontSize, "10"},
-                                                  {Line::Label2FontName, "MS Sans Serif"},
-                                                  {Line::Label2Color, "16777215"},
-                                                  {Line::Label2Charset, "1"},
-                                                  {Line::Label2Bold, "0"},
-                                                  {Line::Label2Italic, "0"},
-                                                  {Line::Label2Underline, "0"},
-                                                  {Line::Label2StrikeOut, "0"},
-                                                  {Line::VerticalGradient, "1"}};
-    for (const auto& [line, text] : lines) script.Header(line) = text;
-    for (const auto& [line, text] : changes) script.Header(line) = text;
-    return script;
+    ScriptBuilder script = ExamplePackage();
+    script.Set(Line::Label1Text, "first").Set(Line::Label2Text, "second");
+    for (const auto& [line, text] : changes) script.Set(line, text);
+    return script.Script();
 }
 
 TEST(BackgroundSettings, ColoursAndDirection) {

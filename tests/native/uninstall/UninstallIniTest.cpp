@@ -1,23 +1,16 @@
-// Reading "Uninstall.ini": the file setup writes, and the damaged files that must make the
-// uninstaller remove nothing.
+// Reading "Uninstall.ini": the file setup writes, the damaged files that must make the
+// uninstaller remove nothing, the single lines it leaves out and reports, and the record it
+// writes back of what is left.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "setup/package/format/Cp1251.h"
+#include "tests/support/ScriptBuilder.h"
 #include "uninstall/UninstallIni.h"
 
 namespace {
-
-const std::u16string kFolder = u"C:\\Program Files\\Brisomel";
-
-// Lines given in UTF-8, written as setup writes them: cp1251, CR LF after each.
-std::string IniBytes(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += Utf8ToCp1251(line) + "\r\n";
-    return bytes;
-}
 
 // Two files, one registry value, one shortcut: the 21 lines of the example installation.
 std::vector<std::string> ExampleLines() {
@@ -66,18 +59,28 @@ std::vector<std::string> Cut(std::vector<std::string> lines, size_t count) {
     return lines;
 }
 
+std::vector<std::u16string> PathsOf(const std::vector<ListedPath>& listed) {
+    std::vector<std::u16string> paths;
+    for (const ListedPath& path : listed) paths.push_back(path.Path);
+    return paths;
+}
+
+std::string Utf8(std::u16string_view text) {
+    return Cp1251ToUtf8(EncodeCp1251(text));
+}
+
 }  // namespace
 
 TEST(UninstallIni, ReadsTheExampleFile) {
     std::vector<std::string> lines = ExampleLines();
     ASSERT_EQ(lines.size(), 21u);
-    UninstallIni ini = ParseUninstallIni(IniBytes(lines), kFolder);
+    UninstallIni ini = ParseUninstallIni(Cp1251Lines(lines));
     EXPECT_EQ(ini.ProgramName, u"Brisomel");
     EXPECT_TRUE(ini.AskFirst);
     EXPECT_FALSE(ini.RemoveWholeFolder);
     EXPECT_EQ(ini.UserDataFolder, u"");
     EXPECT_EQ(ini.ProgramToClose, u"");
-    EXPECT_EQ(ini.Files,
+    EXPECT_EQ(PathsOf(ini.Files),
               (std::vector<std::u16string>{u"C:\\Program Files\\Brisomel\\Brisomel.exe",
                                            u"C:\\Program Files\\Brisomel\\Uninstall.exe"}));
     ASSERT_EQ(ini.Values.size(), 1u);
@@ -85,8 +88,10 @@ TEST(UninstallIni, ReadsTheExampleFile) {
     EXPECT_EQ(ini.Values[0].KeyPath, u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
     EXPECT_EQ(ini.Values[0].ValueName, u"Brisomel");
     EXPECT_EQ(ini.UninstallKeyName, u"Удалить");
-    EXPECT_EQ(ini.Links, std::vector<std::u16string>{
-                             u"C:\\Users\\Мария\\Start Menu\\Programs\\Часы\\Удалить.lnk"});
+    EXPECT_EQ(
+        PathsOf(ini.Links),
+        std::vector<std::u16string>{u"C:\\Users\\Мария\\Start Menu\\Programs\\Часы\\Удалить.lnk"});
+    EXPECT_TRUE(ini.Skipped.empty());
 }
 
 TEST(UninstallIni, ReadsWhatTheLinesMean) {
@@ -99,35 +104,35 @@ TEST(UninstallIni, ReadsWhatTheLinesMean) {
         std::u16string programToClose;
         size_t files, values, links;
     } cases[] = {
-        {"no shortcuts", IniBytes(Erased(Replaced(ExampleLines(), 8, "0"), 19)), true, false, u"",
-         u"", 2, 1, 0},
+        {"no shortcuts", Cp1251Lines(Erased(Replaced(ExampleLines(), 8, "0"), 19)), true, false,
+         u"", u"", 2, 1, 0},
         {"no files, values or shortcuts",
-         IniBytes({"[Settings]", "0", "X", "", "", "", "", "0", "0", "[Files]", "[Regs]",
-                   "[RegsKeyUn]", "", "[Links]", "[End]"}),
+         Cp1251Lines({"[Settings]", "0", "X", "", "", "", "", "0", "0", "[Files]", "[Regs]",
+                      "[RegsKeyUn]", "", "[Links]", "[End]"}),
          false, false, u"", u"", 0, 0, 0},
         {"negative counts mean none",
-         IniBytes({"[Settings]", "-3", "X", "1", "1", "", "", "-1", "0", "[Files]", "[Regs]",
-                   "[RegsKeyUn]", "X", "[Links]", "[End]"}),
+         Cp1251Lines({"[Settings]", "-3", "X", "1", "1", "", "", "-1", "0", "[Files]", "[Regs]",
+                      "[RegsKeyUn]", "X", "[Links]", "[End]"}),
          true, true, u"", u"", 0, 0, 0},
         {"counts with blanks and in hexadecimal",
-         IniBytes(Replaced(Replaced(ExampleLines(), 1, " $2"), 7, " 1")), true, false, u"", u"", 2,
-         1, 1},
+         Cp1251Lines(Replaced(Replaced(ExampleLines(), 1, " $2"), 7, " 1")), true, false, u"", u"",
+         2, 1, 1},
         {"flags only when exactly 1",
-         IniBytes(Replaced(Replaced(ExampleLines(), 3, "1 "), 4, "yes")), false, false, u"", u"", 2,
-         1, 1},
+         Cp1251Lines(Replaced(Replaced(ExampleLines(), 3, "1 "), 4, "yes")), false, false, u"", u"",
+         2, 1, 1},
         {"remove everything, data folder, program to close",
-         IniBytes(Replaced(
+         Cp1251Lines(Replaced(
              Replaced(Replaced(ExampleLines(), 4, "1"), 5, "C:\\Users\\Мария\\AppData\\Часы"), 6,
              "Brisomel.exe")),
          true, true, u"C:\\Users\\Мария\\AppData\\Часы", u"Brisomel.exe", 2, 1, 1},
         {"a file in a sub-folder, other case, forward slash",
-         IniBytes(Replaced(ExampleLines(), 10, "c:/program files/BRISOMEL/Data/skin.bmp")), true,
+         Cp1251Lines(Replaced(ExampleLines(), 10, "c:/program files/BRISOMEL/Data/skin.bmp")), true,
          false, u"", u"", 2, 1, 1},
         {"lone LF line ends", LfBytes(ExampleLines()), true, false, u"", u"", 2, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UninstallIni ini = ParseUninstallIni(c.bytes, kFolder);
+        UninstallIni ini = ParseUninstallIni(c.bytes);
         EXPECT_EQ(ini.AskFirst, c.askFirst);
         EXPECT_EQ(ini.RemoveWholeFolder, c.removeWholeFolder);
         EXPECT_EQ(Cp1251ToUtf8(EncodeCp1251(ini.UserDataFolder)),
@@ -149,64 +154,34 @@ TEST(UninstallIni, RefusesDamagedFiles) {
     } cases[] = {
         // Missing or truncated
         {"empty file", "", 1, "обрывается"},
-        {"cut inside the settings", IniBytes(Cut(ExampleLines(), 5)), 6, "обрывается"},
-        {"cut inside the files", IniBytes(Cut(ExampleLines(), 11)), 11, "[Files]"},
-        {"cut before the end line", IniBytes(Cut(ExampleLines(), 20)), 21, "обрывается"},
-        {"cut in the middle of a line", IniBytes(ExampleLines()).substr(0, 200), 14, "[Regs]"},
+        {"cut inside the settings", Cp1251Lines(Cut(ExampleLines(), 5)), 6, "обрывается"},
+        {"cut inside the files", Cp1251Lines(Cut(ExampleLines(), 11)), 11, "[Files]"},
+        {"cut before the end line", Cp1251Lines(Cut(ExampleLines(), 20)), 21, "обрывается"},
+        {"cut in the middle of a line", Cp1251Lines(ExampleLines()).substr(0, 200), 14, "[Regs]"},
         // Section lines missing or moved
-        {"no settings line", IniBytes(Erased(ExampleLines(), 0)), 1, "[Settings]"},
-        {"section in lower case", IniBytes(Replaced(ExampleLines(), 9, "[files]")), 10, "[Files]"},
-        {"no links line", IniBytes(Erased(ExampleLines(), 18)), 19, "[Links]"},
-        {"no end line", IniBytes(Replaced(ExampleLines(), 20, "")), 21, "[End]"},
-        {"text after the end", IniBytes(ExampleLines()) + "more\r\n", 22, "после [End]"},
+        {"no settings line", Cp1251Lines(Erased(ExampleLines(), 0)), 1, "[Settings]"},
+        {"section in lower case", Cp1251Lines(Replaced(ExampleLines(), 9, "[files]")), 10,
+         "[Files]"},
+        {"no links line", Cp1251Lines(Erased(ExampleLines(), 18)), 19, "[Links]"},
+        {"no end line", Cp1251Lines(Replaced(ExampleLines(), 20, "")), 21, "[End]"},
+        {"text after the end", Cp1251Lines(ExampleLines()) + "more\r\n", 22, "после [End]"},
         // Counts that do not match the lists
-        {"more files counted", IniBytes(Replaced(ExampleLines(), 1, "3")), 13, "не полный путь"},
-        {"fewer files counted", IniBytes(Replaced(ExampleLines(), 1, "1")), 12, "[Regs]"},
-        {"more values counted", IniBytes(Replaced(ExampleLines(), 7, "2")), 20, "[RegsKeyUn]"},
-        {"more shortcuts counted", IniBytes(Replaced(ExampleLines(), 8, "2")), 21,
-         "не полный путь"},
-        {"fewer shortcuts counted", IniBytes(Replaced(ExampleLines(), 8, "0")), 20, "[End]"},
-        {"a huge count", IniBytes(Replaced(ExampleLines(), 7, "2147483647")), 14, "[Regs]"},
-        {"a count that is no number", IniBytes(Replaced(ExampleLines(), 1, "два")), 2, "не число"},
-        {"an empty count", IniBytes(Replaced(ExampleLines(), 8, "")), 9, "не число"},
-        // Paths that are not full or lead out of the install folder
-        {"a relative file", IniBytes(Replaced(ExampleLines(), 10, "Brisomel.exe")), 11,
-         "не полный путь"},
-        {"a file elsewhere", IniBytes(Replaced(ExampleLines(), 10, "C:\\Windows\\notepad.exe")), 11,
-         "за пределы"},
-        {"a folder with the same beginning",
-         IniBytes(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel2\\x.exe")), 11,
-         "за пределы"},
-        {"climbing out with ..",
-         IniBytes(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel\\..\\x.exe")), 11,
-         "не полный путь"},
-        {"climbing out with .. and a blank",
-         IniBytes(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel\\.. \\x.exe")), 11,
-         "не полный путь"},
-        {"the folder itself",
-         IniBytes(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel\\")), 11, "за пределы"},
-        {"a device path",
-         IniBytes(Replaced(ExampleLines(), 10, "\\\\?\\C:\\Program Files\\Brisomel\\a")), 11,
-         "не полный путь"},
-        {"a sub-folder, not a file",
-         IniBytes(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel\\Data\\")), 11,
-         "папка"},
-        {"a shortcut that is no .lnk",
-         IniBytes(Replaced(ExampleLines(), 19, "C:\\Users\\Мария\\Documents\\report.doc")), 20,
-         "не ярлык"},
-        {"a relative shortcut", IniBytes(Replaced(ExampleLines(), 19, "Удалить.lnk")), 20,
-         "не полный путь"},
-        {"a relative data folder", IniBytes(Replaced(ExampleLines(), 5, "Data")), 6,
-         "не полный путь"},
-        {"a program to close with a path",
-         IniBytes(Replaced(ExampleLines(), 6, "C:\\x\\Brisomel.exe")), 7, "только имя"},
-        {"an uninstall name with an empty part", IniBytes(Replaced(ExampleLines(), 17, "Часы\\")),
-         18, "неверное имя"},
+        {"more files counted", Cp1251Lines(Replaced(ExampleLines(), 1, "3")), 14, "[Regs]"},
+        {"fewer files counted", Cp1251Lines(Replaced(ExampleLines(), 1, "1")), 12, "[Regs]"},
+        {"more values counted", Cp1251Lines(Replaced(ExampleLines(), 7, "2")), 20, "[RegsKeyUn]"},
+        {"more shortcuts counted", Cp1251Lines(Replaced(ExampleLines(), 8, "2")), 22, "обрывается"},
+        {"fewer shortcuts counted", Cp1251Lines(Replaced(ExampleLines(), 8, "0")), 20, "[End]"},
+        {"a huge count", Cp1251Lines(Replaced(ExampleLines(), 7, "2147483647")), 14, "[Regs]"},
+        {"a count that is no number", Cp1251Lines(Replaced(ExampleLines(), 1, "два")), 2,
+         "не число"},
+        {"an empty count", Cp1251Lines(Replaced(ExampleLines(), 8, "")), 9, "не число"},
+        {"an uninstall name with an empty part",
+         Cp1251Lines(Replaced(ExampleLines(), 17, "Часы\\")), 18, "неверное имя"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         try {
-            ParseUninstallIni(c.bytes, kFolder);
+            ParseUninstallIni(c.bytes);
             ADD_FAILURE() << "expected the file to be refused";
         } catch (const UninstallIniError& error) {
             std::string reason = Cp1251ToUtf8(EncodeCp1251(error.Reason));
@@ -214,5 +189,111 @@ TEST(UninstallIni, RefusesDamagedFiles) {
             EXPECT_NE(reason.find(c.reasonPart), std::string::npos)
                 << "expected a reason with \"" << c.reasonPart << "\", got \"" << reason << "\"";
         }
+    }
+}
+
+// Lines setup may write that make no sense where they stand are left out and reported; the
+// rest of the file is still used.
+TEST(UninstallIni, SkipsLinesItCannotUse) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int line;                // the line left out
+        std::string reasonPart;  // UTF-8, part of the reason shown to the user
+        size_t files, links;     // what is still read
+    } cases[] = {
+        // [Files]
+        {"a relative file", Cp1251Lines(Replaced(ExampleLines(), 10, "Brisomel.exe")), 11,
+         "не полный путь", 1, 1},
+        {"climbing out with ..",
+         Cp1251Lines(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel\\..\\x.exe")), 11,
+         "не полный путь", 1, 1},
+        {"climbing out with .. and a blank",
+         Cp1251Lines(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel\\.. \\x.exe")), 11,
+         "не полный путь", 1, 1},
+        {"the folder itself",
+         Cp1251Lines(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel\\")), 11, "папка", 1,
+         1},
+        {"a device path",
+         Cp1251Lines(Replaced(ExampleLines(), 10, "\\\\?\\C:\\Program Files\\Brisomel\\a")), 11,
+         "не полный путь", 1, 1},
+        {"a sub-folder, not a file",
+         Cp1251Lines(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel\\Data\\")), 11,
+         "папка", 1, 1},
+        {"a wildcard that would match other files",
+         Cp1251Lines(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel\\*.exe")), 11,
+         "не полный путь", 1, 1},
+        {"a stream of a file",
+         Cp1251Lines(Replaced(ExampleLines(), 10, "C:\\Program Files\\Brisomel\\a.exe:data")), 11,
+         "не полный путь", 1, 1},
+        // [Links]
+        {"a shortcut that is no .lnk",
+         Cp1251Lines(Replaced(ExampleLines(), 19, "C:\\Users\\Мария\\Documents\\report.doc")), 20,
+         "не ярлык", 2, 0},
+        {"a relative shortcut", Cp1251Lines(Replaced(ExampleLines(), 19, "Удалить.lnk")), 20,
+         "не полный путь", 2, 0},
+        {"a shortcut of an empty folder lookup",
+         Cp1251Lines(Replaced(ExampleLines(), 19, "\\Удалить.lnk")), 20, "не полный путь", 2, 0},
+        {"a program group typed with ..",
+         Cp1251Lines(Replaced(ExampleLines(), 19,
+                              "C:\\Users\\Мария\\Start Menu\\Programs\\..\\Часы\\Удалить.lnk")),
+         20, "не полный путь", 2, 0},
+        // [Settings]
+        {"a relative data folder", Cp1251Lines(Replaced(ExampleLines(), 5, "Data")), 6,
+         "не полный путь", 2, 1},
+        {"a program to close with a path",
+         Cp1251Lines(Replaced(ExampleLines(), 6, "C:\\x\\Brisomel.exe")), 7, "только имя", 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UninstallIni ini = ParseUninstallIni(c.bytes);
+        ASSERT_EQ(ini.Skipped.size(), 1u);
+        std::string reason = Utf8(ini.Skipped[0].Reason);
+        EXPECT_EQ(ini.Skipped[0].Line, c.line) << reason;
+        EXPECT_NE(reason.find(c.reasonPart), std::string::npos)
+            << "expected a reason with \"" << c.reasonPart << "\", got \"" << reason << "\"";
+        EXPECT_EQ(ini.Files.size(), c.files);
+        EXPECT_EQ(ini.Links.size(), c.links);
+        EXPECT_EQ(ini.Values.size(), 1u);
+        EXPECT_EQ(ini.UserDataFolder, u"");
+        EXPECT_EQ(ini.ProgramToClose, u"");
+    }
+}
+
+// Whatever the next run must still remove, and nothing else, with counts that say so.
+TEST(UninstallIni, WritesBackOnlyWhatIsLeft) {
+    const UninstallRecord read =
+        ParseUninstallIni(
+            Cp1251Lines(Replaced(Replaced(Replaced(ExampleLines(), 5, "C:\\Данные"), 8, "2"), 19,
+                                 "C:\\Меню\\Часы.lnk\r\nC:\\Меню\\Удалить.lnk")))
+            .Record;
+    ASSERT_EQ(read.Links.size(), 2u);
+
+    struct Case {
+        const char* name;
+        Leftovers left;
+        std::vector<std::string> expected;  // UTF-8 lines
+    } cases[] = {
+        {"a file in use",
+         {{0}, {}, {}, false, false, false},
+         {"[Settings]", "1", "Brisomel", "1", "0", "", " ", "0", "0", "[Files]",
+          "C:\\Program Files\\Brisomel\\Brisomel.exe", "[Regs]", "[RegsKeyUn]", "Удалить",
+          "[Links]", "[End]"}},
+        {"the data folder, a value and the second shortcut",
+         {{}, {0}, {1}, true, false, false},
+         {"[Settings]", "0", "Brisomel", "1", "0", "C:\\Данные", " ", "1", "1", "[Files]", "[Regs]",
+          "HKEY_LOCAL_MACHINE", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "Brisomel",
+          "[RegsKeyUn]", "Удалить", "[Links]", "C:\\Меню\\Удалить.lnk", "[End]"}},
+        {"only the uninstall entry",
+         {{}, {}, {}, false, false, true},
+         {"[Settings]", "0", "Brisomel", "1", "0", "", " ", "0", "0", "[Files]", "[Regs]",
+          "[RegsKeyUn]", "Удалить", "[Links]", "[End]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UninstallRecord left = RecordOfWhatIsLeft(read, c.left);
+        EXPECT_EQ(Cp1251ToUtf8(WriteUninstallRecord(left)), Cp1251ToUtf8(Cp1251Lines(c.expected)));
+        // The next run reads it as a whole.
+        EXPECT_EQ(ParseUninstallIni(WriteUninstallRecord(left)).Record, left);
     }
 }

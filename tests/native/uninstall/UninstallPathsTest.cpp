@@ -37,10 +37,39 @@ TEST(UninstallPaths, TellsFullPaths) {
         {u"C:\\a\\. .\\b", false},
         {u"C:\\a\\..", false},
         {u"C:\\a\\.hidden", true},
+        // Characters Windows refuses in a name: a lookup would match other files, or a stream
+        {u"C:\\a\\*.exe", false},
+        {u"C:\\a\\b?.exe", false},
+        {u"C:\\a\\<b>", false},
+        {u"C:\\a\\b\"", false},
+        {u"C:\\a\\b|c", false},
+        {u"C:\\a\\b.exe:stream", false},
+        {u"C:\\a\\b\tc", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf8(c.path));
         EXPECT_EQ(IsFullPath(c.path), c.full);
+    }
+}
+
+TEST(UninstallPaths, TellsNetworkPathsAndShortcuts) {
+    struct Case {
+        std::u16string path;
+        bool network;
+        bool shortcut;
+    } cases[] = {
+        {u"\\\\server\\share\\Часы.lnk", true, true},
+        {u"\\\\localhost\\C$\\Windows", true, false},
+        {u"//server/share/x.LNK", true, true},
+        {u"C:\\Users\\Мария\\Desktop\\Часы.Lnk", false, true},
+        {u"C:\\a.lnk.txt", false, false},
+        {u"lnk", false, false},
+        {u"\\\\?\\C:\\x.lnk", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.path));
+        EXPECT_EQ(IsNetworkPath(c.path), c.network);
+        EXPECT_EQ(IsShortcutPath(c.path), c.shortcut);
     }
 }
 
@@ -92,6 +121,10 @@ TEST(UninstallPaths, RefusesToRemoveFoldersOfTheSystemAndTheUser) {
     kept.KeptWithContents = {u"C:\\Windows"};
     kept.Kept = {u"C:\\Program Files", u"C:\\Users\\Мария", u"C:\\Users",
                  u"C:\\Users\\Мария\\AppData\\Roaming"};
+    kept.Areas = {
+        {u"C:\\Users", {u"C:\\Users\\Мария", u"C:\\Users\\Public"}, u"другого пользователя"},
+        {u"C:\\Program Files", {u"C:\\Program Files\\Часы"}, u"другой программы"}};
+    kept.OtherPrograms = {u"C:\\ProgramData\\Другая"};
     struct Case {
         std::u16string folder;
         std::string reasonPart;  // empty: allowed
@@ -112,6 +145,17 @@ TEST(UninstallPaths, RefusesToRemoveFoldersOfTheSystemAndTheUser) {
         {u"C:\\Users", "папка системы"},
         {u"Часы", "не полный"},
         {u"C:\\Program Files\\..", "не полный"},
+        // Folders other users and other programs own
+        {u"C:\\Users\\Пётр\\AppData\\Roaming\\Часы", "другого пользователя"},
+        {u"C:\\Users\\Пётр", "другого пользователя"},
+        {u"C:\\Users\\Public\\Documents\\Часы", ""},
+        {u"C:\\Users\\Мария\\Documents\\Часы", ""},
+        {u"C:\\Program Files\\Другая", "другой программы"},
+        {u"C:\\Program Files\\Часы\\Logs", ""},
+        {u"C:\\ProgramData\\Другая", "другой установленной программы"},
+        {u"C:\\ProgramData\\Другая\\Data", "другой установленной программы"},
+        {u"C:\\ProgramData", "другой установленной программы"},
+        {u"C:\\ProgramData\\Часы", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf8(c.folder));

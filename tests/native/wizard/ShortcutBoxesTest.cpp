@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "setup/wizard/ShortcutBoxes.h"
+#include "tests/support/ScriptBuilder.h"
 
 namespace {
 
@@ -9,13 +10,13 @@ const std::string kStartMenuPlace(ShortcutPlaceText(ShortcutPlace::StartMenu));
 const std::string kDesktopPlace(ShortcutPlaceText(ShortcutPlace::Desktop));
 const std::string kTaskbarPlace(ShortcutPlaceText(ShortcutPlace::Taskbar));
 
-std::vector<std::string> Entries(std::initializer_list<std::string> places) {
-    std::vector<std::string> lines;
+PackageScript Entries(std::initializer_list<std::string> places) {
+    ScriptBuilder script;
     for (const std::string& place : places) {
-        // The other five lines of an entry name a place too: only line 0 may count.
-        lines.insert(lines.end(), {place, kDesktopPlace, "App.exe", kTaskbarPlace, "", ""});
+        // Other lines of an entry name a place too: only its Place line may count.
+        script.AddShortcut(place, kDesktopPlace, "App.exe", kTaskbarPlace);
     }
-    return lines;
+    return script.Script();
 }
 
 std::string Describe(const ShortcutBox& box) {
@@ -32,7 +33,7 @@ TEST(ShortcutBoxes, MovesFillTheSlotAbove) {
     };
     struct Case {
         const char* name;
-        std::vector<std::string> lines;
+        PackageScript script;
         int32_t count;
         Box programs, startMenu, desktop, taskbar;
         bool groupVisible;
@@ -121,9 +122,7 @@ TEST(ShortcutBoxes, MovesFillTheSlotAbove) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PackageScript script;
-        script.ShortcutLines = c.lines;
-        ShortcutBoxLayout layout = LayoutShortcutBoxes(script, c.count);
+        ShortcutBoxLayout layout = LayoutShortcutBoxes(c.script, c.count);
         const std::pair<const ShortcutBox*, Box> boxes[] = {{&layout.Programs, c.programs},
                                                             {&layout.StartMenu, c.startMenu},
                                                             {&layout.Desktop, c.desktop},

@@ -3,18 +3,9 @@
 #include "setup/package/format/ScriptLayout.h"
 #include "setup/wizard/Summary.h"
 #include "setup/wizard/WizardTexts.h"
+#include "tests/support/ScriptBuilder.h"
 
 namespace {
-
-std::string Hex(const std::string& bytes) {
-    std::string out;
-    char buffer[4];
-    for (unsigned char c : bytes) {
-        snprintf(buffer, sizeof buffer, "%02X ", c);
-        out += buffer;
-    }
-    return out;
-}
 
 const std::string kFolderPart = std::string(kSummaryFolder) + "\r\n    C:\\Apps\\Clock\\\r\n\r\n";
 const std::string kGroupPart = std::string(kSummaryGroup) + "\r\n    Tools\r\n\r\n";

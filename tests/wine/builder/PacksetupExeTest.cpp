@@ -4,43 +4,24 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
-#include "common/Unique.h"
 #include "setup/package/format/Cp1251.h"
 #include "setup/package/format/ScriptReader.h"
 #include "setup/package/format/SetupFile.h"
+#include "tests/wine/support/Files.h"
+#include "tests/wine/support/Paths.h"
+#include "tests/wine/support/Process.h"
 
 namespace {
 
-std::wstring Widen(const std::string& utf8) {
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring text(size, L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(),
-                          size);
-    return text;
-}
-
-// A Unix path from the test environment, as Wine's Z: drive shows it.
-std::filesystem::path FromEnvironment(const char* variable, const char* relative) {
-    const char* unixPath = std::getenv(variable);
-    std::wstring path = L"Z:" + Widen(unixPath ? unixPath : "/") + L"/" + Widen(relative);
-    for (wchar_t& c : path) c = c == L'/' ? L'\\' : c;
-    return path;
-}
-
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    WriteFileBytes(path.wstring(), bytes);
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
+    return ReadFileBytes(path.wstring()).value_or("");
 }
 
 struct Result {
@@ -50,30 +31,10 @@ struct Result {
 
 Result RunPacksetup(const std::filesystem::path& work, const std::wstring& arguments) {
     const std::filesystem::path output = work / L"output.txt";
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    UniqueFile file(::CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    EXPECT_TRUE(file);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = file.Get();
-    startup.hStdError = file.Get();
-    std::wstring commandLine =
-        L"\"" + FromEnvironment("BRISOMEL_BINARY_DIR", "tools/packsetup.exe").wstring() + L"\" " +
-        arguments;
-    PROCESS_INFORMATION process{};
     Result result;
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                          &startup, &process)) {
-        ADD_FAILURE() << "cannot start packsetup.exe, error " << ::GetLastError();
-        return result;
-    }
-    UniqueHandle processHandle(process.hProcess);
-    UniqueHandle threadHandle(process.hThread);
-    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(processHandle.Get(), 60000));
-    ::GetExitCodeProcess(processHandle.Get(), &result.ExitCode);
-    file.Reset();
+    result.ExitCode = RunProcess(BuildPath(L"tools/packsetup.exe"),
+                                 {.Arguments = arguments, .OutputFile = output.wstring()}, 60000)
+                          .value_or(~DWORD{0});
     result.Output = ReadBytes(output);
     return result;
 }
@@ -85,9 +46,7 @@ std::wstring Quoted(const std::filesystem::path& path) {
 class PacksetupExe : public ::testing::Test {
 protected:
     void SetUp() override {
-        wchar_t temp[MAX_PATH];
-        ::GetTempPathW(MAX_PATH, temp);
-        work_ = std::filesystem::path(temp) / L"packsetup-тест";
+        work_ = std::filesystem::path(TempFolder()) / L"packsetup-тест";
         std::filesystem::remove_all(work_);
         std::filesystem::create_directories(work_);
     }
@@ -106,15 +65,14 @@ TEST_F(PacksetupExe, BuildsTheExampleBehindSetupExe) {
     WriteBytes(payload / L"Brisomel.exe", std::string(3000, 'b'));
     WriteBytes(payload / L"Uninstall.exe", std::string(2000, 'u'));
     WriteBytes(payload / L"Chk.dll", std::string(326, 'c'));
-    const std::filesystem::path stub = FromEnvironment("BRISOMEL_BINARY_DIR", "setup/setup.exe");
+    const std::filesystem::path stub = BuildPath(L"setup/setup.exe");
     const std::filesystem::path setupFile = work_ / L"установка.exe";
 
-    const Result build = RunPacksetup(
-        work_,
-        L"build " +
-            Quoted(FromEnvironment("BRISOMEL_SOURCE_DIR", "examples/brisomel/brisomel.ini")) +
-            L" --payload-dir " + Quoted(payload) + L" --stub " + Quoted(stub) + L" -o " +
-            Quoted(setupFile));
+    const std::filesystem::path description = SourcePath(L"examples/brisomel/brisomel.ini");
+    const Result build =
+        RunPacksetup(work_, L"build " + Quoted(description) + L" --payload-dir " + Quoted(payload) +
+                                L" --payload-dir " + Quoted(description.parent_path()) +
+                                L" --stub " + Quoted(stub) + L" -o " + Quoted(setupFile));
     ASSERT_EQ(0u, build.ExitCode) << build.Output;
 
     const std::string file = ReadBytes(setupFile);

@@ -1,34 +1,26 @@
 // Drives the real Brisomel.exe the way a person would: starts it as a process, finds its
-// window, moves the X pointer with xdotool, reads the registry and the screen.
+// window and its controls, reads and writes its settings. The pointer, the screen and the
+// waiting come from the Wine test support.
 #pragma once
 
-#include <functional>
+#include <windows.h>
+
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "common/Unique.h"
+#include "tests/wine/support/FindWindows.h"
+#include "tests/wine/support/Input.h"
+#include "tests/wine/support/Paths.h"
+#include "tests/wine/support/Process.h"
+#include "tests/wine/support/Screenshot.h"
+#include "tests/wine/support/Wait.h"
 
-// Unix paths from the test environment, as Windows paths on drive Z:.
-std::wstring BinaryDir();
 std::wstring ClockExe();
-
-// Pumps this thread's messages while waiting, up to `timeoutMs`, for `condition`.
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
-
-// Runs a Unix program (xdotool, import) with a command line and waits for it to end.
-void RunUnix(const std::wstring& commandLine);
-void Xdotool(const std::wstring& arguments);
 
 // The clock's settings, under the key the clock uses.
 void ClearSettings();
 void PutSetting(const wchar_t* name, const wchar_t* value);
 std::optional<std::wstring> ReadSetting(const wchar_t* name);
-
-// Screen colours of a rectangle as 0x00BBGGRR, read back through an X screenshot.
-std::optional<std::vector<COLORREF>> ScreenPixels(const RECT& area);
-// A screenshot of the whole X screen, kept as test output.
-void SaveScreenshot(const std::wstring& unixPath);
 
 class ClockProcess {
 public:
@@ -40,7 +32,7 @@ public:
     // Waits until the process shows its window; false when it never does.
     bool WaitForWindow();
     // Waits for the process to end; false on time-out.
-    bool WaitForExit(DWORD timeoutMs = 10000);
+    bool WaitForExit(DWORD timeoutMs = kWaitMs);
     DWORD ExitCode() const;
     // Ends the clock the way the system would, without its double-click.
     void Close();
@@ -57,8 +49,7 @@ public:
     bool Topmost() const;
 
 private:
-    UniqueHandle process_;
-    DWORD processId_ = 0;
+    Process process_;
     HWND window_ = nullptr;
 };
 

@@ -1,6 +1,8 @@
 // The real clock program under Wine, driven with real X pointer events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "tests/wine/clock/ClockDriver_win.h"
@@ -14,26 +16,6 @@ constexpr POINT kTimeDisplay{195, 298};  // Label1
 constexpr POINT kMLabel{66, 269};        // Label2
 constexpr int kPanelResting = 358;       // 5370 twips
 constexpr int kPanelRaised = 270;        // 4050 twips
-
-std::wstring Arg(POINT p) {
-    return std::to_wstring(p.x) + L" " + std::to_wstring(p.y);
-}
-
-void Click(POINT screen, int button = 1) {
-    Xdotool(L"mousemove " + Arg(screen) + L" click " + std::to_wstring(button));
-}
-
-void Drag(POINT from, POINT to, int button) {
-    const std::wstring b = std::to_wstring(button);
-    Xdotool(L"mousemove " + Arg(from) + L" mousedown " + b + L" mousemove " + Arg(to) +
-            L" mouseup " + b);
-}
-
-POINT Centre(HWND control) {
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-}
 
 // Yellow pixels of the "M" on the screen: none while it is drawn disabled.
 int YellowPixelsOfM(const ClockProcess& clock) {
@@ -56,8 +38,8 @@ std::string Text(const std::optional<std::wstring>& text) {
 }
 
 void RaisePanel(ClockProcess& clock) {
-    Click(clock.Screen(kMLabel.x, kMLabel.y));
-    ASSERT_TRUE(WaitFor([&] { return clock.PanelTop() == kPanelRaised; }))
+    ClickAt(clock.Screen(kMLabel.x, kMLabel.y));
+    ASSERT_TRUE(WaitUntil([&] { return clock.PanelTop() == kPanelRaised; }))
         << "panel top " << clock.PanelTop();
 }
 
@@ -66,7 +48,7 @@ protected:
     void SetUp() override {
         ClearSettings();
         // Out of the way of the clock, so no stray pointer state carries over.
-        Xdotool(L"mousemove 1270 1010");
+        MoveMouseTo(1270, 1010);
     }
     void TearDown() override { ClearSettings(); }
 };
@@ -103,7 +85,7 @@ TEST_F(ClockProgram, DragWithAnyButtonMovesByThePointersMovement) {
         Drag(from, {from.x + c.dx, from.y + c.dy}, c.button);
         RECT expected = before;
         OffsetRect(&expected, c.dx, c.dy);
-        EXPECT_TRUE(WaitFor([&] { return SameRect(clock.WindowRect(), expected); }))
+        EXPECT_TRUE(WaitUntil([&] { return SameRect(clock.WindowRect(), expected); }))
             << "window at " << clock.WindowRect().left << "," << clock.WindowRect().top
             << ", expected " << expected.left << "," << expected.top;
     }
@@ -120,27 +102,51 @@ TEST_F(ClockProgram, DragStartingOnTheTimeDisplayDoesNotMove) {
     Drag(frame, {frame.x + 10, frame.y + 10}, 1);
     RECT expected = before;
     OffsetRect(&expected, 10, 10);
-    EXPECT_TRUE(WaitFor([&] { return SameRect(clock.WindowRect(), expected); }))
+    EXPECT_TRUE(WaitUntil([&] { return SameRect(clock.WindowRect(), expected); }))
         << "window at " << clock.WindowRect().left << "," << clock.WindowRect().top << ", expected "
         << expected.left << "," << expected.top;
+}
+
+TEST_F(ClockProgram, TimeDisplayFollowsTheSeconds) {
+    ClockProcess clock;
+    ASSERT_TRUE(clock.WaitForWindow());
+    const POINT corner = clock.Screen(103, 277);  // Label1, 185 x 42 pixels
+    const RECT display{corner.x, corner.y, corner.x + 185, corner.y + 42};
+    auto shown = ScreenPixels(display);
+    ASSERT_TRUE(shown);
+    for (int change = 1; change <= 2; ++change) {
+        SCOPED_TRACE(testing::Message() << "change " << change);
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                auto now = ScreenPixels(display);
+                if (!now || *now == *shown) return false;
+                shown = std::move(now);
+                return true;
+            },
+            5000));
+    }
+    const auto green = std::count_if(shown->begin(), shown->end(), [](COLORREF c) {
+        return GetGValue(c) > 150 && GetRValue(c) < 100 && GetBValue(c) < 100;
+    });
+    EXPECT_GT(green, 50) << "green digits on the display";
 }
 
 TEST_F(ClockProgram, PanelSlidesUpAndDownAndMIsDisabledWhileUp) {
     ClockProcess clock;
     ASSERT_TRUE(clock.WaitForWindow());
     EXPECT_EQ(clock.PanelTop(), kPanelResting);
-    ASSERT_TRUE(WaitFor([&] { return YellowPixelsOfM(clock) > 0; })) << "M drawn enabled";
+    ASSERT_TRUE(WaitUntil([&] { return YellowPixelsOfM(clock) > 0; })) << "M drawn enabled";
 
     RaisePanel(clock);
-    EXPECT_TRUE(WaitFor([&] { return YellowPixelsOfM(clock) == 0; })) << "M drawn disabled";
+    EXPECT_TRUE(WaitUntil([&] { return YellowPixelsOfM(clock) == 0; })) << "M drawn disabled";
     // A click on the disabled "M" starts nothing: the panel stays where it stopped.
-    Click(clock.Screen(kMLabel.x, kMLabel.y));
+    ClickAt(clock.Screen(kMLabel.x, kMLabel.y));
     EXPECT_EQ(clock.PanelTop(), kPanelRaised);
 
-    Click(Centre(clock.PanelControl(L"Hide this now!")));
-    EXPECT_TRUE(WaitFor([&] { return clock.PanelTop() == kPanelResting; }))
+    Click(clock.PanelControl(L"Hide this now!"));
+    EXPECT_TRUE(WaitUntil([&] { return clock.PanelTop() == kPanelResting; }))
         << "panel top " << clock.PanelTop();
-    EXPECT_TRUE(WaitFor([&] { return YellowPixelsOfM(clock) > 0; })) << "M enabled again";
+    EXPECT_TRUE(WaitUntil([&] { return YellowPixelsOfM(clock) > 0; })) << "M enabled again";
     // And "M" works again at once.
     RaisePanel(clock);
 }
@@ -162,13 +168,13 @@ TEST_F(ClockProgram, RecInRegAppliesAndStoresTheOnTopChoice) {
     } cases[] = {{BST_CHECKED, true, "1"}, {BST_UNCHECKED, false, "0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        Click(tick);
-        ASSERT_TRUE(WaitFor([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == c.checked; }));
+        ClickAt(tick);
+        ASSERT_TRUE(WaitUntil([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == c.checked; }));
         // Ticking alone changes nothing yet.
         EXPECT_EQ(clock.Topmost(), !c.topmost);
-        Click(Centre(clock.PanelControl(L"Rec in Reg")));
-        EXPECT_TRUE(WaitFor([&] { return clock.Topmost() == c.topmost; }));
-        EXPECT_TRUE(WaitFor([&] { return Text(ReadSetting(L"OnTop")) == c.stored; }))
+        Click(clock.PanelControl(L"Rec in Reg"));
+        EXPECT_TRUE(WaitUntil([&] { return clock.Topmost() == c.topmost; }));
+        EXPECT_TRUE(WaitUntil([&] { return Text(ReadSetting(L"OnTop")) == c.stored; }))
             << "OnTop " << Text(ReadSetting(L"OnTop"));
     }
 }
@@ -197,11 +203,13 @@ TEST_F(ClockProgram, DoubleClickStoresThePositionAndTheNextStartRestoresIt) {
                 const RECT before = clock.WindowRect();
                 const POINT from = clock.Screen(kFrame.x, kFrame.y);
                 Drag(from, {from.x + c.dx, from.y + c.dy}, 1);
-                ASSERT_TRUE(WaitFor([&] { return clock.WindowRect().left == before.left + c.dx; }));
+                ASSERT_TRUE(
+                    WaitUntil([&] { return clock.WindowRect().left == before.left + c.dx; }));
             }
             stored = clock.WindowRect();
-            Xdotool(L"mousemove " + Arg(clock.Screen(kFrame.x, kFrame.y)) +
-                    L" click --repeat 2 --delay 60 1");
+            const POINT frame = clock.Screen(kFrame.x, kFrame.y);
+            Xdotool("mousemove " + std::to_string(frame.x) + " " + std::to_string(frame.y) +
+                    " click --repeat 2 --delay 60 1");
             ASSERT_TRUE(clock.WaitForExit()) << "the double-click ends the clock";
         }
         EXPECT_EQ(Text(ReadSetting(L"Left")), c.storedLeft);
@@ -221,7 +229,7 @@ TEST_F(ClockProgram, ClosingOtherwiseStoresNothing) {
     ASSERT_TRUE(clock.WaitForWindow());
     const POINT from = clock.Screen(kFrame.x, kFrame.y);
     Drag(from, {from.x + 20, from.y + 20}, 1);
-    ASSERT_TRUE(WaitFor([&] { return clock.WindowRect().left == 120; }));
+    ASSERT_TRUE(WaitUntil([&] { return clock.WindowRect().left == 120; }));
     clock.Close();
     ASSERT_TRUE(clock.WaitForExit());
     EXPECT_EQ(Text(ReadSetting(L"Left")), "1500");
@@ -232,28 +240,39 @@ TEST_F(ClockProgram, StartPositionWithoutAUsablePosition) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT screen = monitor.rcMonitor;
     const RECT work = monitor.rcWork;
     // The visible skin is columns 48..343 and rows 36..345 of the window.
     const int centredLeft = work.left + (work.right - work.left - 296) / 2 - 48;
     const int centredTop = work.top + (work.bottom - work.top - 310) / 2 - 36;
+    const auto twips = [](int pixels) { return std::to_wstring(pixels * 15); };
     struct Case {
         const char* name;
-        const wchar_t* left;
-        const wchar_t* top;
+        std::optional<std::wstring> left;
+        std::optional<std::wstring> top;
         int expectedLeft, expectedTop;
     } cases[] = {
-        {"first start", nullptr, nullptr, centredLeft, centredTop},
+        {"first start", std::nullopt, std::nullopt, centredLeft, centredTop},
         {"not numbers", L"left", L"12px", centredLeft, centredTop},
-        {"one missing", L"1500", nullptr, centredLeft, centredTop},
+        {"one missing", L"1500", std::nullopt, centredLeft, centredTop},
         {"off every monitor, up and left", L"-150000", L"-150000", work.left - 48, work.top - 36},
         {"off every monitor, down and right", L"150000", L"150000", work.right - 344,
          work.bottom - 346},
+        // The window's box reached onto the screen by its transparent corners only, 20 x 20
+        // pixels of them, and was kept there with nothing of the clock to be seen.
+        {"only a transparent corner on the screen, down and right", twips(screen.right - 68),
+         twips(screen.bottom - 56), work.right - 344, work.bottom - 346},
+        {"only a transparent corner on the screen, down and left", twips(screen.left - 324),
+         twips(screen.bottom - 56), work.left - 48, work.bottom - 346},
+        // Numbers beyond any screen went through an out-of-range float-to-int cast.
+        {"huge numbers", L"1E+30", L"3.4E+38", work.right - 344, work.bottom - 346},
+        {"huge negative numbers", L"-1E+30", L"-3.4E+38", work.left - 48, work.top - 36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearSettings();
-        if (c.left) PutSetting(L"Left", c.left);
-        if (c.top) PutSetting(L"Top", c.top);
+        if (c.left) PutSetting(L"Left", c.left->c_str());
+        if (c.top) PutSetting(L"Top", c.top->c_str());
         ClockProcess clock;
         ASSERT_TRUE(clock.WaitForWindow());
         EXPECT_EQ(clock.WindowRect().left, c.expectedLeft);
@@ -272,7 +291,7 @@ TEST_F(ClockProgram, StoredOnTopChoiceIsAppliedAtStart) {
         if (c.onTop) PutSetting(L"OnTop", c.onTop);
         ClockProcess clock;
         ASSERT_TRUE(clock.WaitForWindow());
-        EXPECT_TRUE(WaitFor([&] { return clock.Topmost() == c.topmost; }));
+        EXPECT_TRUE(WaitUntil([&] { return clock.Topmost() == c.topmost; }));
         EXPECT_EQ(SendMessageW(clock.PanelControl(L"Поверх всего"), BM_GETCHECK, 0, 0),
                   c.topmost ? BST_CHECKED : BST_UNCHECKED);
     }
@@ -288,6 +307,96 @@ TEST_F(ClockProgram, SecondStartEndsAtOnce) {
     EXPECT_TRUE(IsWindowVisible(first.Window()));
 }
 
+// A first clock started from an elevated setup owns the instance mutex with a security
+// descriptor that a later, ordinary start may not open. CreateMutexW then failed with
+// ERROR_ACCESS_DENIED instead of ERROR_ALREADY_EXISTS, and a second clock appeared.
+TEST_F(ClockProgram, SecondStartEndsWhenTheRunningClocksMutexIsOutOfReach) {
+    constexpr wchar_t kMutex[] = L"Local\\Tolvane.Brisomel.SingleInstance";
+    ACL noAccess{};
+    ASSERT_TRUE(InitializeAcl(&noAccess, sizeof noAccess, ACL_REVISION));
+    SECURITY_DESCRIPTOR descriptor{};
+    ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+    ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, &noAccess, FALSE));
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, &descriptor, FALSE};
+    UniqueHandle held(CreateMutexW(&attributes, FALSE, kMutex));
+    ASSERT_TRUE(held);
+    UniqueHandle probe(CreateMutexW(nullptr, FALSE, kMutex));
+    ASSERT_FALSE(probe);
+    ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+    ClockProcess clock;
+    EXPECT_TRUE(clock.WaitForExit()) << "a second clock runs";
+    EXPECT_EQ(clock.ExitCode(), 0u);
+    EXPECT_EQ(CountClockWindows(), 0);
+}
+
+// Tab did not move through the panel's controls at all: the clock's message loop had no
+// dialog keys.
+TEST_F(ClockProgram, KeyboardWorksTheRaisedPanelAsADialog) {
+    ClockProcess clock;
+    ASSERT_TRUE(clock.WaitForWindow());
+    RaisePanel(clock);
+    const HWND check = clock.PanelControl(L"Поверх всего");
+    const HWND rec = clock.PanelControl(L"Rec in Reg");
+    const HWND hide = clock.PanelControl(L"Hide this now!");
+    const auto focus = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(clock.Window(), nullptr), &info);
+        return info.hwndFocus;
+    };
+    const auto name = [&](HWND window) -> std::string {
+        return window == check            ? "the check box"
+               : window == rec            ? "Rec in Reg"
+               : window == hide           ? "Hide this now!"
+               : window == clock.Window() ? "the clock window"
+                                          : "another window";
+    };
+    enum class Then { Nothing, Ticked, OnTopAndStored, PanelDown };
+    struct Step {
+        const char* key;  // xdotool's name
+        HWND focus;
+        Then then;  // what else the key must have done
+    } steps[] = {
+        {"Tab", check, Then::Nothing},       {"Tab", rec, Then::Nothing},
+        {"Tab", hide, Then::Nothing},        {"Tab", check, Then::Nothing},
+        {"shift+Tab", hide, Then::Nothing},  {"shift+Tab", rec, Then::Nothing},
+        {"shift+Tab", check, Then::Nothing}, {"space", check, Then::Ticked},
+        {"Tab", rec, Then::Nothing},         {"Return", rec, Then::OnTopAndStored},
+        {"Tab", hide, Then::Nothing},        {"space", clock.Window(), Then::PanelDown},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << s.key << " to " << name(s.focus));
+        PressKey(s.key);
+        EXPECT_TRUE(WaitUntil([&] { return focus() == s.focus; })) << "focus on " << name(focus());
+        switch (s.then) {
+            case Then::Nothing:
+                break;
+            case Then::Ticked:
+                EXPECT_TRUE(WaitUntil(
+                    [&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+                break;
+            case Then::OnTopAndStored:
+                EXPECT_TRUE(WaitUntil([&] { return clock.Topmost(); }));
+                EXPECT_TRUE(WaitUntil([&] { return Text(ReadSetting(L"OnTop")) == "1"; }))
+                    << "OnTop " << Text(ReadSetting(L"OnTop"));
+                break;
+            case Then::PanelDown:
+                EXPECT_TRUE(WaitUntil([&] { return clock.PanelTop() == kPanelResting; }))
+                    << "panel top " << clock.PanelTop();
+                break;
+        }
+    }
+    // The resting panel is out of sight and out of the keyboard's reach: these keys neither
+    // untick the box nor move the focus into the panel, so once it is up again the first Tab
+    // comes to the check box.
+    PressKey("Tab space");
+    RaisePanel(clock);
+    PressKey("Tab");
+    EXPECT_TRUE(WaitUntil([&] { return focus() == check; })) << "focus on " << name(focus());
+    EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
 TEST_F(ClockProgram, RunsAlikeWithoutTheCursorFile) {
     // The cursor file the build puts beside the program is a real cursor.
     const std::wstring exe = ClockExe();
@@ -295,9 +404,7 @@ TEST_F(ClockProgram, RunsAlikeWithoutTheCursorFile) {
     UniqueCursor cursor(LoadCursorFromFileW((folder + L"\\Chk.dll").c_str()));
     EXPECT_TRUE(cursor) << "Chk.dll does not load as a cursor";
 
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring lonely = std::wstring(temp) + L"BrisomelNoCursor";
+    const std::wstring lonely = TempFolder() + L"BrisomelNoCursor";
     CreateDirectoryW(lonely.c_str(), nullptr);
     DeleteFileW((lonely + L"\\Chk.dll").c_str());
     ASSERT_TRUE(CopyFileW(exe.c_str(), (lonely + L"\\Brisomel.exe").c_str(), FALSE));
@@ -310,6 +417,6 @@ TEST_F(ClockProgram, RunsAlikeWithoutTheCursorFile) {
     const RECT before = clock.WindowRect();
     const POINT from = clock.Screen(kFrame.x, kFrame.y);
     Drag(from, {from.x + 15, from.y + 5}, 1);
-    EXPECT_TRUE(WaitFor([&] { return clock.WindowRect().left == before.left + 15; }));
+    EXPECT_TRUE(WaitUntil([&] { return clock.WindowRect().left == before.left + 15; }));
     RaisePanel(clock);
 }

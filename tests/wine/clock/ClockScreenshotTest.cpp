@@ -42,15 +42,15 @@ TEST(ClockScreenshots, PanelDownAndPanelUp) {
         ClockProcess clock;
         ASSERT_TRUE(clock.WaitForWindow());
         // Settle: the first second has been drawn once the display shows green digits.
-        WaitFor([] { return false; }, 1500);
-        SaveScreenshot(BinaryDir() + L"/screenshots/clock-panel-down.png");
+        WaitUntil([] { return false; }, 1500);
+        Screenshot("clock-panel-down");
 
         const POINT m = clock.Screen(66, 269);
-        Xdotool(L"mousemove " + std::to_wstring(m.x) + L" " + std::to_wstring(m.y) + L" click 1");
-        ASSERT_TRUE(WaitFor([&] { return clock.PanelTop() == 270; }));
-        Xdotool(L"mousemove 1270 1010");
-        WaitFor([] { return false; }, 500);
-        SaveScreenshot(BinaryDir() + L"/screenshots/clock-panel-up.png");
+        ClickAt(m);
+        ASSERT_TRUE(WaitUntil([&] { return clock.PanelTop() == 270; }));
+        MoveMouseTo(1270, 1010);
+        WaitUntil([] { return false; }, 500);
+        Screenshot("clock-panel-up");
     }
     DestroyWindow(desktop);
 }

@@ -7,6 +7,7 @@
 
 #include "clock/PictureToRegion_win.h"
 #include "tests/wine/clock/LiteralRegion_win.h"
+#include "tests/wine/support/Paths.h"
 
 namespace {
 
@@ -34,11 +35,7 @@ UniqueBitmap MakeBitmap(int width, int height, const std::vector<COLORREF>& colo
 }
 
 std::wstring SkinPath() {
-    wchar_t dir[MAX_PATH] = L"";
-    GetEnvironmentVariableW(L"BRISOMEL_BINARY_DIR", dir, MAX_PATH);
-    std::wstring path = L"Z:" + std::wstring(dir) + L"/clock/skin.bmp";
-    for (auto& c : path) c = c == L'/' ? L'\\' : c;
-    return path;
+    return BuildPath(L"clock/skin.bmp");
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 
 #include "setup/controls/Controls_win.h"
 #include "setup/controls/GradientColors.h"
-#include "tests/wine/controls/UiDriver.h"
+#include "setup/controls/MessageLoop_win.h"
+#include "tests/wine/controls/Rendering.h"
+#include "tests/wine/support/Input.h"
+#include "tests/wine/support/Screenshot.h"
+#include "tests/wine/support/Wait.h"
 
 namespace {
 
@@ -119,19 +123,23 @@ struct ShowcaseWindow {
     void ShowAndWait() {
         form.Show();
         form.BringToFront();
-        ASSERT_TRUE(ui::WaitUntil([this] { return ::GetForegroundWindow() == form.Handle(); }))
+        ASSERT_TRUE(WaitUntil([this] { return ::GetForegroundWindow() == form.Handle(); }))
             << "the window never became the foreground window";
     }
 };
 
 class Controls : public testing::Test {
 protected:
+    // The waits let the messages through the control layer's own loop, so that Enter and
+    // Escape reach the role buttons as they do in the programs.
+    Controls() { UseMessagePump(ProcessPendingMessages); }
+
     std::unique_ptr<ShowcaseWindow> w = std::make_unique<ShowcaseWindow>();
 };
 
 TEST_F(Controls, TextsSizesAndInitialStates) {
     w->ShowAndWait();
-    ui::Screenshot(L"controls-showcase");
+    Screenshot("controls-showcase");
     EXPECT_EQ(w->counts.firstShows, 1);
     EXPECT_EQ(w->label.Text(), kNextText) << "cp1251 bytes read back unchanged";
     EXPECT_EQ(w->form.WideText(), L"Showcase");
@@ -160,22 +168,22 @@ TEST_F(Controls, TextsSizesAndInitialStates) {
 
 TEST_F(Controls, RealClicksOnCheckBoxRadioButtonsAndPanel) {
     w->ShowAndWait();
-    ui::Click(w->check.Handle());
-    ASSERT_TRUE(ui::WaitUntil([&] { return w->counts.check == 1; }))
+    Click(w->check.Handle());
+    ASSERT_TRUE(WaitUntil([&] { return w->counts.check == 1; }))
         << "check clicks " << w->counts.check;
     EXPECT_TRUE(w->check.IsChecked());
 
-    ui::Click(w->acceptRadio.Handle());
-    ASSERT_TRUE(ui::WaitUntil([&] { return w->acceptRadio.IsChecked(); }));
+    Click(w->acceptRadio.Handle());
+    ASSERT_TRUE(WaitUntil([&] { return w->acceptRadio.IsChecked(); }));
     EXPECT_FALSE(w->declineRadio.IsChecked()) << "one group: checking one unchecks the other";
     EXPECT_EQ(w->counts.radio, 1);
 
     // A click on the label on the gradient reaches the gradient panel beneath.
-    ui::Click(w->gradientLabel.Handle());
-    ASSERT_TRUE(ui::WaitUntil([&] { return w->counts.panel == 1; }))
+    Click(w->gradientLabel.Handle());
+    ASSERT_TRUE(WaitUntil([&] { return w->counts.panel == 1; }))
         << "panel clicks " << w->counts.panel;
-    ui::Click(w->nextButton.Handle());
-    ASSERT_TRUE(ui::WaitUntil([&] { return w->counts.next == 1; }));
+    Click(w->nextButton.Handle());
+    ASSERT_TRUE(WaitUntil([&] { return w->counts.next == 1; }));
 }
 
 TEST_F(Controls, EnterAndEscapePressTheRoleButtonsOnlyWhileVisibleAndEnabled) {
@@ -183,16 +191,16 @@ TEST_F(Controls, EnterAndEscapePressTheRoleButtonsOnlyWhileVisibleAndEnabled) {
     w->edit.Focus();
     struct Case {
         const char* name;
-        const wchar_t* key;
+        const char* key;
         bool nextEnabled;
         bool cancelVisible;
         int expectedNext;
         int expectedCancel;
     } cases[] = {
-        {"Enter presses the default button", L"Return", true, true, 1, 0},
-        {"Escape presses the cancel button", L"Escape", true, true, 0, 1},
-        {"Enter does nothing while the default button is disabled", L"Return", false, true, 0, 0},
-        {"Escape does nothing while the cancel button is hidden", L"Escape", true, false, 0, 0},
+        {"Enter presses the default button", "Return", true, true, 1, 0},
+        {"Escape presses the cancel button", "Escape", true, true, 0, 1},
+        {"Enter does nothing while the default button is disabled", "Return", false, true, 0, 0},
+        {"Escape does nothing while the cancel button is hidden", "Escape", true, false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,9 +208,9 @@ TEST_F(Controls, EnterAndEscapePressTheRoleButtonsOnlyWhileVisibleAndEnabled) {
         w->cancelButton.SetVisible(c.cancelVisible);
         w->counts = {};
         w->edit.Focus();
-        ui::PressKey(c.key);
+        PressKey(c.key);
         // The key is handled once it has reached the edit box: wait for the loop to drain it.
-        ui::WaitUntil([&] { return w->counts.next + w->counts.cancel > 0; }, 1500);
+        WaitUntil([&] { return w->counts.next + w->counts.cancel > 0; }, 1500);
         EXPECT_EQ(w->counts.next, c.expectedNext);
         EXPECT_EQ(w->counts.cancel, c.expectedCancel);
     }
@@ -211,14 +219,14 @@ TEST_F(Controls, EnterAndEscapePressTheRoleButtonsOnlyWhileVisibleAndEnabled) {
 TEST_F(Controls, CloseRequestIsAnsweredByTheHandler) {
     w->ShowAndWait();
     w->form.RequestClose();
-    ui::WaitUntil([] { return false; }, 200);
+    WaitUntil([] { return false; }, 200);
     EXPECT_TRUE(::IsWindow(w->form.Handle())) << "refused: the window stays";
     EXPECT_EQ(w->counts.destroyed, 0);
 
     w->allowClose = true;
     HWND handle = w->form.Handle();
     w->form.RequestClose();
-    ASSERT_TRUE(ui::WaitUntil([&] { return !::IsWindow(handle); }));
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(handle); }));
     EXPECT_EQ(w->counts.destroyed, 1);
     EXPECT_EQ(w->form.Handle(), nullptr) << "the object lets go of its window";
 }
@@ -234,7 +242,7 @@ TEST_F(Controls, FixedSizeWindowKeepsItsSize) {
 
 TEST_F(Controls, TimerTicksThroughTheLoop) {
     w->timer.Start(w->form, 50);
-    ASSERT_TRUE(ui::WaitUntil([&] { return w->counts.ticks == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return w->counts.ticks == 1; }));
     EXPECT_FALSE(w->timer.IsRunning());
 }
 
@@ -269,7 +277,7 @@ TEST_F(Controls, DiamondGradientIsDarkAtTheTopLeftAndLightAtTheBottomRight) {
     EXPECT_NEAR(GetRValue(r.Pixel(right, 0)), 128, 8) << "mid-grey at the top-right corner";
     EXPECT_NEAR(GetRValue(r.Pixel(0, bottom)), 128, 8) << "mid-grey at the bottom-left corner";
     EXPECT_GT(GetRValue(r.Pixel(right, bottom)), 245);
-    ui::Screenshot(L"controls-diamond");
+    Screenshot("controls-diamond");
 }
 
 TEST_F(Controls, TransparentKindsShowTheirParentBeneath) {

@@ -1,99 +1,44 @@
-// What the engine's Wine tests share: a wizard stand-in that records what the engine shows,
-// a package copy written by the test itself, and readers for files and registry values.
+// What the engine's Wine tests share: the clock package's header, a package copy written by the
+// test itself, test folders, cp1251 texts, and shell folders redirected into a test folder.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "setup/engine/InstallContext.h"
-#include "setup/package/format/PackageCopy_win.h"
 #include "setup/package/format/PackageScript.h"
-
-// Stands in for SetupForm: the folder and group edits, the four boxes, and a record of every
-// status text, bar width and message pump.
-class FakeContext : public InstallContext {
-public:
-    std::string Folder;
-    std::string Group = "Brisomel";
-    bool Ticked[4] = {true, true, true, true};
-    std::vector<std::string> Statuses;
-    std::vector<int> Widths;
-    int Pumps = 0;
-    bool Finished = false;
-    // Called at every pump; a test may confirm the close from here.
-    std::function<void(FakeContext&)> OnPump;
-    bool CloseWasConfirmed = false;
-
-    std::string InstallFolder() override { return Folder; }
-    void SetInstallFolder(const std::string& folder) override { Folder = folder; }
-    std::string ProgramGroup() override { return Group; }
-    bool IsPlaceTicked(ShortcutPlace place) override { return Ticked[static_cast<int>(place)]; }
-    void SetStatus(const std::string& text) override { Statuses.push_back(text); }
-    void DrawProgress(int width) override { Widths.push_back(width); }
-    void PumpMessages() override {
-        ++Pumps;
-        if (OnPump) OnPump(*this);
-    }
-    bool CloseConfirmed() override { return CloseWasConfirmed; }
-    void MoveToFinishPage() override { Finished = true; }
-};
-
-struct PayloadSpec {
-    std::string FileName;  // cp1251
-    std::string Bytes;
-    std::string Attributes = "32";
-};
+#include "tests/support/FakeContext.h"
+#include "tests/support/ScriptBuilder.h"
+#include "tests/wine/support/Files.h"
+#include "tests/wine/support/HeldPackageCopy.h"
+#include "tests/wine/support/Paths.h"
+#include "tests/wine/support/Registry.h"
+#include "tests/wine/support/UnixCommand.h"
+#include "tests/wine/support/Wait.h"
 
 // A script with every header line set as the clock's package has it, no entries.
-PackageScript BaseScript();
-// Adds the files to the script's file list and returns their bytes in payload order.
-std::string AddFiles(PackageScript& script, const std::vector<PayloadSpec>& files);
-// Writes script lines and payload as the loader would have left them, sets ScriptLength and
-// returns the copy held the way the loader holds it.
-PackageCopy WritePackageCopy(PackageScript& script, const std::string& payload,
+ScriptBuilder BaseScript();
+
+// What the loader leaves for the installation: the script it read and the copy it holds.
+struct HeldPackage {
+    PackageScript Script;
+    PackageCopy Copy;
+};
+// Writes the package body as the loader would have left it and holds it as the loader does.
+HeldPackage WritePackageCopy(const ScriptBuilder& package, const std::wstring& path);
+// The same with a payload of the test's own in place of the package's.
+HeldPackage WritePackageCopy(const ScriptBuilder& package, const std::string& payload,
                              const std::wstring& path);
-// The file at path held the way the loader holds its copy (an empty handle when it cannot be
-// opened).
-PackageCopy HoldPackageCopy(const std::wstring& path, int32_t payloadOffset);
 
-// Bytes from a fixed-seed generator.
-std::string RandomBytes(std::size_t size, uint32_t seed);
-
-std::wstring TempFolder();                      // the system's, ending with "\"
 std::wstring TestPackageCopyPath();             // TempFolder() + "KWOR\Tmp_Data.tmp"
 std::wstring FreshFolder(const wchar_t* name);  // emptied test folder, ending with "\"
-void DeleteTree(const std::wstring& folder);
-std::optional<std::string> ReadFileBytes(const std::wstring& path);
-bool FileExists(const std::wstring& path);
-void WriteFileBytes(const std::wstring& path, const std::string& bytes);
 
 std::wstring W(const std::string& cp1251);
 std::string A(const std::wstring& text);  // cp1251
 std::string Cp(const char* utf8);         // cp1251 of a UTF-8 literal
-
-struct RegValue {
-    DWORD Type = 0;
-    std::string Bytes;
-};
-std::optional<RegValue> ReadRegValue(HKEY root, const std::wstring& key, const std::wstring& name);
-bool RegKeyExists(HKEY root, const std::wstring& key);
-std::wstring RegString(const RegValue& value);  // REG_SZ data without its terminator
-
-// Starts a Unix program through Wine (its exit code is not reliable, nor is waiting for it:
-// poll for its effect with WaitUntil).
-void RunUnix(const std::wstring& commandLine);
-// Polls the condition until it holds or the time is up; false when it never held.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
-// The Unix path Wine maps a Windows path to (ASCII paths only).
-std::wstring UnixPath(const std::wstring& path);
-// Byte dump for failure messages.
-std::string Hex(const std::string& bytes);
 
 // Points the four shortcut folders (Programs, Start Menu, Desktop, Quick Launch) of the
 // current user at fresh test folders, and puts the old values back at the end.
@@ -114,10 +59,6 @@ private:
     };
     std::vector<Saved> saved_;
 };
-
-// Sets a REG_SZ value (creating the key) or, with nullopt, deletes the value.
-void SetRegString(HKEY root, const std::wstring& key, const std::wstring& name,
-                  const std::optional<std::wstring>& value);
 
 constexpr const wchar_t* kShellFoldersKey =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";

@@ -9,6 +9,7 @@
 #include "setup/controls/ErrorReport_win.h"
 #include "setup/engine/Installation_win.h"
 #include "tests/wine/engine/EngineFixture.h"
+#include "tests/wine/support/Process.h"
 
 namespace {
 
@@ -21,10 +22,9 @@ std::wstring ChildFolder() {
 // The child: a whole installation whose second file cannot be created.
 TEST(ErrorReportChild, Install) {
     if (!std::getenv("BRISOMEL_ENGINE_REPORT_CHILD")) GTEST_SKIP() << "run by ErrorReport";
-    PackageScript script = BaseScript();
-    const std::string payload =
-        AddFiles(script, {{"Brisomel.exe", RandomBytes(1000, 31)}, {"Uninstall.exe", "u"}});
-    PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
+    auto [script, copy] = WritePackageCopy(
+        BaseScript().AddFile("Brisomel.exe", PayloadBytes(1000, 31)).AddFile("Uninstall.exe", "u"),
+        TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(ChildFolder());
     try {
@@ -48,16 +48,10 @@ TEST(ErrorReport, ShowsTheMessageAndEndsWithExitCode1) {
 
     wchar_t self[MAX_PATH];
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=ErrorReportChild.*";
     ::SetEnvironmentVariableW(kChildVariable, L"1");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                 nullptr, &startup, &process));
+    Process child(self, {.Arguments = L"--gtest_filter=ErrorReportChild.*"});
     ::SetEnvironmentVariableW(kChildVariable, nullptr);
-    UniqueHandle child(process.hProcess);
-    UniqueHandle thread(process.hThread);
+    ASSERT_TRUE(child.Started());
 
     ASSERT_TRUE(WaitUntil([] { return FindErrorBox() != nullptr; }, 30000))
         << "no Application Error box";
@@ -68,10 +62,7 @@ TEST(ErrorReport, ShowsTheMessageAndEndsWithExitCode1) {
     EXPECT_TRUE(::GetWindowLongPtrW(box, GWL_STYLE) & WS_VISIBLE);
     ::SendMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
 
-    ASSERT_EQ(::WaitForSingleObject(child.Get(), 30000), WAIT_OBJECT_0);
-    DWORD exitCode = 0;
-    ::GetExitCodeProcess(child.Get(), &exitCode);
-    EXPECT_EQ(exitCode, 1u);
+    EXPECT_EQ(child.WaitExit(), 1u);
     EXPECT_EQ(ReadFileBytes(folder + L"Brisomel.exe")->size(), 1000u);
     EXPECT_TRUE(FileExists(TestPackageCopyPath()));  // not deleted after a failure
     held.Reset();

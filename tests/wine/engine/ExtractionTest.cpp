@@ -8,6 +8,12 @@
 
 namespace {
 
+struct PayloadSpec {
+    std::string FileName;  // cp1251
+    std::string Bytes;
+    std::string Attributes;
+};
+
 std::string ErrorOf(const std::function<void()>& action) {
     try {
         action();
@@ -25,15 +31,15 @@ TEST(Extraction, FilesAttributesFoldersAndProgress) {
     ::SetFileAttributesW((folder + L"Old.dat").c_str(), FILE_ATTRIBUTE_HIDDEN);
 
     const std::vector<PayloadSpec> files = {
-        {"Brisomel.exe", RandomBytes(80384, 1), "32"},
+        {"Brisomel.exe", PayloadBytes(80384, 1), "32"},
         {"Empty.txt", "", "32"},
-        {"Data\\Sounds\\" + Cp("Звук.wav"), RandomBytes(700000, 2), "1"},
-        {"Old.dat", RandomBytes(17, 3), "2"},
+        {"Data\\Sounds\\" + Cp("Звук.wav"), PayloadBytes(700000, 2), "1"},
+        {"Old.dat", PayloadBytes(17, 3), "2"},
         {"Readme.txt", "after the empty one", "$20"},
     };
-    PackageScript script = BaseScript();
-    const std::string payload = AddFiles(script, files);
-    const PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
+    ScriptBuilder package = BaseScript();
+    for (const auto& file : files) package.AddFile(file.FileName, file.Bytes, file.Attributes);
+    const auto [script, copy] = WritePackageCopy(package, TestPackageCopyPath());
 
     FakeContext context;
     context.Folder = A(folder.substr(0, folder.size() - 1));  // typed without a backslash
@@ -70,9 +76,9 @@ TEST(Extraction, FilesAttributesFoldersAndProgress) {
 
 TEST(Extraction, ThreeFilesGrowTheBarByThirds) {
     const std::wstring folder = FreshFolder(L"thirds");
-    PackageScript script = BaseScript();
-    const std::string payload = AddFiles(script, {{"a", "1"}, {"b", "22"}, {"c", "333"}});
-    const PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
+    const auto [script, copy] =
+        WritePackageCopy(BaseScript().AddFile("a", "1").AddFile("b", "22").AddFile("c", "333"),
+                         TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
     ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
@@ -82,8 +88,7 @@ TEST(Extraction, ThreeFilesGrowTheBarByThirds) {
 
 TEST(Extraction, NoFilesStillMakesTheFolder) {
     const std::wstring folder = FreshFolder(L"nofiles") + L"Deep\\Er\\";
-    PackageScript script = BaseScript();
-    const PackageCopy copy = WritePackageCopy(script, "", TestPackageCopyPath());
+    const auto [script, copy] = WritePackageCopy(BaseScript(), TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
     ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
@@ -95,10 +100,9 @@ TEST(Extraction, NoFilesStillMakesTheFolder) {
 
 TEST(Extraction, LargeFileLetsMessagesThrough) {
     const std::wstring folder = FreshFolder(L"large");
-    PackageScript script = BaseScript();
-    const std::string big = RandomBytes(13 * 1024 * 1024, 4);
-    const std::string payload = AddFiles(script, {{"Big.bin", big}});
-    const PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
+    const std::string big = PayloadBytes(13 * 1024 * 1024, 4);
+    const auto [script, copy] =
+        WritePackageCopy(BaseScript().AddFile("Big.bin", big), TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
     ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
@@ -110,10 +114,11 @@ TEST(Extraction, LargeFileLetsMessagesThrough) {
 
 TEST(Extraction, ConfirmedCloseStopsAfterTheCurrentFile) {
     const std::wstring folder = FreshFolder(L"close");
-    PackageScript script = BaseScript();
-    const std::string payload = AddFiles(
-        script, {{"One.bin", RandomBytes(6 * 1024 * 1024, 5)}, {"Two.bin", "2"}, {"Three", "3"}});
-    const PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
+    const auto [script, copy] = WritePackageCopy(BaseScript()
+                                                     .AddFile("One.bin", PayloadBytes(6 << 20, 5))
+                                                     .AddFile("Two.bin", "2")
+                                                     .AddFile("Three", "3"),
+                                                 TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
     // The user answers "Yes" to the close question while the first file is written.
@@ -129,7 +134,7 @@ TEST(Extraction, ConfirmedCloseStopsAfterTheCurrentFile) {
 // which the file's mode does not stop, so the file is made immutable as well.
 void MakeReadOnly(const std::wstring& path) {
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
-    RunUnix(L"/usr/bin/chattr +i " + UnixPath(path));
+    RunUnix("/usr/bin/chattr +i " + ShellQuote(UnixPath(path)));
     ASSERT_TRUE(WaitUntil([&] {
         return !UniqueFile(
             ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -137,7 +142,7 @@ void MakeReadOnly(const std::wstring& path) {
 }
 
 void MakeWritable(const std::wstring& path) {
-    RunUnix(L"/usr/bin/chattr -i " + UnixPath(path));
+    RunUnix("/usr/bin/chattr -i " + ShellQuote(UnixPath(path)));
     WaitUntil([&] {
         return static_cast<bool>(UniqueFile(
             ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
@@ -147,41 +152,41 @@ void MakeWritable(const std::wstring& path) {
 TEST(Extraction, Failures) {
     struct Case {
         const char* name;
-        std::function<void(PackageScript&, std::string&, const std::wstring& target,
+        std::function<void(ScriptBuilder&, std::string&, const std::wstring& target,
                            UniqueFile& held)>
             damage;
         std::string expected;  // "%s" stands for the second file's path
     } cases[] = {
         {"read-only file at a target path",
-         [](PackageScript&, std::string&, const std::wstring& target, UniqueFile&) {
+         [](ScriptBuilder&, std::string&, const std::wstring& target, UniqueFile&) {
              WriteFileBytes(target, "locked");
              MakeReadOnly(target);
          },
          "Cannot create file %s"},
         {"target held open by a running program",
-         [](PackageScript&, std::string&, const std::wstring& target, UniqueFile& held) {
+         [](ScriptBuilder&, std::string&, const std::wstring& target, UniqueFile& held) {
              held.Reset(::CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, CREATE_ALWAYS, 0,
                                       nullptr));
          },
          "Cannot create file %s"},
         {"folder at a target path",
-         [](PackageScript&, std::string&, const std::wstring& target, UniqueFile&) {
+         [](ScriptBuilder&, std::string&, const std::wstring& target, UniqueFile&) {
              ::CreateDirectoryW(target.c_str(), nullptr);
          },
          "Cannot create file %s"},
         {"payload shorter than the sizes",
-         [](PackageScript&, std::string& payload, const std::wstring&, UniqueFile&) {
+         [](ScriptBuilder&, std::string& payload, const std::wstring&, UniqueFile&) {
              payload.resize(150);
          },
          "Stream read error"},
         {"size that is no integer",
-         [](PackageScript& script, std::string&, const std::wstring&, UniqueFile&) {
-             script.FileLines[4] = "12 bytes";
+         [](ScriptBuilder& package, std::string&, const std::wstring&, UniqueFile&) {
+             package.SetEntry(1, FileLine::FileSize, "12 bytes");
          },
          "'12 bytes' is not a valid integer value"},
         {"negative size",
-         [](PackageScript& script, std::string&, const std::wstring&, UniqueFile&) {
-             script.FileLines[4] = "-5";
+         [](ScriptBuilder& package, std::string&, const std::wstring&, UniqueFile&) {
+             package.SetEntry(1, FileLine::FileSize, "-5");
          },
          "Stream read error"},
     };
@@ -190,13 +195,14 @@ TEST(Extraction, Failures) {
         const std::wstring folder = FreshFolder(L"fail");
         ::CreateDirectoryW(folder.c_str(), nullptr);
         const std::wstring target = folder + L"Second.dat";
-        PackageScript script = BaseScript();
-        std::string payload = AddFiles(script, {{"First.dat", RandomBytes(100, 6)},
-                                                {"Second.dat", RandomBytes(100, 7)},
-                                                {"Third.dat", RandomBytes(100, 8)}});
+        ScriptBuilder package = BaseScript();
+        package.AddFile("First.dat", PayloadBytes(100, 6))
+            .AddFile("Second.dat", PayloadBytes(100, 7))
+            .AddFile("Third.dat", PayloadBytes(100, 8));
+        std::string payload = package.Payload();
         UniqueFile held;
-        c.damage(script, payload, target, held);
-        const PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
+        c.damage(package, payload, target, held);
+        const auto [script, copy] = WritePackageCopy(package, payload, TestPackageCopyPath());
         FakeContext context;
         context.Folder = A(folder);
         std::string expected = c.expected;
@@ -204,7 +210,7 @@ TEST(Extraction, Failures) {
             expected.replace(at, 2, A(target));
         }
         EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, copy); }), expected);
-        EXPECT_TRUE(ReadFileBytes(folder + L"First.dat") == RandomBytes(100, 6));
+        EXPECT_TRUE(ReadFileBytes(folder + L"First.dat") == PayloadBytes(100, 6));
         EXPECT_FALSE(FileExists(folder + L"Third.dat"));
         held.Reset();
         const DWORD attributes = ::GetFileAttributesW(target.c_str());
@@ -216,7 +222,7 @@ TEST(Extraction, Failures) {
 }
 
 TEST(Extraction, MissingPackageCopy) {
-    PackageScript script = BaseScript();
+    const PackageScript script = BaseScript().Script();
     FakeContext context;
     context.Folder = A(FreshFolder(L"missing"));
     const std::wstring path = TempFolder() + L"KWOR\\Nothing.tmp";
@@ -228,33 +234,35 @@ TEST(Extraction, MissingPackageCopy) {
 TEST(Extraction, DiskThatFillsUp) {
     const char* wineDir = std::getenv("BRISOMEL_WINE_DIR");
     ASSERT_NE(wineDir, nullptr);
-    const std::wstring mountPoint = L"/tmp/brisomel-engine-small-disk";
-    const std::wstring drive = W(wineDir) + L"/prefix/dosdevices/q:";
-    RunUnix(L"/bin/sh -c \"mkdir -p " + mountPoint + L" && mount -t tmpfs -o size=1m tmpfs " +
-            mountPoint + L" && ln -sfn " + mountPoint + L" " + drive + L"\"");
+    // Both inside this build tree's Wine folder, which no other test run shares.
+    const std::string mountPoint = ShellQuote(std::string(wineDir) + "/small-disk");
+    const std::string drive = ShellQuote(std::string(wineDir) + "/prefix/dosdevices/q:");
+    RunUnix("mkdir -p " + mountPoint + " && mount -t tmpfs -o size=1m tmpfs " + mountPoint +
+            " && ln -sfn " + mountPoint + " " + drive);
     const auto smallDisk = [] {
         ULARGE_INTEGER total{};
         return ::GetDiskFreeSpaceExW(L"Q:\\", nullptr, &total, nullptr) &&
                total.QuadPart <= 2 * 1024 * 1024;
     };
     if (!WaitUntil(smallDisk)) {
-        RunUnix(L"/bin/rm -f " + drive);
+        RunUnix("rm -f " + drive);
         GTEST_SKIP() << "no small disk could be mounted here";
     }
 
-    PackageScript script = BaseScript();
-    const std::string first = RandomBytes(200 * 1024, 9);
-    const std::string payload = AddFiles(
-        script,
-        {{"First.bin", first}, {"Second.bin", RandomBytes(3 << 20, 10)}, {"Third.bin", "3"}});
-    const PackageCopy copy = WritePackageCopy(script, payload, TestPackageCopyPath());
+    const std::string first = PayloadBytes(200 * 1024, 9);
+    const auto [script, copy] =
+        WritePackageCopy(BaseScript()
+                             .AddFile("First.bin", first)
+                             .AddFile("Second.bin", PayloadBytes(3 << 20, 10))
+                             .AddFile("Third.bin", "3"),
+                         TestPackageCopyPath());
     FakeContext context;
     context.Folder = "Q:\\App\\";
     EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, copy); }), "Stream write error");
     EXPECT_TRUE(ReadFileBytes(L"Q:\\App\\First.bin") == first);
     EXPECT_FALSE(FileExists(L"Q:\\App\\Third.bin"));
 
-    RunUnix(L"/bin/sh -c \"rm -f " + drive + L" && umount " + mountPoint + L"\"");
+    RunUnix("rm -f " + drive + " && umount " + mountPoint);
     WaitUntil([&] { return !smallDisk(); });
 }
 

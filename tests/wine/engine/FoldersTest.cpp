@@ -1,7 +1,6 @@
 // The folder lookups over the real registry, and ExpandPathMacro over them.
 #include <gtest/gtest.h>
 
-#include "common/Unique.h"
 #include "setup/engine/Folders_win.h"
 #include "setup/package/format/SetupError.h"
 #include "tests/wine/engine/EngineFixture.h"
@@ -23,13 +22,10 @@ TEST(Folders, LookupsReadTheRegistryAnew) {
     EXPECT_EQ(GetQuickLaunchFolder(), "");
 
     // A value of another type is an error naming the value.
-    {
-        UniqueKey key;
-        ::RegOpenKeyExW(HKEY_CURRENT_USER, kShellFoldersKey, 0, KEY_SET_VALUE, key.Put());
-        const DWORD number = 7;
-        ::RegSetValueExW(key.Get(), L"Desktop", 0, REG_DWORD,
-                         reinterpret_cast<const BYTE*>(&number), sizeof number);
-    }
+    const DWORD number = 7;
+    SetRegValue(
+        HKEY_CURRENT_USER, kShellFoldersKey, L"Desktop",
+        RegValue{REG_DWORD, std::string(reinterpret_cast<const char*>(&number), sizeof number)});
     std::string error = "(no error)";
     try {
         GetDesktopFolder();

@@ -2,6 +2,8 @@
 // entry and "Uninstall.ini", the status texts in order and the package copy removed.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "common/Unique.h"
 #include "setup/engine/Installation_win.h"
 #include "setup/package/format/SetupError.h"
@@ -15,38 +17,33 @@ const std::wstring kUninstallKey =
 const std::wstring kRunKey = L"Software\\BrisomelEngineTest\\Run";
 
 struct Installation {
-    PackageScript script = BaseScript();
+    PackageScript script;
     std::wstring folder;
-    std::string brisomel = RandomBytes(80384, 21);
-    std::string uninstaller = RandomBytes(30000, 22);
+    std::string brisomel = PayloadBytes(80384, 21);
+    std::string uninstaller = PayloadBytes(30000, 22);
     PackageCopy copy;
 };
 
 Installation ClockInstallation(const wchar_t* name) {
     Installation setup;
     setup.folder = FreshFolder(name);
-    auto& s = setup.script;
-    const std::string payload =
-        AddFiles(s, {{"Brisomel.exe", setup.brisomel}, {"Uninstall.exe", setup.uninstaller}});
-    s.RegistryLines = {"HKEY_CURRENT_USER", A(kRunKey), "Brisomel", "%ProgDr%\\Brisomel.exe",
-                       "String"};
-    s.Header(Line::RegistryCount) = "1";
-    s.ShortcutLines = {Cp("Пуск->Программы"), Cp("Удалить"), "Uninstall.exe", "%ProgDr%\\", "", ""};
-    s.Header(Line::ShortcutCount) = "1";
-    s.Header(Line::UninstallOption3) = "%ProgDr%\\Logs";
-    setup.copy = WritePackageCopy(s, payload, TestPackageCopyPath());
+    HeldPackage held = WritePackageCopy(
+        BaseScript()
+            .AddFile("Brisomel.exe", setup.brisomel)
+            .AddFile("Uninstall.exe", setup.uninstaller)
+            .AddRegistry("HKEY_CURRENT_USER", A(kRunKey), "Brisomel", "%ProgDr%\\Brisomel.exe",
+                         "String")
+            .AddShortcut(Cp("Пуск->Программы"), Cp("Удалить"), "Uninstall.exe", "%ProgDr%\\")
+            .Set(Line::UninstallOption3, "%ProgDr%\\Logs"),
+        TestPackageCopyPath());
+    setup.script = std::move(held.Script);
+    setup.copy = std::move(held.Copy);
     return setup;
 }
 
 void Clean() {
     ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kUninstallKey.c_str());
     ::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\BrisomelEngineTest");
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
 }
 
 TEST(Installation, WholeSequence) {
@@ -110,27 +107,27 @@ TEST(Installation, WholeSequence) {
 
     const auto ini = ReadFileBytes(setup.folder + L"Uninstall.ini");
     ASSERT_TRUE(ini.has_value());
-    EXPECT_EQ(*ini, Lines({"[Settings]",
-                           "2",
-                           "Brisomel",
-                           "1",
-                           "0",
-                           folder + "Logs",
-                           " ",
-                           "1",
-                           "1",
-                           "[Files]",
-                           folder + "Brisomel.exe",
-                           folder + "Uninstall.exe",
-                           "[Regs]",
-                           "HKEY_CURRENT_USER",
-                           A(kRunKey),
-                           "Brisomel",
-                           "[RegsKeyUn]",
-                           Cp("Удалить Brisomel"),
-                           "[Links]",
-                           A(link),
-                           "[End]"}));
+    EXPECT_EQ(*ini, CrLfLines({"[Settings]",
+                               "2",
+                               "Brisomel",
+                               "1",
+                               "0",
+                               folder + "Logs",
+                               " ",
+                               "1",
+                               "1",
+                               "[Files]",
+                               folder + "Brisomel.exe",
+                               folder + "Uninstall.exe",
+                               "[Regs]",
+                               "HKEY_CURRENT_USER",
+                               A(kRunKey),
+                               "Brisomel",
+                               "[RegsKeyUn]",
+                               Cp("Удалить Brisomel"),
+                               "[Links]",
+                               A(link),
+                               "[End]"}));
     Clean();
     DeleteTree(setup.folder);
 }
@@ -186,7 +183,8 @@ TEST(Installation, ErrorStopsTheSequence) {
     Clean();
     ShellFoldersRedirect places(L"install-places");
     Installation setup = ClockInstallation(L"failing");
-    setup.script.RegistryLines[4] = "DWORD";  // data "%ProgDr%\Brisomel.exe" is no integer
+    // data "%ProgDr%\Brisomel.exe" is no integer
+    EntryLine(setup.script, 0, RegistryLine::ValueType) = "DWORD";
     FakeContext context;
     context.Folder = A(setup.folder);
     std::string error = "(no error)";

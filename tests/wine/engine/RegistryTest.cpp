@@ -14,10 +14,8 @@ std::string Sz(const std::wstring& text) {
     return std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * 2);
 }
 
-void AddEntry(PackageScript& script, std::vector<std::string> lines) {
-    script.RegistryLines.insert(script.RegistryLines.end(), lines.begin(), lines.end());
-    script.Header(Line::RegistryCount) =
-        std::to_string(script.RegistryLines.size() / kRegistryEntryLines);
+void AddEntry(ScriptBuilder& script, const std::vector<std::string>& lines) {
+    script.AddRegistry(lines.at(0), lines.at(1), lines.at(2), lines.at(3), lines.at(4));
 }
 
 class Registry : public ::testing::Test {
@@ -35,7 +33,7 @@ protected:
 };
 
 TEST_F(Registry, ValuesReadBackWithTheirTypes) {
-    PackageScript script = BaseScript();
+    ScriptBuilder script = BaseScript();
     const std::string key = "Software\\BrisomelEngineTest\\Values";
     AddEntry(script, {"HKEY_LOCAL_MACHINE", "Software\\BrisomelEngineTest\\Run", "Brisomel",
                       "%ProgDr%\\Brisomel.exe", "String"});
@@ -51,7 +49,7 @@ TEST_F(Registry, ValuesReadBackWithTheirTypes) {
     AddEntry(script, {"HKEY_CURRENT_USER", key + "\\Typeless2", "Nothing", "1", "Dword"});
     // Neither root nor type known: nothing is written and nothing reported.
     AddEntry(script, {"hkey_current_user", key + "\\Lower", "Nothing", "x", "REG_SZ"});
-    WriteRegistryEntries(script, context);
+    WriteRegistryEntries(script.Script(), context);
 
     const std::wstring values = kTestKey + L"\\Values";
     struct Case {
@@ -104,7 +102,7 @@ TEST_F(Registry, Failures) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PackageScript script = BaseScript();
+        ScriptBuilder script = BaseScript();
         AddEntry(script,
                  {"HKEY_CURRENT_USER", "Software\\BrisomelEngineTest", "Before", "1", "String"});
         AddEntry(script, c.entry);
@@ -112,7 +110,7 @@ TEST_F(Registry, Failures) {
                  {"HKEY_CURRENT_USER", "Software\\BrisomelEngineTest", "After", "1", "String"});
         std::string error = "(no error)";
         try {
-            WriteRegistryEntries(script, context);
+            WriteRegistryEntries(script.Script(), context);
         } catch (const SetupError& e) {
             error = e.what();
         }

@@ -37,13 +37,10 @@ LinkFields ReadLink(const std::wstring& path) {
     return fields;
 }
 
-void AddShortcut(PackageScript& script, const char* placeUtf8, const std::string& name,
+void AddShortcut(ScriptBuilder& script, const char* placeUtf8, const std::string& name,
                  const std::string& target) {
-    const std::string lines[] = {Cp(placeUtf8), name,    target,
-                                 "%ProgDr%\\",  "/tray", Cp("Часы на рабочем столе")};
-    script.ShortcutLines.insert(script.ShortcutLines.end(), std::begin(lines), std::end(lines));
-    script.Header(Line::ShortcutCount) =
-        std::to_string(script.ShortcutLines.size() / kShortcutEntryLines);
+    script.AddShortcut(Cp(placeUtf8), name, target, "%ProgDr%\\", "/tray",
+                       Cp("Часы на рабочем столе"));
 }
 
 class Shortcuts : public ::testing::Test {
@@ -53,13 +50,14 @@ protected:
 };
 
 TEST_F(Shortcuts, MadeOnlyWhereTicked) {
-    PackageScript script = BaseScript();
-    AddShortcut(script, "Пуск->Программы", Cp("Удалить"), "Uninstall.exe");
-    AddShortcut(script, "Пуск", "Brisomel", "Brisomel.exe");
-    AddShortcut(script, "Рабочий стол", Cp("Часы"), "Bin\\Tool.exe");
-    AddShortcut(script, "Панель задач", "Brisomel", "Brisomel.exe");
-    AddShortcut(script, "Рабочий стол ", "Extra blank", "Brisomel.exe");
-    AddShortcut(script, "рабочий стол", "Lower case", "Brisomel.exe");
+    ScriptBuilder package = BaseScript();
+    AddShortcut(package, "Пуск->Программы", Cp("Удалить"), "Uninstall.exe");
+    AddShortcut(package, "Пуск", "Brisomel", "Brisomel.exe");
+    AddShortcut(package, "Рабочий стол", Cp("Часы"), "Bin\\Tool.exe");
+    AddShortcut(package, "Панель задач", "Brisomel", "Brisomel.exe");
+    AddShortcut(package, "Рабочий стол ", "Extra blank", "Brisomel.exe");
+    AddShortcut(package, "рабочий стол", "Lower case", "Brisomel.exe");
+    PackageScript script = package.Script();
 
     const std::wstring group = L"\u041C\u043E\u0438 \u0447\u0430\u0441\u044B";  // "Мои часы"
     const std::wstring programs = places.Programs + L"\\" + group +
@@ -118,13 +116,13 @@ TEST_F(Shortcuts, MadeOnlyWhereTicked) {
 }
 
 TEST_F(Shortcuts, SameNameTwiceIsListedTwice) {
-    PackageScript script = BaseScript();
+    ScriptBuilder script = BaseScript();
     AddShortcut(script, "Пуск", "Brisomel", "First.exe");
     AddShortcut(script, "Пуск", "Brisomel", "Second.exe");
     FakeContext context;
     context.Folder = "C:\\App\\";
     std::vector<std::string> created;
-    CreateShortcuts(script, context, created);
+    CreateShortcuts(script.Script(), context, created);
     ASSERT_EQ(created.size(), 2u);
     EXPECT_EQ(created[0], created[1]);
     EXPECT_EQ(A(ReadLink(W(created[0])).Target), "C:\\App\\Second.exe");

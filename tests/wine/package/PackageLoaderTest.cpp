@@ -3,110 +3,28 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "setup/package/LoadPackage_win.h"
-#include "setup/package/format/Scramble.h"
 #include "setup/package/format/SetupError.h"
-#include "tests/native/package/TestPackage.h"
+#include "tests/support/ExamplePackage.h"
+#include "tests/support/ScriptBuilder.h"
+#include "tests/wine/support/Files.h"
+#include "tests/wine/support/Paths.h"
+#include "tests/wine/support/Process.h"
+#include "tests/wine/support/UnixCommand.h"
+#include "tests/wine/support/Utf8.h"
 
 namespace {
-
-using testpackage::EmptyHeader;
-using testpackage::Script;
-using testpackage::SetupFileOf;
-
-std::wstring Widen(const std::string& ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
-
-// A Unix path from the environment as Wine sees it (drive Z: is the root).
-std::wstring WindowsPath(const std::string& unix) {
-    std::wstring path = L"Z:" + Widen(unix);
-    for (wchar_t& c : path) {
-        if (c == L'/') c = L'\\';
-    }
-    return path;
-}
-
-std::string UnixPath(const std::wstring& windows) {
-    std::string path(windows.begin() + 2, windows.end());  // without "Z:"
-    for (char& c : path) {
-        if (c == '\\') c = '/';
-    }
-    return path;
-}
-
-std::string ReadFileBytes(const std::wstring& path) {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFileBytes(const std::wstring& path, const std::string& bytes) {
-    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << "cannot write " << UnixPath(path);
-}
-
-bool Exists(const std::wstring& path) {
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Runs a Windows program to its end and returns its exit code.
-DWORD RunToEnd(const std::wstring& commandLine) {
-    std::wstring line = commandLine;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process)) {
-        ADD_FAILURE() << "cannot start: " << std::string(line.begin(), line.end());
-        return ~DWORD{0};
-    }
-    UniqueHandle processHandle(process.hProcess);
-    UniqueHandle threadHandle(process.hThread);
-    EXPECT_EQ(::WaitForSingleObject(process.hProcess, 120000), WAIT_OBJECT_0);
-    DWORD code = ~DWORD{0};
-    ::GetExitCodeProcess(process.hProcess, &code);
-    return code;
-}
-
-// Runs a Unix shell command. Under Wine its process can be neither waited for nor asked for
-// its exit code, so the command ends by creating the file done, and this waits (bounded) for
-// that file to appear. Returns whether it appeared.
-bool RunShell(const std::string& command, const std::wstring& done) {
-    ::DeleteFileW(done.c_str());
-    std::wstring line = Widen("/bin/sh -c \"" + command + "; touch " + UnixPath(done) + "\"");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process)) {
-        return false;
-    }
-    UniqueHandle processHandle(process.hProcess);
-    UniqueHandle threadHandle(process.hThread);
-    for (int i = 0; i < 1200 && !Exists(done); ++i) ::Sleep(100);
-    return Exists(done);
-}
 
 class PackageLoader : public testing::Test {
 protected:
     void SetUp() override {
-        const char* binary = std::getenv("BRISOMEL_BINARY_DIR");
-        ASSERT_NE(binary, nullptr);
-        binaryDir_ = WindowsPath(binary);
+        binaryDir_ = BuildPath();
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        work_ = binaryDir_ + L"\\tests\\wine\\package\\work\\" + Widen(info->name()) + L"\\";
-        std::error_code ignored;
-        std::filesystem::remove_all(work_, ignored);
-        ::CreateDirectoryW((binaryDir_ + L"\\tests\\wine\\package\\work").c_str(), nullptr);
-        ASSERT_TRUE(::CreateDirectoryW(work_.c_str(), nullptr));
+        work_ = MakeEmptyFolder(BuildPath(L"tests/wine/package/work/" + FromUtf8(info->name()))) +
+                L"\\";
         const std::wstring temp = work_ + L"temp";
         ASSERT_TRUE(::CreateDirectoryW(temp.c_str(), nullptr));
         ::SetEnvironmentVariableW(L"TMP", temp.c_str());
@@ -124,10 +42,9 @@ protected:
 };
 
 TEST_F(PackageLoader, CopiesTheBodyAndReadsTheScript) {
-    const testpackage::ExamplePackage example = testpackage::MakeExamplePackage();
-    const std::string body = example.Body();
+    const std::string body = ExamplePackage().Body();
     const std::wstring setup = Write(L"setup.exe", SetupFileOf(std::string(122368, 'i'), body));
-    ASSERT_EQ(ReadFileBytes(setup).size(), 283872u);
+    ASSERT_EQ(ReadFileBytes(setup).value_or("").size(), 283872u);
 
     PackageScript script;
     const PackageCopy held = LoadPackageFrom(setup, script);
@@ -142,7 +59,7 @@ TEST_F(PackageLoader, CopiesTheBodyAndReadsTheScript) {
     EXPECT_EQ(script.ShortcutLines.size(), 6u);
     EXPECT_EQ(script.FileLines, (std::vector<std::string>{"Brisomel.exe", "80384", "32",
                                                           "Uninstall.exe", "80384", "32"}));
-    const std::string bytes = ReadFileBytes(PackageCopyPath());
+    const std::string bytes = ReadFileBytes(PackageCopyPath()).value_or("");
     EXPECT_EQ(bytes.size(), body.size());
     EXPECT_TRUE(bytes == body) << "the package copy differs from the body";
 }
@@ -151,7 +68,7 @@ TEST_F(PackageLoader, CopiesTheBodyAndReadsTheScript) {
 // script ends, around a block's end too (its last CR at the end of one block, the LF at the
 // start of the next), the payload behind it is the one hashed and later installed.
 TEST_F(PackageLoader, ChecksThePayloadWhereverTheScriptEnds) {
-    const std::string payload = testpackage::PayloadBytes(2500000, 6);
+    const std::string payload = PayloadBytes(2500000, 6);
     struct Case {
         const char* name;
         size_t scriptLength;
@@ -166,14 +83,15 @@ TEST_F(PackageLoader, ChecksThePayloadWhereverTheScriptEnds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::string> lines = EmptyHeader();
-        lines[57] = "1";
-        lines.insert(lines.end(), {"big.bin", std::to_string(payload.size()), "32"});
+        ScriptBuilder package;
+        package.AddFile("big.bin", payload);
+        if (c.digest) package.SealPayload();
         // A long licence line brings the script to the wanted length.
-        const size_t shortLength = Script(lines).size() + (c.digest ? 71 : 0);
-        lines[31].assign(c.scriptLength > shortLength ? c.scriptLength - shortLength : 0, 'x');
-        const std::string body =
-            c.digest ? testpackage::BodyWithDigest(lines, payload) : Script(lines) + payload;
+        const size_t shortLength = package.Text().size();
+        package.Set(
+            Line::LicenseText,
+            std::string(c.scriptLength > shortLength ? c.scriptLength - shortLength : 0, 'x'));
+        const std::string body = package.Body();
         const size_t scriptLength = body.size() - payload.size();
         if (c.scriptLength > 0) {
             ASSERT_EQ(scriptLength, c.scriptLength);
@@ -192,10 +110,7 @@ TEST_F(PackageLoader, ChecksThePayloadWhereverTheScriptEnds) {
 TEST_F(PackageLoader, ReplacesAnEarlierCopy) {
     ::CreateDirectoryW((GetTempFolder() + L"KWOR").c_str(), nullptr);
     WriteFileBytes(PackageCopyPath(), std::string(500000, 'o'));
-    std::vector<std::string> header = EmptyHeader();
-    header[31] = "Licence";
-    ScrambleText(header[31]);
-    const std::string body = Script(header);
+    const std::string body = ScriptBuilder().SetLicense("Licence").Text();
     PackageScript script;
     const PackageCopy held =
         LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", body)), script);
@@ -206,7 +121,7 @@ TEST_F(PackageLoader, ReplacesAnEarlierCopy) {
 // Two setups started one after the other used to overwrite each other's copy, and the first
 // then installed the second's payload.
 TEST_F(PackageLoader, HeldCopyStopsASecondSetupButLetsTheEngineReadAndDelete) {
-    const std::string body = Script(EmptyHeader());
+    const std::string body = ScriptBuilder().Text();
     const std::wstring setup = Write(L"setup.exe", SetupFileOf("image", body));
     PackageScript first;
     PackageCopy held = LoadPackageFrom(setup, first);
@@ -234,7 +149,7 @@ TEST_F(PackageLoader, HeldCopyStopsASecondSetupButLetsTheEngineReadAndDelete) {
     }
     EXPECT_TRUE(::DeleteFileW(PackageCopyPath().c_str())) << "error " << ::GetLastError();
     held.File.Reset();
-    EXPECT_FALSE(Exists(PackageCopyPath()));
+    EXPECT_FALSE(FileExists(PackageCopyPath()));
 
     // Once the first setup is done, the next one loads.
     EXPECT_TRUE(LoadPackageFrom(setup, second).File);
@@ -243,24 +158,19 @@ TEST_F(PackageLoader, HeldCopyStopsASecondSetupButLetsTheEngineReadAndDelete) {
 // A setup file without a package (trailer larger than the file) used to end silently with
 // exit code 0; it is a damaged package like the others.
 TEST_F(PackageLoader, RefusesDamagedPackages) {
-    std::vector<std::string> badCount = EmptyHeader();
-    badCount[50] = "abc";
-    std::vector<std::string> oneFile = EmptyHeader();
-    oneFile[57] = "1";
+    const std::string badCount = ScriptBuilder().Set(Line::RegistryCount, "abc").Text();
     auto withFile = [&](const char* name, const char* size, const std::string& payload) {
-        std::vector<std::string> lines = oneFile;
-        lines.insert(lines.end(), {name, size, "32"});
-        return Script(lines) + payload;
+        return ScriptBuilder().AddFileEntry(name, size).Text() + payload;
     };
-    std::vector<std::string> sealed = oneFile;
-    sealed.insert(sealed.end(), {"a.txt", "4", "32"});
-    std::string flipped = testpackage::BodyWithDigest(sealed, "1234");
+    std::string flipped = ScriptBuilder().AddFile("a.txt", "1234").SealPayload().Body();
     flipped.back() ^= 1;
-    std::vector<std::string> damagedField = sealed;
-    damagedField[0] = "packsetup sha256:not-hex";
-    std::string trailerTooLarge = SetupFileOf("image", Script(EmptyHeader()));
+    const std::string damagedField = ScriptBuilder()
+                                         .Set(Line::Banner, "packsetup sha256:not-hex")
+                                         .AddFile("a.txt", "1234")
+                                         .Body();
+    std::string trailerTooLarge = SetupFileOf("image", ScriptBuilder().Text());
     trailerTooLarge.replace(trailerTooLarge.size() - 4, 4,
-                            testpackage::Le32(static_cast<int32_t>(trailerTooLarge.size() + 1)));
+                            Le32(static_cast<int32_t>(trailerTooLarge.size() + 1)));
     struct Case {
         const wchar_t* name;
         std::string file;
@@ -268,13 +178,13 @@ TEST_F(PackageLoader, RefusesDamagedPackages) {
     } cases[] = {
         {L"no-package.exe", std::string(5000, 'i'), "is larger than the file"},
         {L"trailer-too-large.exe", trailerTooLarge, "is larger than the file"},
-        {L"trailer-below-4.exe", "image" + testpackage::Le32(3), "is below 4"},
-        {L"bad-count.exe", SetupFileOf("image", Script(badCount)), "'abc' is not a valid integer"},
+        {L"trailer-below-4.exe", "image" + Le32(3), "is below 4"},
+        {L"bad-count.exe", SetupFileOf("image", badCount), "'abc' is not a valid integer"},
         {L"sizes.exe", SetupFileOf("image", withFile("a.txt", "5", "1234")), "sizes add up to 5"},
         {L"unsafe-name.exe", SetupFileOf("image", withFile("..\\x.dll", "4", "1234")),
          "not a file name inside the install folder"},
         {L"payload-bit-flipped.exe", SetupFileOf("image", flipped), "SHA-256 digest is"},
-        {L"digest-field-damaged.exe", SetupFileOf("image", Script(damagedField) + "1234"),
+        {L"digest-field-damaged.exe", SetupFileOf("image", damagedField),
          "not 64 hexadecimal digits"},
     };
     for (const Case& c : cases) {
@@ -299,7 +209,7 @@ TEST_F(PackageLoader, FailsWhenTheCopyCannotBeMade) {
     ASSERT_EQ(GetTempFolder(), missing + L"\\");
     PackageScript script;
     try {
-        LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", Script(EmptyHeader()))), script);
+        LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", ScriptBuilder().Text())), script);
         ADD_FAILURE() << "expected an error";
     } catch (const SetupError& e) {
         EXPECT_NE(std::string(e.what()).find("Cannot create the package copy"), std::string::npos)
@@ -310,18 +220,19 @@ TEST_F(PackageLoader, FailsWhenTheCopyCannotBeMade) {
 class OwnPackage : public PackageLoader {
 protected:
     std::string Program() {
-        return ReadFileBytes(binaryDir_ + L"\\tests\\wine\\package\\load_own_package.exe");
+        return ReadFileBytes(binaryDir_ + L"\\tests\\wine\\package\\load_own_package.exe")
+            .value_or("");
     }
 };
 
 TEST_F(OwnPackage, TheRunningProgramLoadsThePackageBehindItself) {
-    const std::string body = testpackage::MakeExamplePackage().Body();
+    const std::string body = ExamplePackage().Body();
     const std::wstring setup = Write(L"setup.exe", SetupFileOf(Program(), body));
-    EXPECT_EQ(RunToEnd(L"\"" + setup + L"\""), 0u);
+    EXPECT_EQ(RunProcess(setup), 0u);
     EXPECT_TRUE(ReadFileBytes(PackageCopyPath()) == body) << "the package copy differs";
 
     const std::wstring bare = Write(L"bare.exe", Program());
-    EXPECT_EQ(RunToEnd(L"\"" + bare + L"\""), static_cast<DWORD>(kDamagedPackageExitCode));
+    EXPECT_EQ(RunProcess(bare), static_cast<DWORD>(kDamagedPackageExitCode));
 }
 
 // A setup file signed after its package was appended ends in a certificate table, with zero
@@ -329,15 +240,14 @@ TEST_F(OwnPackage, TheRunningProgramLoadsThePackageBehindItself) {
 TEST_F(OwnPackage, SignedSetupFilesStillLoad) {
     const std::string key = UnixPath(work_ + L"key.pem");
     const std::string certificate = UnixPath(work_ + L"certificate.pem");
-    ASSERT_TRUE(
-        RunShell("/usr/bin/openssl req -x509 -newkey rsa:2048 -nodes -days 2 "
-                 "-subj /CN=BrisomelTest -keyout " +
-                     key + " -out " + certificate + " 2>/dev/null",
-                 work_ + L"done"));
-    ASSERT_TRUE(Exists(work_ + L"certificate.pem")) << "openssl made no certificate";
+    ASSERT_EQ(RunUnix("/usr/bin/openssl req -x509 -newkey rsa:2048 -nodes -days 2 "
+                      "-subj /CN=BrisomelTest -keyout " +
+                      ShellQuote(key) + " -out " + ShellQuote(certificate) + " 2>/dev/null"),
+              0);
+    ASSERT_TRUE(FileExists(work_ + L"certificate.pem")) << "openssl made no certificate";
 
     const std::string program = Program();
-    const std::string body = testpackage::MakeExamplePackage().Body();
+    const std::string body = ExamplePackage().Body();
     for (size_t extra = 0; extra < 8; extra += 3) {
         // The image is padded so that the unsigned file's length is extra beyond a multiple of 8.
         std::string image = program;
@@ -347,13 +257,14 @@ TEST_F(OwnPackage, SignedSetupFilesStillLoad) {
         const std::wstring name = L"signed-" + std::to_wstring(extra);
         const std::wstring input = Write((name + L"-in.exe").c_str(), unsignedFile);
         const std::wstring output = work_ + name + L".exe";
-        ASSERT_TRUE(RunShell("/usr/bin/osslsigncode sign -certs " + certificate + " -key " + key +
-                                 " -n Brisomel -in " + UnixPath(input) + " -out " +
-                                 UnixPath(output) + " >/dev/null",
-                             work_ + L"done"));
+        ASSERT_EQ(
+            RunUnix("/usr/bin/osslsigncode sign -certs " + ShellQuote(certificate) + " -key " +
+                    ShellQuote(key) + " -n Brisomel -in " + ShellQuote(UnixPath(input)) + " -out " +
+                    ShellQuote(UnixPath(output)) + " >/dev/null"),
+            0);
         SCOPED_TRACE(testing::Message()
                      << "file length " << unsignedFile.size() << ", padding " << (8 - extra) % 8);
-        const std::string signedFile = ReadFileBytes(output);
+        const std::string signedFile = ReadFileBytes(output).value_or("");
         ASSERT_GT(signedFile.size(), unsignedFile.size()) << "osslsigncode signed nothing";
         const size_t padding = (8 - extra) % 8;
         EXPECT_EQ(signedFile.compare(image.size(), body.size() + 4, unsignedFile, image.size(),
@@ -362,7 +273,7 @@ TEST_F(OwnPackage, SignedSetupFilesStillLoad) {
             << "signing changed the package";
         EXPECT_EQ(signedFile.substr(unsignedFile.size(), padding), std::string(padding, '\0'));
         ::DeleteFileW(PackageCopyPath().c_str());
-        EXPECT_EQ(RunToEnd(L"\"" + output + L"\""), 0u);
+        EXPECT_EQ(RunProcess(output), 0u);
         EXPECT_TRUE(ReadFileBytes(PackageCopyPath()) == body) << "the package copy differs";
     }
 }

@@ -6,7 +6,8 @@
 #include <windows.h>
 
 #include "setup/package/Splash_win.h"
-#include "tests/wine/controls/UiDriver.h"
+#include "tests/wine/support/Input.h"
+#include "tests/wine/support/Wait.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ TEST(Splash, WaitCursorOverTheWholeWindow) {
     // No package behind the test program: the load must not run.
     state.LoadTimer.Stop();
     Window& splash = state.SplashWindow;
-    ASSERT_TRUE(ui::WaitUntil([&] { return ::IsWindowVisible(splash.Handle()) != FALSE; }));
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(splash.Handle()) != FALSE; }));
     const RECT rect = splash.Bounds();
     struct Case {
         const char* name;
@@ -24,12 +25,12 @@ TEST(Splash, WaitCursorOverTheWholeWindow) {
     } cases[] = {{"over the label", 60, 36}, {"over the gradient", 144, 70}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ui::MoveMouseTo(rect.left + c.x, rect.top + c.y);
+        MoveMouseTo(rect.left + c.x, rect.top + c.y);
         EXPECT_TRUE(
-            ui::WaitUntil([] { return ::GetCursor() == ::LoadCursorW(nullptr, IDC_WAIT); }, 3000))
+            WaitUntil([] { return ::GetCursor() == ::LoadCursorW(nullptr, IDC_WAIT); }, 3000))
             << "cursor " << ::GetCursor();
     }
-    ui::MoveMouseTo(5, 5);
+    MoveMouseTo(5, 5);
     splash.onDestroy = nullptr;
     splash.Destroy();
 }

@@ -13,179 +13,67 @@
 
 #include "common/Unique.h"
 #include "setup/package/LoadPackage_win.h"
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/ScriptLayout.h"
-#include "tests/native/package/TestPackage.h"
-#include "tests/wine/controls/UiDriver.h"
+#include "setup/package/format/WideText_win.h"
+#include "tests/support/ExamplePackage.h"
+#include "tests/wine/support/Files.h"
+#include "tests/wine/support/FindWindows.h"
+#include "tests/wine/support/Input.h"
+#include "tests/wine/support/Paths.h"
+#include "tests/wine/support/Process.h"
+#include "tests/wine/support/Registry.h"
+#include "tests/wine/support/Screenshot.h"
+#include "tests/wine/support/Utf8.h"
+#include "tests/wine/support/Wait.h"
 
 namespace {
-
-using testpackage::ExamplePackage;
-using testpackage::MakeExamplePackage;
-
-std::string Narrow(const std::wstring& text) {
-    return std::string(text.begin(), text.end());
-}
-
-std::wstring WindowsPath(std::wstring unix) {
-    for (wchar_t& c : unix) {
-        if (c == L'/') c = L'\\';
-    }
-    return L"Z:" + unix;
-}
-
-std::string ReadBytes(const std::wstring& path) {
-    std::ifstream in(path.c_str(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::wstring TextOf(HWND window) {
-    wchar_t text[2048] = {};
-    ::GetWindowTextW(window, text, 2048);
-    return text;
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[256] = {};
-    ::GetClassNameW(window, name, 256);
-    return name;
-}
-
-// A top-level window of one process, by class (or any) and caption (or any).
-HWND FindProcessWindow(DWORD processId, const wchar_t* className, const wchar_t* caption) {
-    struct Search {
-        DWORD processId;
-        const wchar_t* className;
-        const wchar_t* caption;
-        HWND found;
-    } search{processId, className, caption, nullptr};
-    ::EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if (owner != s->processId) return TRUE;
-            if (s->className && ClassOf(window) != s->className) return TRUE;
-            if (s->caption && TextOf(window) != s->caption) return TRUE;
-            s->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// All texts of a message box's static controls, joined.
-std::wstring MessageBoxText(HWND box) {
-    std::wstring text;
-    ::EnumChildWindows(
-        box,
-        [](HWND child, LPARAM param) -> BOOL {
-            if (ClassOf(child) == L"Static")
-                *reinterpret_cast<std::wstring*>(param) += TextOf(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&text));
-    return text;
-}
-
-// The (cp1251) header of the example package with some lines changed.
-struct LineChange {
-    int line;  // index into the script's lines
-    const char* utf8;
-};
-
-std::string BodyWith(const std::vector<LineChange>& changes) {
-    ExamplePackage package = MakeExamplePackage();
-    for (const LineChange& change : changes) package.Lines[change.line] = Utf8ToCp1251(change.utf8);
-    return package.Body();
-}
-
-std::string Le32(int32_t value) {
-    return testpackage::Le32(value);
-}
 
 // One run of setup.exe on a setup file of the test's own.
 class SetupRun {
 public:
-    SetupRun(const std::wstring& name, const std::string& setupFileBytes) {
-        const std::wstring binary = ui::Environment(L"BRISOMEL_BINARY_DIR");
-        folder_ = WindowsPath(binary + L"/startup-runs/" + name);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-        std::filesystem::create_directories(folder_ + L"\\tmp");
-        const std::wstring setupFile = folder_ + L"\\setup.exe";
-        std::ofstream out(setupFile.c_str(), std::ios::binary);
-        out.write(setupFileBytes.data(), static_cast<std::streamsize>(setupFileBytes.size()));
-        out.close();
+    SetupRun(const std::wstring& name, const std::string& setupFileBytes)
+        : folder_(MakeEmptyFolder(BuildPath(L"startup-runs/" + name))),
+          process_(Start(folder_, setupFileBytes)) {}
 
-        // The package copy goes to a temporary folder of this run alone.
-        const std::wstring tmp = folder_ + L"\\tmp";
-        ::SetEnvironmentVariableW(L"TMP", tmp.c_str());
-        ::SetEnvironmentVariableW(L"TEMP", tmp.c_str());
-        std::wstring line = L"\"" + setupFile + L"\"";
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        PROCESS_INFORMATION process{};
-        started_ = ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                    folder_.c_str(), &startup, &process) != FALSE;
-        if (started_) {
-            process_.Reset(process.hProcess);
-            UniqueHandle thread(process.hThread);
-            id_ = process.dwProcessId;
-        }
-    }
-    ~SetupRun() {
-        if (process_ && ::WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) {
-            ::TerminateProcess(process_.Get(), 99);
-            ::WaitForSingleObject(process_.Get(), 10000);
-        }
-    }
-
-    bool Started() const { return started_; }
-    DWORD Id() const { return id_; }
+    bool Started() const { return process_.Started(); }
+    DWORD Id() const { return process_.Id(); }
 
     HWND WaitForWindow(const wchar_t* className, const wchar_t* caption, DWORD timeoutMs = 20000) {
         HWND found = nullptr;
-        ui::WaitUntil(
-            [&] {
-                found = FindProcessWindow(id_, className, caption);
-                return found && ::IsWindowVisible(found);
-            },
-            timeoutMs);
+        WaitUntil([&] { return (found = VisibleTopLevel(Id(), className, caption)) != nullptr; },
+                  timeoutMs);
         return found;
     }
     HWND Window(const wchar_t* className, const wchar_t* caption) const {
-        return FindProcessWindow(id_, className, caption);
+        const std::vector<HWND> windows = TopLevelWindows(Id(), className, caption);
+        return windows.empty() ? nullptr : windows.front();
     }
 
-    // Waits for the end and returns the exit code (or ~0 when it does not end).
-    DWORD ExitCode(DWORD timeoutMs = 20000) {
-        if (!ui::WaitUntil(
-                [&] { return ::WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0; },
-                timeoutMs)) {
-            return ~DWORD{0};
-        }
-        DWORD code = ~DWORD{0};
-        ::GetExitCodeProcess(process_.Get(), &code);
-        return code;
-    }
+    // Waits for the end and returns the exit code (nullopt when it does not end).
+    std::optional<DWORD> ExitCode(DWORD timeoutMs = 20000) { return process_.WaitExit(timeoutMs); }
 
 private:
+    // The package copy goes to a temporary folder of this run alone.
+    static Process Start(const std::wstring& folder, const std::string& setupFileBytes) {
+        const std::wstring setupFile = folder + L"\\setup.exe";
+        WriteFileBytes(setupFile, setupFileBytes);
+        const std::wstring tmp = MakeEmptyFolder(folder + L"\\tmp");
+        ::SetEnvironmentVariableW(L"TMP", tmp.c_str());
+        ::SetEnvironmentVariableW(L"TEMP", tmp.c_str());
+        return Process(setupFile, {.WorkingFolder = folder});
+    }
+
     std::wstring folder_;
-    UniqueHandle process_;
-    DWORD id_ = 0;
-    bool started_ = false;
+    Process process_;
 };
 
 std::string SetupImage() {
-    const std::string image =
-        ReadBytes(WindowsPath(ui::Environment(L"BRISOMEL_BINARY_DIR") + L"/setup/setup.exe"));
+    const std::string image = ReadFileBytes(BuildPath(L"setup/setup.exe")).value_or("");
     EXPECT_GT(image.size(), 10000u) << "setup.exe not found";
     return image;
 }
 
-std::string SetupFile(const std::string& body) {
-    return testpackage::SetupFileOf(SetupImage(), body);
+std::string SetupFile(const ScriptBuilder& package) {
+    return package.SetupFile(SetupImage());
 }
 
 const wchar_t kSplashClass[] = L"SetupSplash";
@@ -195,7 +83,7 @@ const wchar_t kBackgroundClass[] = L"SetupGround";
 void PressButton(HWND box, int id) {
     HWND button = ::GetDlgItem(box, id);
     ASSERT_NE(button, nullptr) << "no button " << id;
-    ui::Click(button);
+    Click(button);
 }
 
 // What an installation of the example package would touch: the files below its install
@@ -208,10 +96,8 @@ std::vector<std::wstring> InstallSide() {
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
         seen.push_back(it->path().wstring());
     }
-    UniqueKey key;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE,
-                        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brisomel", 0,
-                        KEY_READ, key.Put()) == ERROR_SUCCESS) {
+    if (RegKeyExists(HKEY_LOCAL_MACHINE,
+                     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Brisomel")) {
         seen.push_back(L"uninstall entry");
     }
     return seen;
@@ -219,11 +105,9 @@ std::vector<std::wstring> InstallSide() {
 
 TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
     const std::string image = SetupImage();
-    const std::string body = MakeExamplePackage().Body();
+    const std::string body = ExamplePackage().Body();
     const std::string goodTrailer = Le32(static_cast<int32_t>(body.size() + 4));
-    const ExamplePackage example = MakeExamplePackage();
-    std::string flipped =
-        testpackage::BodyWithDigest(example.Lines, example.FirstFile + example.SecondFile);
+    std::string flipped = ExamplePackage().SealPayload().Body();
     flipped[flipped.size() - 1000] ^= 0x10;
     struct Case {
         const wchar_t* name;
@@ -233,28 +117,29 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
         {L"trailer-too-large",
          image + body + Le32(static_cast<int32_t>(image.size() + body.size() + 100))},
         {L"trailer-below-4", image + body + Le32(3)},
-        {L"bad-count", SetupFile(BodyWith({{50, "abc"}}))},
-        {L"count-beyond-script", SetupFile(BodyWith({{57, "9"}}))},
-        {L"sizes-not-adding-up", SetupFile(BodyWith({{65 + 5 + 6 + 1, "80000"}}))},
-        {L"unsafe-file-name", SetupFile(BodyWith({{65 + 5 + 6, "..\\..\\Windows\\x.dll"}}))},
-        {L"payload-bit-flipped", SetupFile(flipped)},
+        {L"bad-count", SetupFile(ExamplePackage().Set(Line::RegistryCount, "abc"))},
+        {L"count-beyond-script", SetupFile(ExamplePackage().Set(Line::FileCount, "9"))},
+        {L"sizes-not-adding-up",
+         SetupFile(ExamplePackage().SetEntry(0, FileLine::FileSize, "80000"))},
+        {L"unsafe-file-name",
+         SetupFile(ExamplePackage().SetEntry(0, FileLine::FileName, "..\\..\\Windows\\x.dll"))},
+        {L"payload-bit-flipped", SetupFileOf(image, flipped)},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.name));
+        SCOPED_TRACE(ToUtf8(c.name));
         const std::vector<std::wstring> installSideBefore = InstallSide();
         SetupRun run(c.name, c.file);
         ASSERT_TRUE(run.Started());
         HWND box = run.WaitForWindow(L"#32770", L"Ошибка");
         ASSERT_NE(box, nullptr) << "no damaged-data message";
         EXPECT_EQ(::GetWindow(box, GW_OWNER), nullptr) << "the message has no owner";
-        EXPECT_NE(MessageBoxText(box).find(L"Данные повреждены или отсутствуют!"),
-                  std::wstring::npos)
-            << "text: " << Narrow(MessageBoxText(box));
+        EXPECT_NE(DialogText(box).find(L"Данные повреждены или отсутствуют!"), std::wstring::npos)
+            << "text: " << ToUtf8(DialogText(box));
         HWND splash = run.Window(kSplashClass, L"SetupProgram");
         EXPECT_TRUE(splash && ::IsWindowVisible(splash)) << "the splash stays while it is shown";
         HWND background = run.Window(kBackgroundClass, L"Ground");
         EXPECT_FALSE(background && ::IsWindowVisible(background));
-        if (c.file == image) ui::Screenshot(L"startup-damaged");
+        if (c.file == image) Screenshot("startup-damaged");
         PressButton(box, IDOK);
         EXPECT_EQ(run.ExitCode(), static_cast<DWORD>(kDamagedPackageExitCode));
         EXPECT_EQ(InstallSide(), installSideBefore)
@@ -282,7 +167,7 @@ TEST(Startup, SplashIsAnEllipse) {
                                      screenWidth / 2 - 250, screenHeight / 2 - 150, 500, 300,
                                      nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(beneath, nullptr);
-    ui::WaitUntil([] { return false; }, 200);
+    WaitUntil([] { return false; }, 200);
 
     SetupRun run(L"splash", SetupImage());
     ASSERT_TRUE(run.Started());
@@ -291,8 +176,8 @@ TEST(Startup, SplashIsAnEllipse) {
     ::SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     HWND splash = run.Window(kSplashClass, L"SetupProgram");
     ASSERT_NE(splash, nullptr);
-    ui::WaitUntil([] { return false; }, 300);
-    ui::Screenshot(L"startup-splash");
+    WaitUntil([] { return false; }, 300);
+    Screenshot("startup-splash");
 
     RECT rect{};
     ::GetWindowRect(splash, &rect);
@@ -323,8 +208,8 @@ TEST(Startup, SplashIsAnEllipse) {
 
     // A click just inside the rectangle's corner goes to the window beneath.
     clicks = 0;
-    ui::ClickAt(rect.left + 8, rect.top + 8);
-    EXPECT_TRUE(ui::WaitUntil([] { return clicks == 1; }, 3000)) << "clicks beneath: " << clicks;
+    ClickAt(rect.left + 8, rect.top + 8);
+    EXPECT_TRUE(WaitUntil([] { return clicks == 1; }, 3000)) << "clicks beneath: " << clicks;
 
     PressButton(box, IDOK);
     EXPECT_EQ(run.ExitCode(), static_cast<DWORD>(kDamagedPackageExitCode));
@@ -332,13 +217,13 @@ TEST(Startup, SplashIsAnEllipse) {
 }
 
 TEST(Startup, WindowsAreOwnedByTheApplicationWindow) {
-    SetupRun run(L"owners", SetupFile(BodyWith({{1, "0"}})));
+    SetupRun run(L"owners", SetupFile(ExamplePackage().Set(Line::ShowBackground, "0")));
     ASSERT_TRUE(run.Started());
     HWND application = run.WaitForWindow(L"SetupApplication", L"Setup");
     ASSERT_NE(application, nullptr) << "the taskbar entry's window";
     EXPECT_EQ(::GetWindow(application, GW_OWNER), nullptr);
     EXPECT_EQ(::GetWindowLongPtrW(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
-    ASSERT_TRUE(ui::WaitUntil([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         HWND splash = run.Window(kSplashClass, L"SetupProgram");
         return splash && !::IsWindowVisible(splash);
     })) << "the splash is hidden once the package is loaded";
@@ -346,7 +231,7 @@ TEST(Startup, WindowsAreOwnedByTheApplicationWindow) {
     EXPECT_EQ(::GetWindow(splash, GW_OWNER), application);
     HWND background = run.Window(kBackgroundClass, L"Ground");
     EXPECT_FALSE(background && ::IsWindowVisible(background))
-        << "header line 1 is 0: no background";
+        << "Line::ShowBackground is 0: no background";
     // Closing the splash ends the program.
     ::PostMessageW(splash, WM_CLOSE, 0, 0);
     EXPECT_EQ(run.ExitCode(), 0u);
@@ -361,17 +246,17 @@ COLORREF ScreenPixel(int x, int y) {
 TEST(Startup, BackgroundCoversTheScreenWithItsGradientAndLabels) {
     struct Case {
         const wchar_t* name;
-        const char* direction;  // header line 48
+        const char* direction;  // Line::VerticalGradient
         bool vertical;
     } cases[] = {{L"background-vertical", "1", true}, {L"background-horizontal", "0", false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(Narrow(c.name));
-        SetupRun run(c.name, SetupFile(BodyWith({{48, c.direction}})));
+        SCOPED_TRACE(ToUtf8(c.name));
+        SetupRun run(c.name, SetupFile(ExamplePackage().Set(Line::VerticalGradient, c.direction)));
         ASSERT_TRUE(run.Started());
         HWND background = run.WaitForWindow(kBackgroundClass, L"Ground");
         ASSERT_NE(background, nullptr);
-        ui::WaitUntil([] { return false; }, 500);
-        ui::Screenshot(c.name);
+        WaitUntil([] { return false; }, 500);
+        Screenshot(ToUtf8(c.name));
         EXPECT_TRUE(::IsZoomed(background)) << "maximised";
         EXPECT_EQ(::GetWindow(background, GW_OWNER), run.Window(L"SetupApplication", L"Setup"));
         RECT rect{};
@@ -394,15 +279,7 @@ TEST(Startup, BackgroundCoversTheScreenWithItsGradientAndLabels) {
         EXPECT_LE(GetBValue(last), 6) << std::hex << last;
 
         // Label1 at (8, 8) and Label2 near the bottom, on the panel inside its border.
-        std::vector<HWND> labels;
-        ::EnumChildWindows(
-            background,
-            [](HWND child, LPARAM param) -> BOOL {
-                if (ClassOf(child) == L"SetupLabel")
-                    reinterpret_cast<std::vector<HWND>*>(param)->push_back(child);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&labels));
+        const std::vector<HWND> labels = ChildWindows(background, L"SetupLabel");
         ASSERT_EQ(labels.size(), 2u);
         RECT label1{}, label2{};
         ::GetWindowRect(labels[0], &label1);
@@ -422,7 +299,7 @@ TEST(Startup, BackgroundCoversTheScreenWithItsGradientAndLabels) {
 }
 
 TEST(Startup, CloseRequestToTheBackgroundAsksFirst) {
-    SetupRun run(L"background-close", SetupFile(MakeExamplePackage().Body()));
+    SetupRun run(L"background-close", SetupFile(ExamplePackage()));
     ASSERT_TRUE(run.Started());
     HWND background = run.WaitForWindow(kBackgroundClass, L"Ground");
     ASSERT_NE(background, nullptr);
@@ -441,40 +318,18 @@ TEST(Startup, CloseRequestToTheBackgroundAsksFirst) {
         ASSERT_NE(box, nullptr) << "no question";
         EXPECT_EQ(::GetWindow(box, GW_OWNER), background);
         EXPECT_EQ(
-            MessageBoxText(box),
+            DialogText(box),
             L"Инсталляция не завершена. Если Вы выйдете, программа не будет\r\nинсталлирована."
             L"\r\n\r\nВы можете завершить инсталяцию позже.\r\n\r\nВыйти?");
-        ui::Screenshot(L"startup-close-question");
+        Screenshot("startup-close-question");
         PressButton(box, c.answer);
         if (c.ends) {
             EXPECT_EQ(run.ExitCode(), 0u);
         } else {
-            ASSERT_TRUE(ui::WaitUntil([&] { return !::IsWindow(box); }));
+            ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(box); }));
             EXPECT_TRUE(::IsWindowVisible(background)) << "No: everything stays";
         }
     }
-}
-
-// A shown child window of parent with this class and text, or null.
-HWND ShownChild(HWND parent, const wchar_t* className, const wchar_t* text) {
-    struct Search {
-        const wchar_t* className;
-        const wchar_t* text;
-        HWND found;
-    } search{className, text, nullptr};
-    ::EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (!::IsWindowVisible(child) || _wcsicmp(ClassOf(child).c_str(), s->className) != 0 ||
-                TextOf(child) != s->text) {
-                return TRUE;
-            }
-            s->found = child;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 // A Yes to the background's close question while the installation ran used to end the setup
@@ -482,19 +337,15 @@ HWND ShownChild(HWND parent, const wchar_t* className, const wchar_t* text) {
 // then ended in "Application Error". The background's question now stops the installation
 // after its current file, as the wizard's does, and the program ends normally.
 TEST(Startup, CloseRequestToTheBackgroundWhileInstallingStopsAfterTheCurrentFile) {
-    const std::wstring folder = WindowsPath(ui::Environment(L"BRISOMEL_BINARY_DIR") +
-                                            L"/startup-runs/background-installing-app");
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
+    const std::wstring folder = BuildPath(L"startup-runs/background-installing-app");
+    DeleteTree(folder);
     // A first file large enough that the installation is still at it when the question comes
     // (the window gets its messages every few megabytes).
-    ExamplePackage package = MakeExamplePackage();
-    const int firstFile = kHeaderLineCount + kRegistryEntryLines + kShortcutEntryLines;
-    package.FirstFile = testpackage::PayloadBytes(24 << 20, 1);
-    package.Lines[firstFile + static_cast<int>(FileLine::FileSize)] =
-        std::to_string(package.FirstFile.size());
-    package.Lines[LineNumber(Line::InstallFolder)] = Narrow(folder);
-    SetupRun run(L"background-installing", SetupFile(package.Body()));
+    const std::string firstFile = PayloadBytes(24 << 20, 1);
+    SetupRun run(
+        L"background-installing",
+        SetupFile(
+            ExamplePackage().SetFileBytes(0, firstFile).Set(Line::InstallFolder, Narrow(folder))));
     ASSERT_TRUE(run.Started());
     HWND background = run.WaitForWindow(kBackgroundClass, L"Ground");
     HWND wizard = run.WaitForWindow(L"BrisomelSetupForm", nullptr);
@@ -505,16 +356,16 @@ TEST(Startup, CloseRequestToTheBackgroundWhileInstallingStopsAfterTheCurrentFile
     HWND next = ShownChild(wizard, L"Button", L"Далее ->");
     ASSERT_NE(next, nullptr);
     const auto browseShown = [&] { return ShownChild(wizard, L"Button", L"Выбрать") != nullptr; };
-    ui::Click(next);
-    ASSERT_TRUE(ui::WaitUntil(browseShown)) << "not on the folder page";
-    ui::Click(next);
-    ASSERT_TRUE(ui::WaitUntil([&] { return !browseShown(); })) << "not on the shortcuts page";
-    ui::Click(next);
-    ASSERT_TRUE(ui::WaitUntil([&] { return TextOf(next) == L"Установить"; }))
-        << "not on the ready page: " << Narrow(TextOf(next));
-    ui::Click(next);
+    Click(next);
+    ASSERT_TRUE(WaitUntil(browseShown)) << "not on the folder page";
+    Click(next);
+    ASSERT_TRUE(WaitUntil([&] { return !browseShown(); })) << "not on the shortcuts page";
+    Click(next);
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(next) == L"Установить"; }))
+        << "not on the ready page: " << ToUtf8(TextOf(next));
+    Click(next);
     // The installing page hides the button before the installation starts.
-    ASSERT_TRUE(ui::WaitUntil([&] { return !::IsWindowVisible(next); }));
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(next); }));
     ::PostMessageW(background, WM_CLOSE, 0, 0);
 
     HWND box = run.WaitForWindow(L"#32770", L"Прервать инсталяцию");
@@ -522,26 +373,25 @@ TEST(Startup, CloseRequestToTheBackgroundWhileInstallingStopsAfterTheCurrentFile
     EXPECT_EQ(::GetWindow(box, GW_OWNER), background);
     PressButton(box, IDYES);
 
-    const DWORD exitCode = run.ExitCode(60000);
-    EXPECT_EQ(exitCode, 0u) << (run.Window(L"#32770", L"Application Error") ? "Application Error"
-                                                                            : "");
+    EXPECT_EQ(run.ExitCode(60000), 0u)
+        << (run.Window(L"#32770", L"Application Error") ? "Application Error" : "");
     // The question may come before the first file or while it is written: either none is
     // there or it is whole, and no later file is.
     std::error_code absent;
     const uintmax_t written = std::filesystem::file_size(folder + L"\\Brisomel.exe", absent);
-    EXPECT_TRUE(absent || written == package.FirstFile.size()) << "written: " << written;
-    EXPECT_FALSE(std::filesystem::exists(folder + L"\\Uninstall.exe"));
-    EXPECT_FALSE(std::filesystem::exists(folder + L"\\Uninstall.ini"));
-    std::filesystem::remove_all(folder, ignored);
+    EXPECT_TRUE(absent || written == firstFile.size()) << "written: " << written;
+    EXPECT_FALSE(FileExists(folder + L"\\Uninstall.exe"));
+    EXPECT_FALSE(FileExists(folder + L"\\Uninstall.ini"));
+    DeleteTree(folder);
 }
 
 TEST(Startup, BadColourLineEndsThroughApplicationError) {
-    SetupRun run(L"bad-colour", SetupFile(BodyWith({{4, "abc"}})));
+    SetupRun run(L"bad-colour", SetupFile(ExamplePackage().Set(Line::GradientFirstColor, "abc")));
     ASSERT_TRUE(run.Started());
     HWND box = run.WaitForWindow(L"#32770", L"Application Error");
     ASSERT_NE(box, nullptr);
-    const std::wstring text = MessageBoxText(box);
-    EXPECT_NE(text.find(L"'abc' is not a valid integer value"), std::wstring::npos) << Narrow(text);
+    const std::wstring text = DialogText(box);
+    EXPECT_NE(text.find(L"'abc' is not a valid integer value"), std::wstring::npos) << ToUtf8(text);
     HWND background = run.Window(kBackgroundClass, L"Ground");
     EXPECT_FALSE(background && ::IsWindowVisible(background)) << "the background is not shown";
     PressButton(box, IDOK);

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
+#include "tests/wine/support/Files.h"
 #include "tests/wine/wizard/WizardDriver.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr int kNextX = 400, kNextY = 326;
 constexpr int kRunCheckX = 152, kRunCheckY = 144;
 
 std::vector<std::string> StartedInOrder(const std::wstring& log) {
-    std::ifstream file(ToUtf8(log));
+    std::istringstream file(ReadFileBytes(log).value_or(""));
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -38,7 +38,7 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
     struct Case {
         const char* name;
         bool runOffered, readmeOffered, untickRun;
-        const char* command;  // header line 44; "@" stands for the install folder
+        const char* command;  // Line::FinishProgram; "@" stands for the install folder
         const char* parameters;
         bool restart;
         std::vector<std::string> expected;
@@ -72,7 +72,7 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
          {},
          true},
     };
-    const std::wstring recorder = FromUnix(BinaryDir() + "/tests/wine/wizard/wizard_recorder.exe");
+    const std::wstring recorder = BuildPath(L"tests/wine/wizard/wizard_recorder.exe");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::wstring work = FreshFolder(L"finish");
@@ -84,16 +84,20 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
         std::wstring log = work + L"\\started.log";
         SetEnvironmentVariableW(L"BRISOMEL_STARTED_LOG", log.c_str());
 
-        TestScript script = TestScript::Basic();
-        script.Set(58, ToUtf8(install));
-        script.Set(46, c.runOffered ? "1" : "0").Set(47, "run.exe");
-        script.Set(51, c.readmeOffered ? "1" : "0").Set(52, "readme.exe");
+        ScriptBuilder script = BasicScript();
+        script.Set(Line::InstallFolder, Narrow(install));
+        script.Set(Line::OfferRunCheck, c.runOffered ? "1" : "0")
+            .Set(Line::RunCheckProgram, "run.exe");
+        script.Set(Line::OfferReadmeCheck, c.readmeOffered ? "1" : "0")
+            .Set(Line::ReadmeFile, "readme.exe");
         if (c.command) {
             std::string command = c.command;
-            if (command[0] == '@') command = ToUtf8(install) + command.substr(1);
-            script.Set(43, "1").Set(44, command).Set(45, c.parameters);
+            if (command[0] == '@') command = Narrow(install) + command.substr(1);
+            script.Set(Line::RunAtFinish, "1")
+                .Set(Line::FinishProgram, command)
+                .Set(Line::FinishParameters, c.parameters);
         }
-        script.Set(63, c.restart ? "1" : "0");
+        script.Set(Line::OfferRestart, c.restart ? "1" : "0");
         // The installing page moves on by itself; its working folder is the install folder,
         // so only the setup's own folder holds the bare command.
         SetupRun run(WriteSetupFile(script, work), install);
@@ -103,12 +107,12 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
         Click(ControlAt(wizard, kNextX, kNextY));
         PressKey("Return Return");  // ready, install
         ASSERT_TRUE(
-            WaitFor([&] { return TextOf(ControlAt(wizard, kNextX, kNextY)) == L"Готово"; }));
+            WaitUntil([&] { return TextOf(ControlAt(wizard, kNextX, kNextY)) == L"Готово"; }));
         HWND runCheck = ControlAt(wizard, kRunCheckX, kRunCheckY);
         EXPECT_EQ(runCheck != nullptr, c.runOffered);
         if (c.untickRun) {
             Click(runCheck);
-            ASSERT_TRUE(WaitFor([&] { return SendMessageW(runCheck, BM_GETCHECK, 0, 0) == 0; }));
+            ASSERT_TRUE(WaitUntil([&] { return SendMessageW(runCheck, BM_GETCHECK, 0, 0) == 0; }));
         }
         if (c.closeBox) {
             ClickCloseBox(wizard);
@@ -124,11 +128,11 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
             EXPECT_EQ(ToUtf8(DialogText(question)),
                       "Необходимо перезагрузить компьютер. Зделать это сейчас?");
             EXPECT_FALSE(IsWindowVisible(wizard)) << "the wizard is hidden by now";
-            Screenshot(question, "restart-question");
+            Screenshot(question, "wizard-restart-question");
             Click(GetDlgItem(question, IDNO));
         }
         EXPECT_EQ(run.WaitExit(), 0u);
-        EXPECT_TRUE(WaitFor([&] { return StartedInOrder(log).size() >= c.expected.size(); }))
+        EXPECT_TRUE(WaitUntil([&] { return StartedInOrder(log).size() >= c.expected.size(); }))
             << Joined(StartedInOrder(log));
         EXPECT_EQ(Joined(StartedInOrder(log)), Joined(c.expected));
     }
@@ -137,12 +141,13 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
 
 TEST(WizardFinish, BadLicenceFontLineEndsThroughApplicationError) {
     struct Case {
-        int line;
+        Line line;
         const char* value;
-    } cases[] = {{32, "abc"}, {34, "red"}, {35, ""}};
+    } cases[] = {
+        {Line::LicenseFontSize, "abc"}, {Line::LicenseColor, "red"}, {Line::LicenseCharset, ""}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("line " + std::to_string(c.line));
-        TestScript script = TestScript::Basic();
+        SCOPED_TRACE("line " + std::to_string(LineNumber(c.line)));
+        ScriptBuilder script = BasicScript();
         script.Set(c.line, c.value);
         SetupRun run(WriteSetupFile(script, FreshFolder(L"bad-font")));
         HWND report = run.WaitTopLevel(L"Application Error");
@@ -151,7 +156,7 @@ TEST(WizardFinish, BadLicenceFontLineEndsThroughApplicationError) {
         EXPECT_NE(text.find(std::string("'") + c.value + "' is not a valid integer value"),
                   std::string::npos)
             << text;
-        if (c.line == 32) Screenshot(report, "application-error");
+        if (c.line == Line::LicenseFontSize) Screenshot(report, "wizard-application-error");
         Click(GetDlgItem(report, IDOK));
         EXPECT_EQ(run.WaitExit(), 1u);
     }

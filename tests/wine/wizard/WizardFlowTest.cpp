@@ -70,7 +70,7 @@ void ExpectMiddlePage(HWND wizard, const PageState& page) {
 
 // Waits until the header title reads the page's title.
 bool ReachedPage(HWND wizard, const PageState& page) {
-    return WaitFor([&] { return TextOf(At(wizard, kHeaderTitle)) == page.title; }, 5000);
+    return WaitUntil([&] { return TextOf(At(wizard, kHeaderTitle)) == page.title; }, 5000);
 }
 
 PageState BackFromReady(PageState page) {
@@ -99,11 +99,13 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
         for (size_t i = 0; i < c.middle.size(); ++i) c.middle[i].backEnabled = i > 0;
         if (c.license) c.middle[1].nextEnabled = true;
 
-        TestScript script = TestScript::Basic();
-        script.Set(30, c.license ? "1" : "0").Set(53, c.shortcuts ? "1" : "0");
-        if (c.shortcuts) script.AddShortcut("Пуск->Программы").AddShortcut("Рабочий стол");
-        script.License = "Лицензия: пользуйтесь на здоровье.";
-        std::wstring folder = FreshFolder(ToWide(std::string("flow-") + c.name));
+        ScriptBuilder script = BasicScript();
+        script.Set(Line::ShowLicense, c.license ? "1" : "0")
+            .Set(Line::CreateShortcuts, c.shortcuts ? "1" : "0");
+        if (c.shortcuts)
+            AddClockShortcut(AddClockShortcut(script, "Пуск->Программы"), "Рабочий стол");
+        script.SetLicense(Utf8ToCp1251("Лицензия: пользуйтесь на здоровье."));
+        std::wstring folder = FreshFolder(FromUtf8(std::string("flow-") + c.name));
         SetupRun run(WriteSetupFile(script, folder));
         HWND wizard = run.Wizard();
         ASSERT_NE(wizard, nullptr) << "the wizard did not appear";
@@ -116,7 +118,7 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
         EXPECT_FALSE(IsShown(At(wizard, kCompany)));
         EXPECT_EQ(ToUtf8(TextOf(At(wizard, kNext))), ToUtf8(kNextCaption));
         EXPECT_FALSE(IsWindowEnabled(At(wizard, kBack)));
-        Screenshot(wizard, std::string(c.name) + "-0-welcome");
+        Screenshot(wizard, "wizard-" + std::string(c.name) + "-0-welcome");
 
         // Forward through the middle pages.
         for (size_t i = 0; i < c.middle.size(); ++i) {
@@ -124,8 +126,8 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
             Click(At(wizard, kNext));
             ASSERT_TRUE(ReachedPage(wizard, page)) << "did not reach " << ToUtf8(page.name);
             ExpectMiddlePage(wizard, page);
-            Screenshot(wizard,
-                       std::string(c.name) + "-" + std::to_string(i + 1) + "-" + ToUtf8(page.name));
+            Screenshot(wizard, "wizard-" + std::string(c.name) + "-" + std::to_string(i + 1) + "-" +
+                                   ToUtf8(page.name));
             if (page.title == kLicense.title) {
                 EXPECT_EQ(ToUtf8(TextOf(At(wizard, kLicenseMemo))),
                           "Лицензия: пользуйтесь на здоровье.");
@@ -135,15 +137,15 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
                 // Enter does nothing while Next is disabled: once the arrow key pressed after it
                 // has chosen the acceptance, the licence page still shows.
                 PressKey("Return Up");
-                EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(At(wizard, kNext)) != FALSE; }))
+                EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(At(wizard, kNext)) != FALSE; }))
                     << "choosing the acceptance with the arrow key enables Next";
                 EXPECT_EQ(ToUtf8(TextOf(At(wizard, kHeaderTitle))), ToUtf8(kLicense.title));
                 EXPECT_EQ(SendMessageW(accept, BM_GETCHECK, 0, 0), BST_CHECKED);
                 Click(decline);
-                EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(At(wizard, kNext)); }))
+                EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(At(wizard, kNext)); }))
                     << "declining disables Next again";
                 Click(accept);
-                ASSERT_TRUE(WaitFor([&] { return IsWindowEnabled(At(wizard, kNext)) != FALSE; }));
+                ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(At(wizard, kNext)) != FALSE; }));
             }
             if (page.title == kReady.title) {
                 std::wstring summary = TextOf(At(wizard, kSummary));
@@ -167,7 +169,7 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
 
         // Installing, then the finish page.
         PressKey("Return");
-        ASSERT_TRUE(WaitFor([&] { return TextOf(At(wizard, kNext)) == L"Готово"; }))
+        ASSERT_TRUE(WaitUntil([&] { return TextOf(At(wizard, kNext)) == L"Готово"; }))
             << "the finish page did not come";
         EXPECT_FALSE(IsShown(At(wizard, kHeaderTitle)));
         EXPECT_FALSE(IsShown(At(wizard, kCancel)));
@@ -175,7 +177,7 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
         EXPECT_FALSE(IsShown(At(wizard, kCompany)));
         EXPECT_EQ(ToUtf8(TextOf(At(wizard, kFinishText))),
                   "Установка программы \"Часы\" успешно завершена.");
-        Screenshot(wizard, std::string(c.name) + "-9-finish");
+        Screenshot(wizard, "wizard-" + std::string(c.name) + "-9-finish");
         // Escape does nothing once Cancel is hidden: no question comes up to block the click
         // on "Готово" that follows.
         PressKey("Escape");
@@ -186,8 +188,7 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
 }
 
 TEST(WizardFlow, CloseQuestionNoKeepsThePageYesEnds) {
-    TestScript script = TestScript::Basic();
-    SetupRun run(WriteSetupFile(script, FreshFolder(L"close")));
+    SetupRun run(WriteSetupFile(BasicScript(), FreshFolder(L"close")));
     HWND wizard = run.Wizard();
     ASSERT_NE(wizard, nullptr);
 
@@ -196,9 +197,9 @@ TEST(WizardFlow, CloseQuestionNoKeepsThePageYesEnds) {
     HWND question = run.WaitTopLevel(kQuestionCaption);
     ASSERT_NE(question, nullptr) << "no close question";
     EXPECT_EQ(GetWindow(question, GW_OWNER), wizard) << "the question belongs to the wizard";
-    Screenshot(question, "close-question");
+    Screenshot(question, "wizard-close-question");
     Click(GetDlgItem(question, IDNO));
-    ASSERT_TRUE(WaitFor([&] { return !run.FindTopLevel(kQuestionCaption); }));
+    ASSERT_TRUE(WaitUntil([&] { return !run.FindTopLevel(kQuestionCaption); }));
     EXPECT_TRUE(IsShown(wizard));
     EXPECT_TRUE(IsShown(At(wizard, kWelcomeTitle)));
 
@@ -207,7 +208,7 @@ TEST(WizardFlow, CloseQuestionNoKeepsThePageYesEnds) {
     question = run.WaitTopLevel(kQuestionCaption);
     ASSERT_NE(question, nullptr) << "the close box did not ask";
     PressKey("n");
-    ASSERT_TRUE(WaitFor([&] { return !run.FindTopLevel(kQuestionCaption); }));
+    ASSERT_TRUE(WaitUntil([&] { return !run.FindTopLevel(kQuestionCaption); }));
     EXPECT_TRUE(IsShown(At(wizard, kWelcomeTitle)));
 
     // On the folder page Escape asks the same; Yes ends the program.
@@ -223,8 +224,7 @@ TEST(WizardFlow, CloseQuestionNoKeepsThePageYesEnds) {
 // A relative install folder used to install into the current directory or the root of the
 // current drive; Next now keeps the user on the folder page.
 TEST(WizardFlow, FolderPageRefusesARelativeFolder) {
-    TestScript script = TestScript::Basic();
-    SetupRun run(WriteSetupFile(script, FreshFolder(L"relative")));
+    SetupRun run(WriteSetupFile(BasicScript(), FreshFolder(L"relative")));
     HWND wizard = run.Wizard();
     ASSERT_NE(wizard, nullptr);
     Click(At(wizard, kNext));
@@ -237,9 +237,9 @@ TEST(WizardFlow, FolderPageRefusesARelativeFolder) {
         Click(At(wizard, kNext));
         HWND message = run.WaitTopLevel(TextOf(wizard));
         ASSERT_NE(message, nullptr) << "no message about the folder";
-        Screenshot(message, "relative-folder");
+        Screenshot(message, "wizard-relative-folder");
         PressKey("Return");
-        ASSERT_TRUE(WaitFor([&] { return !run.FindTopLevel(TextOf(wizard)); }));
+        ASSERT_TRUE(WaitUntil([&] { return !run.FindTopLevel(TextOf(wizard)); }));
         ExpectMiddlePage(wizard, kFolder);
         EXPECT_EQ(ToUtf8(TextOf(edit)), typed) << "the folder is left as typed";
     }

@@ -1,0 +1,166 @@
+#include "tests/support/ScriptBuilder.h"
+
+#include "setup/package/format/Cp1251.h"
+#include "setup/package/format/PayloadDigest.h"
+#include "setup/package/format/Scramble.h"
+
+namespace {
+
+template <typename Field>
+std::string& LineOf(std::vector<std::string>& list, size_t entry, Field line, int entryLines) {
+    return list.at(entry * static_cast<size_t>(entryLines) + static_cast<size_t>(line));
+}
+
+}  // namespace
+
+ScriptBuilder::ScriptBuilder() {
+    script_.HeaderLines.assign(kHeaderLineCount, "");
+    for (Line count : {Line::RegistryCount, Line::ShortcutCount, Line::FileCount}) {
+        script_.Header(count).assign(1, '0');  // GCC 12 warns wrongly on = "0" (bug 105329)
+    }
+}
+
+ScriptBuilder& ScriptBuilder::Set(Line line, std::string text) {
+    script_.Header(line) = std::move(text);
+    return *this;
+}
+
+const std::string& ScriptBuilder::Get(Line line) const {
+    return script_.Header(line);
+}
+
+ScriptBuilder& ScriptBuilder::SetLicense(std::string plain) {
+    ScrambleText(plain);
+    return Set(Line::LicenseText, std::move(plain));
+}
+
+ScriptBuilder& ScriptBuilder::AddRegistry(std::string rootKey, std::string keyPath,
+                                          std::string valueName, std::string valueData,
+                                          std::string valueType) {
+    script_.RegistryLines.insert(script_.RegistryLines.end(),
+                                 {rootKey, keyPath, valueName, valueData, valueType});
+    return Set(Line::RegistryCount, std::to_string(script_.RegistryEntries()));
+}
+
+ScriptBuilder& ScriptBuilder::AddShortcut(std::string place, std::string linkName,
+                                          std::string target, std::string workingFolder,
+                                          std::string arguments, std::string description) {
+    script_.ShortcutLines.insert(script_.ShortcutLines.end(),
+                                 {place, linkName, target, workingFolder, arguments, description});
+    return Set(Line::ShortcutCount, std::to_string(script_.ShortcutEntries()));
+}
+
+ScriptBuilder& ScriptBuilder::AddFile(std::string fileName, std::string bytes,
+                                      std::string attributes) {
+    AddFileEntry(std::move(fileName), std::to_string(bytes.size()), std::move(attributes));
+    fileBytes_.back() = std::move(bytes);
+    return *this;
+}
+
+ScriptBuilder& ScriptBuilder::AddFileEntry(std::string fileName, std::string fileSize,
+                                           std::string attributes) {
+    script_.FileLines.insert(script_.FileLines.end(), {fileName, fileSize, attributes});
+    fileBytes_.emplace_back();
+    return Set(Line::FileCount, std::to_string(script_.FileEntries()));
+}
+
+ScriptBuilder& ScriptBuilder::SetFileBytes(size_t entry, std::string bytes) {
+    SetEntry(entry, FileLine::FileSize, std::to_string(bytes.size()));
+    fileBytes_.at(entry) = std::move(bytes);
+    return *this;
+}
+
+ScriptBuilder& ScriptBuilder::SealPayload() {
+    const std::string payload = Payload();
+    Sha256 hash;
+    hash.Update(payload.data(), payload.size());
+    return Set(Line::Banner, BannerWithDigest(Get(Line::Banner), hash.Finish()));
+}
+
+std::string ScriptBuilder::Payload() const {
+    std::string payload;
+    for (const std::string& bytes : fileBytes_) payload += bytes;
+    return payload;
+}
+
+ScriptBuilder& ScriptBuilder::AddLines(const std::vector<std::string>& lines) {
+    extraLines_.insert(extraLines_.end(), lines.begin(), lines.end());
+    return *this;
+}
+
+std::string ScriptBuilder::Text() const {
+    std::string text;
+    for (const auto* list : {&script_.HeaderLines, &script_.RegistryLines, &script_.ShortcutLines,
+                             &script_.FileLines, &extraLines_}) {
+        text += CrLfLines(*list);
+    }
+    return text;
+}
+
+std::string ScriptBuilder::SetupFile(std::string_view image) const {
+    return SetupFileOf(image, Body());
+}
+
+PackageScript ScriptBuilder::Script() const {
+    PackageScript script = script_;
+    script.ScriptLength = static_cast<int32_t>(Text().size());
+    script.LicenseText = script.Header(Line::LicenseText);
+    UnscrambleText(script.LicenseText);
+    return script;
+}
+
+std::string Le32(int32_t value) {
+    const auto bits = static_cast<uint32_t>(value);
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(bits >> (8 * i));
+    return bytes;
+}
+
+std::string CrLfLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
+std::string Cp1251Lines(const std::vector<std::string>& utf8Lines) {
+    std::string text;
+    for (const std::string& line : utf8Lines) text += Utf8ToCp1251(line) + "\r\n";
+    return text;
+}
+
+std::string SetupFileOf(std::string_view image, std::string_view body) {
+    return std::string(image) + std::string(body) + Le32(static_cast<int32_t>(body.size() + 4));
+}
+
+std::string PayloadBytes(size_t size, unsigned seed) {
+    std::string bytes(size, '\0');
+    uint32_t state = seed * 2654435761u + 1;
+    for (char& c : bytes) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+std::string Hex(std::string_view bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (unsigned char b : bytes) {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+        text += ' ';
+    }
+    return text;
+}
+
+std::string& EntryLine(PackageScript& script, size_t entry, RegistryLine line) {
+    return LineOf(script.RegistryLines, entry, line, kRegistryEntryLines);
+}
+
+std::string& EntryLine(PackageScript& script, size_t entry, ShortcutLine line) {
+    return LineOf(script.ShortcutLines, entry, line, kShortcutEntryLines);
+}
+
+std::string& EntryLine(PackageScript& script, size_t entry, FileLine line) {
+    return LineOf(script.FileLines, entry, line, kFileEntryLines);
+}

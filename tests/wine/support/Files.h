@@ -1,0 +1,16 @@
+// Files as a test makes and reads them, through the W functions.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The whole file; nullopt when it cannot be opened.
+std::optional<std::string> ReadFileBytes(const std::wstring& path);
+// Creates or empties the file and writes the bytes; a failure is a test failure as well.
+bool WriteFileBytes(const std::wstring& path, std::string_view bytes);
+bool FileExists(const std::wstring& path);
+// The folder with everything in it, read-only files included; a missing folder is no error.
+void DeleteTree(const std::wstring& folder);
+// The folder emptied of an earlier run's leftovers and made anew, with its parents.
+std::wstring MakeEmptyFolder(const std::wstring& folder);

@@ -1,0 +1,25 @@
+// Real input on the test display through xdotool, as a person gives it: the pointer moves and
+// clicks, keys are pressed, text is typed. Each call returns once xdotool has sent it.
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+// Any xdotool command line: "mousemove 5 5 sleep 0.2 click 1".
+void Xdotool(std::string_view arguments);
+void MoveMouseTo(int x, int y);
+void ClickAt(int x, int y, int button = 1);
+void ClickAt(POINT screen, int button = 1);
+// At the window's centre, once its top-level window takes input (a window whose message box
+// has just closed takes clicks only once it is enabled again).
+void Click(HWND window);
+// Presses the button at `from`, moves to `to` and lets go there.
+void Drag(POINT from, POINT to, int button = 1);
+// The close box at the right end of the window's caption.
+void ClickCloseBox(HWND window);
+// xdotool key names, separated by blanks: "Return", "Escape", "Return Up".
+void PressKey(std::string_view keys);
+void TypeText(std::string_view text);
+// Clicks into an edit box, empties it and types the text (ASCII); true once the box holds it.
+bool ReplaceText(HWND edit, std::string_view text);

@@ -1,0 +1,63 @@
+#include "tests/wine/support/Process.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/wine/support/Utf8.h"
+#include "tests/wine/support/Wait.h"
+
+Process::Process(const std::wstring& program, const ProcessOptions& options) {
+    std::wstring commandLine = L"\"" + program + L"\"";
+    if (!options.Arguments.empty()) commandLine += L" " + options.Arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    UniqueFile output;
+    if (!options.OutputFile.empty()) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        output.Reset(::CreateFileW(options.OutputFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                   &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        EXPECT_TRUE(output) << "cannot write " << ToUtf8(options.OutputFile);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = output.Get();
+        startup.hStdError = output.Get();
+    }
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
+                          output || options.InheritHandles ? TRUE : FALSE, 0, nullptr,
+                          options.WorkingFolder.empty() ? nullptr : options.WorkingFolder.c_str(),
+                          &startup, &started)) {
+        ADD_FAILURE() << "cannot start " << ToUtf8(program) << ": error " << ::GetLastError();
+        return;
+    }
+    process_.Reset(started.hProcess);
+    UniqueHandle thread(started.hThread);
+    id_ = started.dwProcessId;
+}
+
+Process::~Process() {
+    if (process_ && !HasEnded()) Terminate();
+}
+
+bool Process::HasEnded() const {
+    return !process_ || ::WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0;
+}
+
+std::optional<DWORD> Process::WaitExit(DWORD timeoutMs) const {
+    if (!process_ || !WaitUntil([this] { return HasEnded(); }, timeoutMs)) return std::nullopt;
+    DWORD code = 0;
+    ::GetExitCodeProcess(process_.Get(), &code);
+    return code;
+}
+
+void Process::Terminate() {
+    ::TerminateProcess(process_.Get(), 99);
+    WaitExit(10000);
+}
+
+std::optional<DWORD> RunProcess(const std::wstring& program, const ProcessOptions& options,
+                                DWORD timeoutMs) {
+    Process process(program, options);
+    if (!process.Started()) return std::nullopt;
+    const std::optional<DWORD> code = process.WaitExit(timeoutMs);
+    EXPECT_TRUE(code.has_value()) << ToUtf8(program) << " did not end after " << timeoutMs << " ms";
+    return code;
+}

@@ -1,0 +1,146 @@
+#include "uninstall/RemovalPlan.h"
+
+#include <string>
+
+namespace {
+
+using State = ResolvedPath::State;
+
+std::u16string Quoted(std::u16string_view text) {
+    std::u16string quoted(1, u'«');
+    quoted.append(text);
+    quoted += u'»';
+    return quoted;
+}
+
+std::u16string Decimal(unsigned long value) {
+    std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+std::u16string ParentOf(std::u16string_view path) {
+    size_t cut = path.find_last_of(u"\\/");
+    return std::u16string(path.substr(0, cut == std::u16string_view::npos ? 0 : cut));
+}
+
+// The beginning of a line's report: where it stands and what it names.
+std::u16string LinePath(int line, std::u16string_view path) {
+    return u"в строке " + Decimal(static_cast<unsigned long>(line)) + u" путь " + Quoted(path);
+}
+
+// Why a path that cannot be followed is left alone; empty when it can.
+std::u16string WhyNotFollowed(const ResolvedPath& resolved) {
+    switch (resolved.What) {
+        case State::Link:
+            return u"проходит через ссылку " + Quoted(resolved.Final);
+        case State::Network:
+            return u"ведёт в сетевую папку";
+        case State::Unavailable:
+            return u"не удаётся проверить (ошибка " + Decimal(resolved.Error) + u")";
+        case State::Exists:
+        case State::Missing:
+            break;
+    }
+    return {};
+}
+
+// Option 3's folder in final form; empty when it is already gone.
+std::u16string PlanDataFolder(const UninstallIni& ini, const InstallPlace& place,
+                              const ProtectedFolders& kept, const ResolvePathFunction& resolve,
+                              std::vector<std::u16string>& skipped) {
+    const std::u16string& folder = ini.UserDataFolder;
+    const std::u16string refused = u"Папку данных " + Quoted(folder) + u" нельзя удалить: ";
+    ResolvedPath resolved =
+        IsNetworkPath(folder) ? ResolvedPath{State::Network, {}, 0} : resolve(folder);
+    switch (resolved.What) {
+        case State::Network:
+            throw RemovalRefused(refused + u"это сетевой путь.");
+        case State::Link:
+            throw RemovalRefused(refused + u"путь к ней проходит через ссылку " +
+                                 Quoted(resolved.Final) + u".");
+        case State::Unavailable:
+            skipped.push_back(u"папка данных " + Quoted(folder) + u" " + WhyNotFollowed(resolved) +
+                              u": она не тронута");
+            return {};
+        case State::Missing:
+            return {};
+        case State::Exists:
+            break;
+    }
+    std::u16string why = WhyFolderIsProtected(resolved.Final, kept);
+    if (!why.empty()) throw RemovalRefused(u"Папку данных нельзя удалить: " + why + u".");
+    if (IsSamePath(place.Folder, resolved.Final) || IsInsideFolder(place.Folder, resolved.Final))
+        throw RemovalRefused(refused + u"в ней лежит папка программы.");
+    return resolved.Final;
+}
+
+}  // namespace
+
+InstallPlace ResolveInstallPlace(std::u16string_view ownFile, const ResolvePathFunction& resolve) {
+    ResolvedPath resolved = resolve(ownFile);
+    const std::u16string where = u"Программа удаления запущена из " + Quoted(ownFile);
+    switch (resolved.What) {
+        case State::Exists:
+            return {ParentOf(resolved.Final), resolved.Final};
+        case State::Network:
+            throw RemovalRefused(where + u", а это сетевой путь.");
+        case State::Link:
+            throw RemovalRefused(where + u", а этот путь проходит через ссылку " +
+                                 Quoted(resolved.Final) + u".");
+        case State::Missing:
+        case State::Unavailable:
+            break;
+    }
+    throw RemovalRefused(where + u", но эту папку не удаётся проверить (ошибка " +
+                         Decimal(resolved.Error) + u").");
+}
+
+RemovalPlan PlanRemoval(const UninstallIni& ini, const InstallPlace& place,
+                        const ProtectedFolders& kept, const ResolvePathFunction& resolve) {
+    RemovalPlan plan;
+    plan.InstallFolder = place.Folder;
+    for (const SkippedLine& line : ini.Skipped) plan.Skipped.push_back(line.Reason);
+
+    plan.RemoveWholeFolder = ini.RemoveWholeFolder;
+    if (plan.RemoveWholeFolder) {
+        std::u16string why = WhyFolderIsProtected(place.Folder, kept);
+        if (!why.empty())
+            throw RemovalRefused(u"Папку программы нельзя удалить целиком: " + why + u".");
+    }
+    if (!ini.UserDataFolder.empty())
+        plan.DataFolder = PlanDataFolder(ini, place, kept, resolve, plan.Skipped);
+
+    for (const ListedPath& file : ini.Files) {
+        const int line = FileLineNumber(ini.Record, file.Entry);
+        ResolvedPath resolved = resolve(file.Path);
+        bool known = resolved.What == State::Exists || resolved.What == State::Missing;
+        if (resolved.What == State::Network ||
+            (known && !IsInsideFolder(resolved.Final, place.Folder))) {
+            std::u16string really = known && !IsSamePath(resolved.Final, file.Path)
+                                        ? u" (на самом деле " + Quoted(resolved.Final) + u")"
+                                        : u"";
+            throw RemovalRefused(LinePath(line, file.Path) + really + u" ведёт за пределы папки " +
+                                 Quoted(place.Folder));
+        }
+        if (!known) {
+            plan.Skipped.push_back(LinePath(line, file.Path) + u" " + WhyNotFollowed(resolved) +
+                                   u": файл не тронут");
+        } else if (!IsSamePath(resolved.Final, place.OwnFile)) {
+            plan.Files.push_back({resolved.Final, file.Entry});
+        }
+    }
+
+    for (const ListedPath& link : ini.Links) {
+        const int line = LinkLineNumber(ini.Record, link.Entry);
+        ResolvedPath resolved = resolve(link.Path);
+        std::u16string why = WhyNotFollowed(resolved);
+        if (why.empty() && !IsShortcutPath(resolved.Final))
+            why = u"на самом деле ведёт не к ярлыку, а к " + Quoted(resolved.Final);
+        if (why.empty()) {
+            plan.Links.push_back({resolved.Final, link.Entry});
+        } else {
+            plan.Skipped.push_back(LinePath(line, link.Path) + u" " + why + u": ярлык не тронут");
+        }
+    }
+    return plan;
+}

@@ -1,0 +1,70 @@
+// What the uninstaller will remove, decided before anything is touched. Every path of the
+// record is first resolved to its final form (long names, the drive it really lies on), so
+// that the folder rules judge the place itself and not the way the record spells it: an 8.3
+// name, another drive letter for the same folder. A path that passes through a junction or a
+// symbolic link anywhere from the volume root is never followed.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "uninstall/UninstallIni.h"
+#include "uninstall/UninstallPaths.h"
+
+// A path as the file system knows it.
+struct ResolvedPath {
+    enum class State {
+        Exists,       // Final is the path itself in its final form
+        Missing,      // Final is the final form of what exists, with the rest as written
+        Link,         // Final is the junction or link met on the way
+        Network,      // on another machine, or on this one through its shares
+        Unavailable,  // cannot be checked (a missing drive, no access); Error says why
+    };
+    State What = State::Unavailable;
+    std::u16string Final;
+    unsigned long Error = 0;
+};
+using ResolvePathFunction = std::function<ResolvedPath(std::u16string_view path)>;
+
+struct PlannedPath {
+    std::u16string Path;  // final form
+    size_t Entry = 0;     // its place in the record's list
+};
+
+struct RemovalPlan {
+    std::u16string InstallFolder;    // final form
+    std::vector<PlannedPath> Files;  // inside the install folder; the uninstaller not among them
+    std::vector<PlannedPath> Links;  // shortcuts
+    std::u16string DataFolder;       // option 3 in final form; empty: none or already gone
+    bool RemoveWholeFolder = false;  // option 2
+    std::vector<std::u16string> Skipped;  // what is left alone and why, in Russian
+};
+
+// Going on would be unsafe; nothing may be removed. Reason is Russian text for the user.
+class RemovalRefused : public std::runtime_error {
+public:
+    explicit RemovalRefused(std::u16string reason)
+        : std::runtime_error("removal refused"), Reason(std::move(reason)) {}
+    std::u16string Reason;
+};
+
+// Where the uninstaller runs from, in final form: every rule below is measured against it.
+struct InstallPlace {
+    std::u16string Folder;   // the install folder
+    std::u16string OwnFile;  // the uninstaller itself
+};
+
+// RemovalRefused when the uninstaller's own file is not on a plain local path: on the
+// network, behind a link, or not to be checked.
+InstallPlace ResolveInstallPlace(std::u16string_view ownFile, const ResolvePathFunction& resolve);
+
+// The whole removal is refused when a file of [Files] really lies outside the install folder,
+// or when option 2's or option 3's folder is protected, reached through a link, on the network
+// or holds the install folder. A file or shortcut whose path passes through a link, or that
+// cannot be checked, is skipped and reported, as are the lines ParseUninstallIni left out.
+RemovalPlan PlanRemoval(const UninstallIni& ini, const InstallPlace& place,
+                        const ProtectedFolders& kept, const ResolvePathFunction& resolve);
