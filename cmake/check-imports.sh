@@ -3,7 +3,7 @@
 #   check-imports.sh OBJDUMP EXE...
 set -euo pipefail
 objdump=$1; shift
-allowed='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|bcrypt|shlwapi|msvcrt|version|uxtheme|msimg32|winmm|ws2_32|crypt32|wintrust|imm32|rpcrt4)\.dll$'
+allowed='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|comctl32|comdlg32|shlwapi|msvcrt|version|uxtheme|msimg32|winmm|ws2_32|crypt32|wintrust|imm32|rpcrt4)\.dll$'
 status=0
 for exe in "$@"; do
     dlls=$("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z')

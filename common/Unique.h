@@ -5,7 +5,6 @@
 #include <objbase.h>
 #include <windows.h>
 // After windows.h, whose types it needs.
-#include <bcrypt.h>
 
 #include <utility>
 
@@ -91,18 +90,6 @@ struct LibraryTraits {
     static void Close(Pointer p) noexcept { ::FreeLibrary(p); }
 };
 
-// The system's cryptographic algorithms and hashes (bcrypt.dll).
-struct AlgorithmTraits {
-    using Pointer = BCRYPT_ALG_HANDLE;
-    static Pointer Empty() noexcept { return nullptr; }
-    static void Close(Pointer p) noexcept { ::BCryptCloseAlgorithmProvider(p, 0); }
-};
-struct HashTraits {
-    using Pointer = BCRYPT_HASH_HANDLE;
-    static Pointer Empty() noexcept { return nullptr; }
-    static void Close(Pointer p) noexcept { ::BCryptDestroyHash(p); }
-};
-
 // Memory the shell and COM hand out (CoTaskMemAlloc), such as a path from IShellItem.
 struct CoTaskMemTraits {
     using Pointer = wchar_t*;
@@ -132,8 +119,6 @@ using UniqueCursor = UniqueAny<CursorTraits>;
 using UniqueFind = UniqueAny<FindTraits>;
 using UniqueLibrary = UniqueAny<LibraryTraits>;
 using UniqueCoTaskString = UniqueAny<CoTaskMemTraits>;
-using UniqueAlgorithm = UniqueAny<AlgorithmTraits>;
-using UniqueHash = UniqueAny<HashTraits>;
 using UniqueHeapMemory = UniqueAny<HeapMemoryTraits>;
 
 // A window's DC from GetDC, given back with ReleaseDC.

@@ -12,6 +12,7 @@
 #include "setup/package/format/ScriptReader.h"
 #include "setup/package/format/SetupError.h"
 #include "setup/package/format/SetupFile.h"
+#include "setup/package/format/Sha256.h"
 
 namespace {
 
@@ -89,35 +90,6 @@ PackageLocation LocateInFile(HANDLE file) {
     });
 }
 
-// SHA-256 by the system's cryptographic provider.
-class PayloadHash {
-public:
-    PayloadHash() {
-        Check(::BCryptOpenAlgorithmProvider(algorithm_.Put(), BCRYPT_SHA256_ALGORITHM, nullptr, 0));
-        Check(::BCryptCreateHash(algorithm_.Get(), hash_.Put(), nullptr, 0, nullptr, 0, 0));
-    }
-    void Update(const char* data, size_t size) {
-        Check(::BCryptHashData(hash_.Get(), reinterpret_cast<PUCHAR>(const_cast<char*>(data)),
-                               static_cast<ULONG>(size), 0));
-    }
-    Sha256Digest Finish() {
-        Sha256Digest digest;
-        Check(::BCryptFinishHash(hash_.Get(), digest.data(), static_cast<ULONG>(digest.size()), 0));
-        return digest;
-    }
-
-private:
-    static void Check(NTSTATUS status) {
-        if (!BCRYPT_SUCCESS(status)) {
-            throw SetupError("The system cannot compute SHA-256 (status " +
-                             std::to_string(static_cast<unsigned long>(status)) + ")");
-        }
-    }
-
-    UniqueAlgorithm algorithm_;
-    UniqueHash hash_;
-};
-
 // The package body, read from the setup file once, in blocks of fixed size (payloads may be
 // far larger than memory allows). Each block goes into the package copy as it is read; the
 // script reader takes the script from the blocks, and the payload behind it is hashed.
@@ -138,7 +110,7 @@ public:
     }
 
     // Copies the rest of the body; hash, when given, gets every byte from payloadStart on.
-    void CopyRest(uint64_t payloadStart, PayloadHash* hash) {
+    void CopyRest(uint64_t payloadStart, Sha256* hash) {
         do {
             const uint64_t blockEnd = blockStart_ + blockSize_;
             if (hash && payloadStart < blockEnd) {
@@ -207,7 +179,7 @@ PackageCopy LoadPackageFrom(const std::wstring& setupFile, PackageScript& script
     script = ReadPackageScript(location.BodySize,
                                [&](char* buffer, size_t size) { return body.Read(buffer, size); });
     const std::optional<Sha256Digest> expected = BannerDigest(script.Header(Line::Banner));
-    std::optional<PayloadHash> hash;
+    std::optional<Sha256> hash;
     if (expected) hash.emplace();
     body.CopyRest(static_cast<uint64_t>(script.ScriptLength), hash ? &*hash : nullptr);
     if (expected) CheckPayloadDigest(*expected, hash->Finish());

@@ -10,14 +10,15 @@
 
 namespace {
 
-std::string Hash(const std::string& message) {
-    Sha256 hash;
+std::string Hash(const std::string& message, bool useProcessorExtensions = true) {
+    Sha256 hash(useProcessorExtensions);
     hash.Update(message.data(), message.size());
     return DigestText(hash.Finish());
 }
 
 // The FIPS 180-4 examples and lengths around the padding's edges (55 bytes still fit the
-// length into the last block, 56 do not; 64 is one whole block).
+// length into the last block, 56 do not; 64 is one whole block), through the portable rounds
+// and through the processor's SHA instructions where it has them.
 TEST(Sha256, KnownDigests) {
     struct Case {
         std::string message;
@@ -33,9 +34,24 @@ TEST(Sha256, KnownDigests) {
         {std::string(1000000, 'a'),
          "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.message.size() << " bytes");
-        EXPECT_EQ(Hash(c.message), c.digest);
+    for (bool useProcessorExtensions : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.message.size() << " bytes"
+                                            << (useProcessorExtensions ? "" : ", portable"));
+            EXPECT_EQ(Hash(c.message, useProcessorExtensions), c.digest);
+        }
+    }
+}
+
+// Many blocks in one call go through the processor's instructions in one run, carrying the
+// state from block to block; the portable rounds must agree on every length around it.
+TEST(Sha256, ProcessorExtensionsAgreeWithThePortableRounds) {
+    const std::string message = PayloadBytes(70000, 7);
+    for (size_t length : {size_t{0}, size_t{63}, size_t{64}, size_t{65}, size_t{128}, size_t{4096},
+                          size_t{4161}, message.size()}) {
+        SCOPED_TRACE(testing::Message() << length << " bytes");
+        const std::string part = message.substr(0, length);
+        EXPECT_EQ(Hash(part, true), Hash(part, false));
     }
 }
 
