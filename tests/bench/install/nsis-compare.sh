@@ -13,6 +13,7 @@
 # Needs the native and win64 trees built (scripts/build.sh native win64); installs Debian's
 # nsis package when makensis is missing, as scripts/deps.sh does for the other tools.
 #   tests/bench/install/nsis-compare.sh [RUNS] [build folder]
+# BRISOMEL_SETUP_STUB names another setup.exe for the setup files (an older build, to compare).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
@@ -21,7 +22,8 @@ build=${2:-${BRISOMEL_BUILD:-$root/build}}
 tree=$build/win64
 packsetup=$build/native/tools/packsetup
 bench=$tree/tests/bench/install/install_bench.exe
-for f in "$packsetup" "$bench" "$tree/setup/setup.exe"; do
+stub=${BRISOMEL_SETUP_STUB:-$tree/setup/setup.exe}
+for f in "$packsetup" "$bench" "$stub"; do
     [ -e "$f" ] || { echo "missing $f: build the native and win64 trees first" >&2; exit 2; }
 done
 if ! command -v makensis >/dev/null; then
@@ -91,7 +93,7 @@ for mb in 20 200; do
     make_payload "$work/payload-$mb" "$mb"
     describe "$work/payload-$mb" "$win\\out-setup-$mb" >"$work/setup-$mb.ini"
     "$packsetup" build "$work/setup-$mb.ini" --payload-dir "$work/payload-$mb" \
-        --stub "$tree/setup/setup.exe" -o "$work/setup-$mb.exe" >/dev/null
+        --stub "$stub" -o "$work/setup-$mb.exe" >/dev/null
 done
 declare -A nsis_extra=(
     [nsis-defaults]=$'AutoCloseWindow true\nPage instfiles'
