@@ -90,6 +90,8 @@ __attribute__((target("sha,sse4.1,ssse3"))) void CompressWithExtensions(uint32_t
         const __m128i abefBefore = abef, cdghBefore = cdgh;
         // w[j % 4] holds message words 4j..4j+3 of the last four groups.
         __m128i w[4];
+        // Unrolled, w stays in registers: a quarter faster.
+#pragma GCC unroll 16
         for (int j = 0; j < 16; ++j) {
             __m128i& words = w[j % 4];
             if (j < 4) {
