@@ -109,6 +109,7 @@ long long CopyMilliseconds(const std::filesystem::path& from, const std::filesys
 }
 
 }  // namespace
+
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: wizard_start_bench SETUP.EXE [entries] [megabytes]\n");
