@@ -50,7 +50,9 @@ struct PayloadFile {
 };
 
 // Writes the setup file `output`: the image of `stub`, the padding, `script`, the payload
-// files in order and the trailer. A payload file whose size is not its Size any more (changed
+// files in order and the trailer. When the script's banner (Line::Banner) ends in a digest
+// field (PayloadDigest.h), its digits become the SHA-256 of the payload written; a damaged
+// field throws SetupError. A payload file whose size is not its Size any more (changed
 // while the package was built) fails the write. Writes a temporary file beside `output` and
 // renames it at the end, so a failed write leaves no partial setup file.
 SetupFileLayout WriteSetupFile(const std::filesystem::path& stub, const std::string& script,
