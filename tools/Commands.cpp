@@ -107,7 +107,7 @@ int Build(const std::vector<std::string>& args, std::ostream& out) {
                                     "' is an input of the build");
         }
     }
-    for (const PayloadFile& file : plan.Payload) {
+    for (const PayloadSource& file : plan.Payload) {
         if (SameFile(file.Source, output)) {
             throw PackageWriteError("the output '" + PathToUtf8(output) +
                                     "' is a payload file of the package");

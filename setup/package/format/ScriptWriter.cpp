@@ -145,14 +145,14 @@ SetupFileLayout PlanSetupFile(uint64_t imageSize, uint64_t scriptSize, uint64_t 
 }
 
 SetupFileLayout WriteSetupFile(const std::filesystem::path& stub, const std::string& script,
-                               const std::vector<PayloadFile>& payload,
+                               const std::vector<PayloadSource>& payload,
                                const std::filesystem::path& output) {
     std::ifstream image = OpenInput(stub);
     std::error_code error;
     const uint64_t imageSize = std::filesystem::file_size(stub, error);
     if (error) throw PackageWriteError("cannot read '" + PathText(stub) + "': " + error.message());
     uint64_t payloadSize = 0;
-    for (const PayloadFile& file : payload) payloadSize += file.Size;
+    for (const PayloadSource& file : payload) payloadSize += file.Size;
     const SetupFileLayout layout = PlanSetupFile(imageSize, script.size(), payloadSize);
 
     std::filesystem::path partial = output;
@@ -165,7 +165,7 @@ SetupFileLayout WriteSetupFile(const std::filesystem::path& stub, const std::str
         out.write("\0\0\0\0\0\0\0", static_cast<std::streamsize>(layout.Padding));
         out.write(script.data(), static_cast<std::streamsize>(script.size()));
         Sha256 payloadHash;
-        for (const PayloadFile& file : payload) {
+        for (const PayloadSource& file : payload) {
             std::ifstream in = OpenInput(file.Source);
             CopyStream(in, out, file.Size, file.Source, &payloadHash);
         }

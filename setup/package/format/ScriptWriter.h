@@ -43,8 +43,9 @@ struct SetupFileLayout {
 // package body does not fit the signed 32-bit trailer.
 SetupFileLayout PlanSetupFile(uint64_t imageSize, uint64_t scriptSize, uint64_t payloadSize);
 
-// One payload file, copied in chunks so that large files never sit in memory whole.
-struct PayloadFile {
+// One payload file on the builder's disk, copied in chunks so that large files never sit in
+// memory whole. (The installation's own view of a file entry is PayloadFile.)
+struct PayloadSource {
     std::filesystem::path Source;
     uint64_t Size = 0;  // as written into its FileSize line
 };
@@ -56,5 +57,5 @@ struct PayloadFile {
 // while the package was built) fails the write. Writes a temporary file beside `output` and
 // renames it at the end, so a failed write leaves no partial setup file.
 SetupFileLayout WriteSetupFile(const std::filesystem::path& stub, const std::string& script,
-                               const std::vector<PayloadFile>& payload,
+                               const std::vector<PayloadSource>& payload,
                                const std::filesystem::path& output);

@@ -132,7 +132,7 @@ int wmain(int argc, wchar_t** argv) {
         std::wstring name = L"setup-" + std::to_wstring(run.entries) + L"-" +
                             std::to_wstring(run.megabytes) + L"mb.exe";
         const std::filesystem::path setupFile = work / name;
-        std::vector<PayloadFile> payload;
+        std::vector<PayloadSource> payload;
         if (run.megabytes > 0) {
             payload.push_back({LargeFile(work, run.megabytes), run.megabytes << 20});
         }
