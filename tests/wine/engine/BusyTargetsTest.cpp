@@ -10,6 +10,7 @@
 #include "setup/engine/BusyTargets_win.h"
 #include "setup/engine/Installation_win.h"
 #include "tests/wine/engine/EngineFixture.h"
+#include "tests/wine/support/Files.h"
 #include "tests/wine/support/FindWindows.h"
 #include "tests/wine/support/Process.h"
 
@@ -115,8 +116,7 @@ TEST(BusyTargets, CancelWritesNothing) {
     BusyInstallation setup;
     PrepareInstallation(setup, L"busy-cancel");
     const std::wstring held = setup.folder + L"Uninstall.exe";
-    UniqueFile handle(::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, 0, nullptr));
+    UniqueFile handle = HoldOpen(held);
     ASSERT_TRUE(handle);
 
     EXPECT_FALSE(RunInstallation(setup.package.Script, setup.context, setup.package.Copy));
@@ -135,8 +135,7 @@ TEST(BusyTargets, RetryOnceTheFileIsFreeInstallsEverything) {
     BusyInstallation setup;
     PrepareInstallation(setup, L"busy-retry");
     const std::wstring held = setup.folder + L"Uninstall.exe";
-    UniqueFile handle(::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, 0, nullptr));
+    UniqueFile handle = HoldOpen(held);
     ASSERT_TRUE(handle);
     setup.context.OnBusyTarget = [&](FakeContext&) {
         handle.Reset();  // the user closed whatever held it

@@ -364,6 +364,38 @@ void StartInstalling(HWND wizard) {
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(next); }));
 }
 
+// The example package installed into a folder of its own, with an uninstall entry and a
+// registry value under names of its own ("Brisomel<test>Test"), no shortcuts and nothing run at
+// the end; the folder, the entry and the value are cleared before and after each run.
+struct OwnInstallation {
+    OwnInstallation(const std::wstring& test, const std::wstring& run)
+        : name(L"Brisomel" + test + L"Test"),
+          uninstallKey(L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" + name),
+          valueKey(L"Software\\" + name),
+          folder(MakeEmptyFolder(BuildPath(L"startup-runs/" + run + L"-app"))) {
+        ClearRegistry();
+    }
+    ~OwnInstallation() {
+        DeleteTree(folder);
+        ClearRegistry();
+    }
+    ScriptBuilder Package() const {
+        return ExamplePackage()
+            .Set(Line::InstallFolder, Narrow(folder))
+            .Set(Line::RunAtFinish, "0")
+            .Set(Line::CreateShortcuts, "0")
+            .Set(Line::UninstallName, Narrow(name))
+            .SetEntry(0, RegistryLine::RootKey, "HKEY_CURRENT_USER")
+            .SetEntry(0, RegistryLine::KeyPath, Narrow(valueKey));
+    }
+    void ClearRegistry() const {
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, valueKey.c_str());
+    }
+
+    const std::wstring name, uninstallKey, valueKey, folder;
+};
+
 // A close request while the installation runs, whichever window it reaches, asks the one
 // question. A Yes to it used to end the setup beneath the installation: closing the
 // application window "Setup" (the taskbar's Close, End task) or the hidden splash destroyed
@@ -372,9 +404,6 @@ void StartInstalling(HWND wizard) {
 // did the same on Yes. Now Yes stops the installation after its current file, as the wizard's
 // question does, and the program ends normally; No lets it run to its end.
 TEST(Startup, CloseRequestsWhileInstallingGoToTheOneQuestion) {
-    const std::wstring uninstallKey =
-        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\BrisomelCloseTest";
-    const std::wstring valueKey = L"Software\\BrisomelCloseTest";
     // The window gets its messages every few megabytes of a file: several times in this one.
     const std::string firstFile = PayloadBytes(24 << 20, 1);
     const std::string secondFile = PayloadBytes(80384, 2);
@@ -395,26 +424,16 @@ TEST(Startup, CloseRequestsWhileInstallingGoToTheOneQuestion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.name));
-        const std::wstring folder =
-            MakeEmptyFolder(BuildPath(L"startup-runs/close-" + std::wstring(c.name) + L"-app"));
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, valueKey.c_str());
+        const OwnInstallation own(L"Close", std::wstring(L"close-") + c.name);
+        const std::wstring& folder = own.folder;
         // An older uninstaller held open stops the installation at its start with the question
         // about busy targets: a fixed point from which the close request is sent.
         const std::wstring heldFile = folder + L"\\Uninstall.exe";
         WriteFileBytes(heldFile, "old uninstaller");
-        UniqueFile held(::CreateFileW(heldFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                      OPEN_EXISTING, 0, nullptr));
+        UniqueFile held = HoldOpen(heldFile);
         ASSERT_TRUE(held);
         SetupRun run(std::wstring(L"close-") + c.name,
-                     SetupFile(ExamplePackage()
-                                   .SetFileBytes(0, firstFile)
-                                   .Set(Line::InstallFolder, Narrow(folder))
-                                   .Set(Line::RunAtFinish, "0")
-                                   .Set(Line::CreateShortcuts, "0")
-                                   .Set(Line::UninstallName, "BrisomelCloseTest")
-                                   .SetEntry(0, RegistryLine::RootKey, "HKEY_CURRENT_USER")
-                                   .SetEntry(0, RegistryLine::KeyPath, Narrow(valueKey))));
+                     SetupFile(own.Package().SetFileBytes(0, firstFile)));
         ASSERT_TRUE(run.Started());
         HWND wizard = run.WaitForWindow(L"BrisomelSetupForm", nullptr);
         ASSERT_NE(wizard, nullptr);
@@ -447,8 +466,8 @@ TEST(Startup, CloseRequestsWhileInstallingGoToTheOneQuestion) {
             EXPECT_TRUE(ReadFileBytes(folder + L"\\Brisomel.exe") == firstFile);
             EXPECT_TRUE(ReadFileBytes(heldFile) == "old uninstaller");
             EXPECT_FALSE(FileExists(folder + L"\\Uninstall.ini"));
-            EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, valueKey, L"Brisomel"));
-            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, uninstallKey));
+            EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, own.valueKey, L"Brisomel"));
+            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, own.uninstallKey));
         } else {
             HWND finish = nullptr;
             ASSERT_TRUE(WaitUntil(
@@ -460,14 +479,11 @@ TEST(Startup, CloseRequestsWhileInstallingGoToTheOneQuestion) {
             EXPECT_TRUE(ReadFileBytes(folder + L"\\Brisomel.exe") == firstFile);
             EXPECT_TRUE(ReadFileBytes(heldFile) == secondFile);
             EXPECT_TRUE(FileExists(folder + L"\\Uninstall.ini"));
-            EXPECT_TRUE(ReadRegValue(HKEY_CURRENT_USER, valueKey, L"Brisomel"));
-            EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, uninstallKey));
+            EXPECT_TRUE(ReadRegValue(HKEY_CURRENT_USER, own.valueKey, L"Brisomel"));
+            EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, own.uninstallKey));
             Click(finish);
             EXPECT_EQ(run.ExitCode(), 0u);
         }
-        DeleteTree(folder);
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, valueKey.c_str());
     }
 }
 
@@ -475,9 +491,6 @@ TEST(Startup, CloseRequestsWhileInstallingGoToTheOneQuestion) {
 // file", old and new files mixed. Now a target that cannot be replaced is found before anything
 // is written: the user may have the clock closed, retry, or cancel with nothing written.
 TEST(Startup, BusyTargetsAreSettledBeforeAnythingIsWritten) {
-    const std::wstring uninstallKey =
-        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\BrisomelBusyTest";
-    const std::wstring valueKey = L"Software\\BrisomelBusyTest";
     const std::string clockBytes = ReadFileBytes(BuildPath(L"clock/Brisomel.exe")).value_or("");
     ASSERT_FALSE(clockBytes.empty()) << "the clock is not built";
     enum class Busy { RunningClock, HeldFile };
@@ -493,10 +506,8 @@ TEST(Startup, BusyTargetsAreSettledBeforeAnythingIsWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.name));
-        const std::wstring folder =
-            MakeEmptyFolder(BuildPath(L"startup-runs/busy-" + std::wstring(c.name) + L"-app"));
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, valueKey.c_str());
+        const OwnInstallation own(L"Busy", std::wstring(L"busy-") + c.name);
+        const std::wstring& folder = own.folder;
         // The first installation's files: the real clock and an uninstaller.
         const std::wstring clockFile = folder + L"\\Brisomel.exe";
         const std::wstring uninstaller = folder + L"\\Uninstall.exe";
@@ -509,18 +520,10 @@ TEST(Startup, BusyTargetsAreSettledBeforeAnythingIsWritten) {
             ASSERT_TRUE(WaitUntil([&] { return VisibleTopLevel(clock->Id(), nullptr); }))
                 << "the clock did not start";
         } else {
-            held.Reset(::CreateFileW(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                     OPEN_EXISTING, 0, nullptr));
+            held = HoldOpen(uninstaller);
             ASSERT_TRUE(held);
         }
-        const ScriptBuilder package = ExamplePackage()
-                                          .Set(Line::InstallFolder, Narrow(folder))
-                                          .Set(Line::RunAtFinish, "0")
-                                          .Set(Line::CreateShortcuts, "0")
-                                          .Set(Line::UninstallName, "BrisomelBusyTest")
-                                          .Set(Line::UninstallOption4, "Brisomel.exe")
-                                          .SetEntry(0, RegistryLine::RootKey, "HKEY_CURRENT_USER")
-                                          .SetEntry(0, RegistryLine::KeyPath, Narrow(valueKey));
+        const ScriptBuilder package = own.Package().Set(Line::UninstallOption4, "Brisomel.exe");
         SetupRun run(std::wstring(L"busy-") + c.name, SetupFile(package));
         ASSERT_TRUE(run.Started());
         HWND wizard = run.WaitForWindow(L"BrisomelSetupForm", nullptr);
@@ -555,8 +558,8 @@ TEST(Startup, BusyTargetsAreSettledBeforeAnythingIsWritten) {
             EXPECT_TRUE(ReadFileBytes(clockFile) == clockBytes) << "nothing written";
             EXPECT_TRUE(ReadFileBytes(uninstaller) == "old uninstaller");
             EXPECT_FALSE(FileExists(folder + L"\\Uninstall.ini"));
-            EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, valueKey, L"Brisomel"));
-            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, uninstallKey));
+            EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, own.valueKey, L"Brisomel"));
+            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, own.uninstallKey));
         } else {
             HWND finish = nullptr;
             ASSERT_TRUE(WaitUntil(
@@ -569,11 +572,6 @@ TEST(Startup, BusyTargetsAreSettledBeforeAnythingIsWritten) {
             Click(finish);
             EXPECT_EQ(run.ExitCode(), 0u);
         }
-        held.Reset();
-        clock.reset();
-        DeleteTree(folder);
-        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, valueKey.c_str());
     }
 }
 

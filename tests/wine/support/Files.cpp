@@ -35,6 +35,11 @@ bool WriteFileBytes(const std::wstring& path, std::string_view bytes) {
     return written;
 }
 
+UniqueFile HoldOpen(const std::wstring& path) {
+    return UniqueFile(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+}
+
 bool FileExists(const std::wstring& path) {
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/Unique.h"
+
 // The whole file; nullopt when it cannot be opened.
 std::optional<std::string> ReadFileBytes(const std::wstring& path);
 // Creates or empties the file and writes the bytes; a failure is a test failure as well.
@@ -14,3 +16,6 @@ bool FileExists(const std::wstring& path);
 void DeleteTree(const std::wstring& folder);
 // The folder emptied of an earlier run's leftovers and made anew, with its parents.
 std::wstring MakeEmptyFolder(const std::wstring& folder);
+// Opens an existing file as another program holding it would: others may read it, but not
+// write, replace or delete it while the handle lives. An empty handle when it cannot.
+UniqueFile HoldOpen(const std::wstring& path);
