@@ -10,6 +10,13 @@ SetupApp::SetupApp() {
 
     BuildSplash(installer_, owner);
     installer_.LoadTimer.onTick = [this] { RunLoadSequence(); };
+    // The splash closes only when the setup ends: it is the main window, and destroying it
+    // releases the script.
+    installer_.SplashWindow.onCloseQuery = [this] {
+        if (ending_) return true;
+        ConfirmClose(installer_.SplashWindow);
+        return false;
+    };
 
     background_.Build(owner);
     background_.Form.onCloseQuery = [this] { return ConfirmClose(background_.Form); };
@@ -32,7 +39,15 @@ void SetupApp::Run() {
 void SetupApp::BuildApplicationWindow() {
     Window& form = applicationWindow_;
     form.Create(nullptr, L"SetupApplication", "Setup", 0, 0, WindowFrame::None);
+    // The taskbar and Alt+Tab show this window's icon for the whole program.
+    form.SetIcon(L"MAINICON");
     form.CenterOnScreen();
+    // The taskbar's "Close window" and the task manager's "End task" arrive here. The window
+    // owns all others, so it stays until the message loop has ended (Run).
+    form.onCloseQuery = [this, &form] {
+        ConfirmClose(form);
+        return false;
+    };
     form.onActivate = [&form] {
         HWND popup = ::GetLastActivePopup(form.Handle());
         if (popup != form.Handle() && ::IsWindowVisible(popup)) ::SetActiveWindow(popup);
@@ -68,13 +83,18 @@ void SetupApp::ShowWizard() {
 
 bool SetupApp::ConfirmClose(const Window& asking) {
     SetupForm& wizard = *wizard_;
+    // Once the end is on its way, or while the question is open, another close request (from a
+    // second window, or a second click) changes nothing.
+    if (ending_ || asking_ || wizard.IsAbandoned()) return false;
     if (!wizard.IsOnFinish()) {
+        asking_ = true;
         const int answer = ::MessageBoxW(
-            asking.Handle(),
+            QuestionOwner(asking),
             L"Инсталляция не завершена. Если Вы выйдете, программа не будет\r\nинсталлирована."
             L"\r\n\r\nВы можете завершить инсталяцию позже.\r\n\r\nВыйти?",
             L"Прервать инсталяцию", MB_YESNO | MB_ICONINFORMATION);
-        if (answer != IDYES) return false;
+        asking_ = false;
+        if (answer != IDYES || ending_) return false;
         if (wizard.IsInstalling()) {
             // The installation stops after its current file; the controls it uses must stay
             // until it has returned, so the windows are only hidden now and the wizard ends the
@@ -88,6 +108,16 @@ bool SetupApp::ConfirmClose(const Window& asking) {
     return true;
 }
 
+HWND SetupApp::QuestionOwner(const Window& asking) const {
+    // The window the user sees: the hidden splash and the application window, which shows
+    // nothing, hand the question to the wizard or, before it appears, to the splash.
+    if (asking.IsVisible() && &asking != &applicationWindow_) return asking.Handle();
+    if (wizard_->Form.IsVisible()) return wizard_->Form.Handle();
+    if (installer_.SplashWindow.IsVisible()) return installer_.SplashWindow.Handle();
+    return applicationWindow_.Handle();
+}
+
 void SetupApp::EndSetup() {
+    ending_ = true;
     installer_.SplashWindow.RequestClose();
 }

@@ -28,14 +28,20 @@ private:
     // background (when the script asks for it) and the wizard.
     void RunLoadSequence();
     void ShowWizard();
-    // The one answer to a close request of the wizard or the background (asking is the window
-    // that received it, and owns the question). True lets that window close.
+    // The one answer to a close request, whichever window received it (asking): the
+    // application window, the splash, the background or the wizard. True lets that window
+    // close; while the installation runs no window closes, and a Yes lets it stop after its
+    // current file.
     bool ConfirmClose(const Window& asking);
-    // Posts a close request to the splash window, which ends the message loop.
+    // The window that owns the question: the one asked, when the user sees it.
+    HWND QuestionOwner(const Window& asking) const;
+    // Closes the splash window, which ends the message loop.
     void EndSetup();
 
     Window applicationWindow_;
     InstallerState installer_;
     BackgroundWindow background_;
     std::optional<SetupForm> wizard_;
+    bool ending_ = false;
+    bool asking_ = false;
 };

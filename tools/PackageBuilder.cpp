@@ -13,6 +13,7 @@
 #include "setup/package/format/FileEntryCheck.h"
 #include "setup/package/format/Scramble.h"
 #include "setup/package/format/SetupError.h"
+#include "setup/package/format/UninstallNameCheck.h"
 #include "setup/package/format/ValueForms.h"
 #include "tools/PackageFields.h"
 
@@ -112,6 +113,7 @@ public:
         PackagePlan plan;
         plan.Script.HeaderLines.resize(kHeaderLineCount);
         const std::string program = ProgramName(header);
+        std::optional<IniEntry> uninstallName;
         for (const HeaderField& field : HeaderFields()) {
             if (field.Key == nullptr) continue;  // counts follow from the lists
             const SectionValues& values = header.at(field.Section);
@@ -124,7 +126,9 @@ public:
             } else {
                 line = Convert(values, entry, field.Form);
             }
+            if (field.Line == Line::UninstallName) uninstallName = entry;
         }
+        RefuseUnsafeUninstallName(header, plan.Script, *uninstallName);
         for (const IniSection& section : sections_) {
             if (section.Name == kRegistrySection) AddRegistryEntry(section, plan);
             if (section.Name == kShortcutSection) AddShortcutEntry(section, plan);
@@ -183,6 +187,20 @@ private:
         Convert(package, *program, FieldForm::Text);
         programLine_ = program->Line;
         return program->Value;
+    }
+
+    // Setup refuses an uninstall name it cannot write safely, but only when it writes one.
+    void RefuseUnsafeUninstallName(const std::map<std::string, SectionValues>& header,
+                                   const PackageScript& script, const IniEntry& name) const {
+        if (!IsFlagOn(script.Header(Line::WriteUninstallInfo)) ||
+            IsSafeUninstallName(script.Header(Line::UninstallName))) {
+            return;
+        }
+        header.at(HeaderFieldOf(Line::UninstallName).Section)
+            .Fail(name, "\"" + name.Value +
+                            "\" cannot name the uninstall entry: not empty, no blank at either "
+                            "end, no control characters, and no empty part or \"..\" between "
+                            "backslashes");
     }
 
     // A default, attributed to the program name's line when it follows from it.
@@ -352,9 +370,11 @@ private:
         const std::string fileName = Convert(values, name, FieldForm::FileName);
         if (!IsSafeRelativePath(fileName)) {
             values.Fail(name, "\"" + name.Value +
-                                  "\" is not a path inside the install folder: no drive, no "
-                                  "leading \\ or /, no \"..\", no empty part, no part ending in "
-                                  "a dot or blank, no \":\" and no control characters");
+                                  "\" is not a path inside the install folder: parts separated "
+                                  "by \\ (not /), no drive, no leading \\, no \"..\", no empty "
+                                  "part, no part ending in a dot or blank, no device name such "
+                                  "as CON, NUL, COM1 or LPT1, no \":\" and no control "
+                                  "characters");
         }
         const auto [first, added] = fileNames_.emplace(Lower(fileName), name.Line);
         if (!added) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/CloseProgram_win.h"
 #include "common/NumberText.h"
 #include "common/Unique.h"
 #include "setup/package/format/WideText_win.h"
-#include "uninstall/CloseProgram_win.h"
 #include "uninstall/FinalPaths_win.h"
 #include "uninstall/RemovalPlan.h"
 #include "uninstall/Removal_win.h"

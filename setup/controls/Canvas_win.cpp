@@ -4,22 +4,37 @@
 #include "setup/controls/Control_win.h"
 
 void Canvas::FillRect(const RECT& rect) {
-    fills_.push_back({rect, brushColor_});
+    Add({rect, brushColor_, std::nullopt});
+}
+
+void Canvas::Rectangle(const RECT& rect) {
+    Add({rect, brushColor_, penColor_});
+}
+
+void Canvas::Add(const Shape& shape) {
+    shapes_.push_back(shape);
     if (!owner_.Handle()) return;
     ScopedDC dc(owner_.Handle());
-    if (dc.Get()) Draw(dc.Get(), fills_.back());
+    if (dc.Get()) Draw(dc.Get(), shapes_.back());
 }
 
 void Canvas::Clear() {
-    fills_.clear();
+    shapes_.clear();
     owner_.Invalidate();
 }
 
 void Canvas::Replay(HDC dc) const {
-    for (const Fill& fill : fills_) Draw(dc, fill);
+    for (const Shape& shape : shapes_) Draw(dc, shape);
 }
 
-void Canvas::Draw(HDC dc, const Fill& fill) {
-    UniqueBrush brush(::CreateSolidBrush(ResolveColor(fill.Color)));
-    ::FillRect(dc, &fill.Rect, brush.Get());
+void Canvas::Draw(HDC dc, const Shape& shape) {
+    UniqueBrush brush(::CreateSolidBrush(ResolveColor(shape.Fill)));
+    if (!shape.Outline) {
+        ::FillRect(dc, &shape.Rect, brush.Get());
+        return;
+    }
+    UniquePen pen(::CreatePen(PS_SOLID, 1, ResolveColor(*shape.Outline)));
+    ScopedSelect selectPen(dc, pen.Get());
+    ScopedSelect selectBrush(dc, brush.Get());
+    ::Rectangle(dc, shape.Rect.left, shape.Rect.top, shape.Rect.right, shape.Rect.bottom);
 }

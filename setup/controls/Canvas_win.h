@@ -1,9 +1,10 @@
-// Drawing surface of a panel: fills with the current brush. What is drawn stays on the panel
-// when it repaints, until Clear.
+// Drawing surface of a panel: an outline (pen) and a fill (brush) colour, and the shapes drawn
+// with them. What is drawn stays on the panel when it repaints, until Clear.
 #pragma once
 
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
 #include "setup/controls/Color_win.h"
@@ -16,20 +17,28 @@ public:
 
     void SetBrushColor(ScriptColor color) { brushColor_ = color; }
     ScriptColor BrushColor() const { return brushColor_; }
+    void SetPenColor(ScriptColor color) { penColor_ = color; }
+    ScriptColor PenColor() const { return penColor_; }
     // Fills the rectangle (client coordinates) with the current brush, at once.
     void FillRect(const RECT& rect);
+    // The rectangle with a one-pixel outline in the current pen colour, inside it, and filled
+    // with the current brush, at once.
+    void Rectangle(const RECT& rect);
     void Clear();
-    // Draws everything filled since the last Clear (the owner's painting).
+    // Draws everything since the last Clear (the owner's painting).
     void Replay(HDC dc) const;
 
 private:
-    struct Fill {
+    struct Shape {
         RECT Rect;
-        ScriptColor Color;
+        ScriptColor Fill;
+        std::optional<ScriptColor> Outline;
     };
-    static void Draw(HDC dc, const Fill& fill);
+    void Add(const Shape& shape);
+    static void Draw(HDC dc, const Shape& shape);
 
     Control& owner_;
     ScriptColor brushColor_ = SystemColor(COLOR_WINDOW);
-    std::vector<Fill> fills_;
+    ScriptColor penColor_ = RgbColor(0x000000);
+    std::vector<Shape> shapes_;
 };

@@ -3,14 +3,16 @@
 #include <windows.h>
 
 #include <exception>
+#include <string>
+#include <typeinfo>
 
+#include "common/TypeName.h"
 #include "setup/package/format/Cp1251.h"
-#include "setup/package/format/SetupError.h"
 
-void ReportFatalError(const std::string& cp1251Message) noexcept {
+void ReportFatalError(std::string_view name, std::string_view cp1251Message) noexcept {
     std::u16string text;
     try {
-        text = DecodeCp1251(cp1251Message);
+        text = DecodeCp1251(name) + u": " + DecodeCp1251(cp1251Message);
     } catch (...) {
         text = u"Unknown error";
     }
@@ -23,10 +25,16 @@ void ReportCurrentException() noexcept {
     try {
         throw;
     } catch (const std::bad_alloc&) {
-        ReportFatalError("Out of memory");
+        ReportFatalError("std::bad_alloc", "Out of memory");
     } catch (const std::exception& e) {
-        ReportFatalError(e.what());
+        std::string name;
+        try {
+            name = ReadableTypeName(typeid(e).name());
+        } catch (...) {
+            name = "exception";
+        }
+        ReportFatalError(name, e.what());
     } catch (...) {
-        ReportFatalError("Unknown error");
+        ReportFatalError("unknown exception", "Unknown error");
     }
 }

@@ -7,6 +7,8 @@
 
 #include "setup/package/format/ScriptLayout.h"
 
+// What the user wants done about a target that cannot be replaced.
+enum class BusyTargetAnswer { Retry, CloseProgram, Cancel };
 
 class InstallContext {
 public:
@@ -22,5 +24,10 @@ public:
     virtual void PumpMessages() = 0;                      // lets pending window messages through
     // The user confirmed "Выйти?" while the installation ran: stop after the current file.
     virtual bool CloseConfirmed() = 0;
+    // Before anything is written, target (a full path) exists and cannot be replaced. When
+    // runningProgram is not empty, that program runs and may be what holds it: the answer may
+    // then be CloseProgram. Cancel ends the installation with nothing written.
+    virtual BusyTargetAnswer AskAboutBusyTarget(const std::string& target,
+                                                const std::string& runningProgram) = 0;
     virtual void MoveToFinishPage() = 0;  // the wizard's NextClick
 };

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "setup/engine/BusyTargets_win.h"
 #include "setup/engine/InstallContext.h"
 #include "setup/engine/PayloadFiles_win.h"
 #include "setup/engine/RegistryEntries_win.h"
@@ -23,15 +24,18 @@ void Pause() {
 
 }  // namespace
 
-void RunInstallation(PackageScript& script, InstallContext& context, PackageCopy& packageCopy) {
+bool RunInstallation(PackageScript& script, InstallContext& context, PackageCopy& packageCopy) {
     // The installing page is fully drawn before the work begins.
     context.PumpMessages();
     Pause();
     context.PumpMessages();
 
+    // A target that cannot be replaced would stop the installation halfway, with some files
+    // old and some new: it is found, and the user asked, before anything is written.
+    if (!MakeTargetsReplaceable(script, context)) return false;
     // The user confirmed closing the wizard: nothing further is written and the wizard ends
     // the program.
-    if (!ExtractPayloadFiles(script, context, packageCopy)) return;
+    if (!ExtractPayloadFiles(script, context, packageCopy)) return false;
 
     if (IsFlagOn(script.Header(Line::WriteRegistry))) {
         context.SetStatus(Utf8ToCp1251("Добавление данных в реестр..."));
@@ -51,11 +55,13 @@ void RunInstallation(PackageScript& script, InstallContext& context, PackageCopy
     }
 
     context.SetStatus(Utf8ToCp1251("Удаление *.tmp"));
-    // A copy that cannot be deleted only costs disk space in the temporary folder. Deleted
-    // while held, it goes when the handle is closed.
-    ::DeleteFileW(packageCopy.Path.c_str());
+    // Let go of the copy first, so that the deletion takes the name at once rather than
+    // leaving it pending on an open handle. A copy that cannot be deleted only costs disk space
+    // in the temporary folder.
     packageCopy.File.Reset();
+    ::DeleteFileW(packageCopy.Path.c_str());
     context.SetStatus(Utf8ToCp1251("Готово"));
     Pause();
     context.MoveToFinishPage();
+    return true;
 }

@@ -1,5 +1,8 @@
 // SetupForm's handlers: filling the pages from the script, the page transitions, the summary,
 // and the installing and finish pages.
+#include <optional>
+#include <string>
+
 #include "setup/engine/Folders_win.h"
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/Installation_win.h"
@@ -25,6 +28,23 @@ void PlaceBox(CheckBox& box, const ShortcutBox& layout) {
     box.SetVisible(layout.Visible);
     box.SetChecked(layout.Checked);
     box.SetPosition(box.Left(), layout.Top);
+}
+
+// The install folder travels as cp1251 text: a folder with any other character would become
+// "?" and the installation would fail halfway.
+std::optional<std::string> FolderInCp1251(const std::wstring& folder) {
+    try {
+        return EncodeCp1251(Portable(folder));
+    } catch (const SetupError&) {
+        return std::nullopt;
+    }
+}
+
+void RefuseFolderCharacters(HWND owner, const std::wstring& caption) {
+    MessageBoxW(owner,
+                L"Имя этой директории содержит знаки, которые программа установки не может "
+                L"использовать. Выберите другую директорию.",
+                caption.c_str(), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
@@ -107,7 +127,7 @@ void SetupForm::PrepareShortcutBoxes() {
 
 void SetupForm::NextClick() {
     PageFlags flags = Flags();
-    if (PageAtStep(PageStep, flags) == Page::Folder && RefuseRelativeFolder()) return;
+    if (PageAtStep(PageStep, flags) == Page::Folder && RefuseFolder()) return;
     ++PageStep;
     Apply(NextTransition(PageStep, flags));
 }
@@ -182,8 +202,14 @@ void SetupForm::KeepFocus() {
     }
 }
 
-bool SetupForm::RefuseRelativeFolder() {
-    if (IsAbsoluteFolder(FolderEdit.Text())) return false;
+bool SetupForm::RefuseFolder() {
+    // The typed text stays as it is, for the user to correct.
+    const std::optional<std::string> folder = FolderInCp1251(FolderEdit.WideText());
+    if (!folder) {
+        RefuseFolderCharacters(Form.Handle(), Form.WideText());
+        return true;
+    }
+    if (IsAbsoluteFolder(*folder)) return false;
     MessageBoxW(Form.Handle(),
                 L"Укажите полный путь к директории установки, начиная с буквы диска, "
                 L"например: C:\\Program Files\\Программа",
@@ -198,18 +224,12 @@ void SetupForm::LicenseChoiceClick() {
 void SetupForm::BrowseClick() {
     std::optional<std::wstring> chosen = ChooseFolder(Form.Handle(), FolderEdit.WideText());
     if (!chosen) return;
-    std::string folder;
-    try {
-        folder = EncodeCp1251(std::u16string(chosen->begin(), chosen->end()));
-    } catch (const SetupError&) {
-        // The install folder travels as cp1251 text, which cannot name this folder.
-        MessageBoxW(Form.Handle(),
-                    L"Имя этой директории содержит знаки, которые программа установки не может "
-                    L"использовать. Выберите другую директорию.",
-                    Form.WideText().c_str(), MB_OK | MB_ICONWARNING);
+    const std::optional<std::string> folder = FolderInCp1251(*chosen);
+    if (!folder) {
+        RefuseFolderCharacters(Form.Handle(), Form.WideText());
         return;
     }
-    FolderEdit.SetText(folder);
+    FolderEdit.SetText(*folder);
 }
 
 void SetupForm::ShowReadyPage() {
@@ -235,9 +255,9 @@ void SetupForm::ShowProgressPage() {
     KeepFocus();
 
     installing_ = true;
-    RunInstallation(script_, *this, packageCopy_);
+    const bool completed = RunInstallation(script_, *this, packageCopy_);
     installing_ = false;
-    if (closeConfirmed_) {
+    if (!completed || closeConfirmed_) {
         if (onEnd) onEnd();
         return;
     }

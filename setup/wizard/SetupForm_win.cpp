@@ -1,5 +1,6 @@
 #include "setup/wizard/SetupForm_win.h"
 
+#include "setup/engine/PayloadFiles.h"
 #include "setup/package/format/Cp1251.h"
 #include "setup/wizard/WizardTexts.h"
 
@@ -198,7 +199,7 @@ void SetupForm::SetStatus(const std::string& text) {
 }
 
 void SetupForm::DrawProgress(int width) {
-    ProgressPanel.GetCanvas().FillRect({0, 0, width, 16});
+    ProgressPanel.GetCanvas().Rectangle({0, 0, width, kProgressBarHeight});
 }
 
 void SetupForm::PumpMessages() {
@@ -207,6 +208,30 @@ void SetupForm::PumpMessages() {
 
 bool SetupForm::CloseConfirmed() {
     return closeConfirmed_;
+}
+
+BusyTargetAnswer SetupForm::AskAboutBusyTarget(const std::string& target,
+                                               const std::string& runningProgram) {
+    const std::wstring file = L"\r\n\r\n" + WidenCp1251(target) + L"\r\n\r\n";
+    if (!runningProgram.empty()) {
+        const std::wstring question = L"Программа «" + WidenCp1251(runningProgram) +
+                                      L"» сейчас работает, и файл" + file +
+                                      L"нельзя заменить.\r\n\r\nЗакрыть программу и "
+                                      L"продолжить установку?";
+        if (::MessageBoxW(Form.Handle(), question.c_str(), Form.WideText().c_str(),
+                          MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            return BusyTargetAnswer::CloseProgram;
+        }
+    }
+    const std::wstring question =
+        L"Файл" + file +
+        L"занят другой программой или защищён от записи, и заменить его нельзя. Закройте "
+        L"программу, которая его использует, или снимите с файла атрибут «только чтение» и "
+        L"повторите попытку.\r\n\r\nЕсли отменить установку сейчас, ничего не будет записано.";
+    return ::MessageBoxW(Form.Handle(), question.c_str(), Form.WideText().c_str(),
+                         MB_RETRYCANCEL | MB_ICONWARNING) == IDRETRY
+               ? BusyTargetAnswer::Retry
+               : BusyTargetAnswer::Cancel;
 }
 
 void SetupForm::MoveToFinishPage() {
@@ -225,4 +250,8 @@ bool SetupForm::IsInstalling() const {
 void SetupForm::AbandonInstallation() {
     closeConfirmed_ = true;
     Form.Hide();
+}
+
+bool SetupForm::IsAbandoned() const {
+    return closeConfirmed_;
 }

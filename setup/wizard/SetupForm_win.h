@@ -30,6 +30,8 @@ public:
     void DrawProgress(int width) override;
     void PumpMessages() override;
     bool CloseConfirmed() override;
+    BusyTargetAnswer AskAboutBusyTarget(const std::string& target,
+                                        const std::string& runningProgram) override;
     void MoveToFinishPage() override;
 
     // NextButton reads "Готово".
@@ -40,10 +42,13 @@ public:
     // The user confirmed closing while the installation runs: the wizard hides, the
     // installation stops after its current file, and onEnd follows once it has returned.
     void AbandonInstallation();
+    // AbandonInstallation was called: the setup ends once the installation has returned.
+    bool IsAbandoned() const;
 
     // "Готово" was pressed: runs first among the finish actions, before the wizard hides.
     std::function<void()> onFinishActions;
-    // The wizard is done without the finish actions (an abandoned installation has returned).
+    // The wizard is done without the finish actions (an installation the user stopped, by a
+    // confirmed close or by cancelling at a busy target, has returned).
     std::function<void()> onEnd;
 
     Window Form;
@@ -131,7 +136,9 @@ private:
     void ShowProgressPage();
     void ShowFinishPage();
     void BrowseClick();
-    bool RefuseRelativeFolder();
+    // The folder page's check before Next: a folder cp1251 cannot write, or one that is not
+    // absolute, is refused with a message. True when refused.
+    bool RefuseFolder();
     void Apply(const Transition& transition);
     void KeepFocus();
     void SetHeader(Page page);

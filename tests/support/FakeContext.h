@@ -1,5 +1,6 @@
 // Stands in for the wizard on the installation engine's side: the folder and group edits,
-// the four shortcut boxes, and a record of every status text, bar width and message pump.
+// the four shortcut boxes, a record of every status text, bar width and message pump, and the
+// questions about busy targets with their answers.
 #pragma once
 
 #include <functional>
@@ -23,6 +24,14 @@ public:
     // Called at every pump; a test may confirm the close from here, or let messages through.
     std::function<void(FakeContext&)> OnPump;
     bool CloseWasConfirmed = false;
+    // Every question about a target that cannot be replaced: the target and the running
+    // program offered for closing (empty when none). OnBusyTarget answers; Cancel without it.
+    struct BusyQuestion {
+        std::string Target;
+        std::string RunningProgram;
+    };
+    std::vector<BusyQuestion> BusyQuestions;
+    std::function<BusyTargetAnswer(FakeContext&)> OnBusyTarget;
 
     std::string InstallFolder() override { return Folder; }
     void SetInstallFolder(const std::string& folder) override { Folder = folder; }
@@ -35,5 +44,10 @@ public:
         if (OnPump) OnPump(*this);
     }
     bool CloseConfirmed() override { return CloseWasConfirmed; }
+    BusyTargetAnswer AskAboutBusyTarget(const std::string& target,
+                                        const std::string& runningProgram) override {
+        BusyQuestions.push_back({target, runningProgram});
+        return OnBusyTarget ? OnBusyTarget(*this) : BusyTargetAnswer::Cancel;
+    }
     void MoveToFinishPage() override { Finished = true; }
 };

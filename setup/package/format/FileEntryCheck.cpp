@@ -7,15 +7,23 @@
 
 namespace {
 
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
-
 bool IsSafeComponent(std::string_view component) {
-    if (component.empty() || component == "..") return false;
+    if (component.empty() || component == ".." || IsDeviceName(component)) return false;
     // Windows drops a trailing dot or blank, so "a." would name "a" and "..." would climb.
     const char last = component.back();
     return last != '.' && last != ' ';
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool EqualsUpper(std::string_view text, std::string_view upper) {
+    if (text.size() != upper.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (Upper(text[i]) != upper[i]) return false;
+    }
+    return true;
 }
 
 [[noreturn]] void ThrowBadEntry(size_t entry, const std::string& what) {
@@ -24,14 +32,25 @@ bool IsSafeComponent(std::string_view component) {
 
 }  // namespace
 
+bool IsDeviceName(std::string_view component) {
+    // Windows looks at the part before the first dot, without the blanks that end it.
+    std::string_view base = component.substr(0, component.find('.'));
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    for (std::string_view device : {"CON", "PRN", "AUX", "NUL"}) {
+        if (EqualsUpper(base, device)) return true;
+    }
+    if (base.size() != 4 || base[3] < '1' || base[3] > '9') return false;
+    return EqualsUpper(base.substr(0, 3), "COM") || EqualsUpper(base.substr(0, 3), "LPT");
+}
+
 bool IsSafeRelativePath(std::string_view path) {
     if (path.empty()) return false;
     for (char c : path) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == ':') return false;
+        if (static_cast<unsigned char>(c) < 0x20 || c == ':' || c == '/') return false;
     }
     size_t start = 0;
     for (size_t i = 0; i <= path.size(); ++i) {
-        if (i == path.size() || IsSeparator(path[i])) {
+        if (i == path.size() || path[i] == '\\') {
             if (!IsSafeComponent(path.substr(start, i - start))) return false;
             start = i + 1;
         }

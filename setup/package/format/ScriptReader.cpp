@@ -8,6 +8,7 @@
 #include "setup/package/format/FileEntryCheck.h"
 #include "setup/package/format/Scramble.h"
 #include "setup/package/format/SetupError.h"
+#include "setup/package/format/UninstallNameCheck.h"
 #include "setup/package/format/ValueForms.h"
 
 namespace {
@@ -98,6 +99,7 @@ PackageScript ReadPackageScript(uint64_t bodySize, const BodyReadFunction& read)
     script.LicenseText = script.Header(Line::LicenseText);
     UnscrambleText(script.LicenseText);
     CheckFileEntries(script, static_cast<int64_t>(bodySize) - scriptLength);
+    CheckUninstallName(script);
     return script;
 }
 

@@ -33,9 +33,10 @@ private:
 
 // Reads the 65 header lines and the counted registry, shortcut and file lines, sets
 // ScriptLength and LicenseText, then checks the file entries (CheckFileEntries) against the
-// payload of bodySize - ScriptLength bytes (FileEntryCheck.h). Throws SetupError when the package
-// is damaged: a count that is no integer, a script that ends before its counts are met, or a file
-// list that does not fit the payload.
+// payload of bodySize - ScriptLength bytes (FileEntryCheck.h) and the uninstall entry's name
+// (UninstallNameCheck.h). Throws SetupError when the package is damaged: a count that is no
+// integer, a script that ends before its counts are met, a file list that does not fit the
+// payload, or an uninstall name that cannot be written safely.
 PackageScript ReadPackageScript(uint64_t bodySize, const BodyReadFunction& read);
 // The same for a body held in memory.
 PackageScript ReadPackageScript(std::string_view body);

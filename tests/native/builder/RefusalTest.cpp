@@ -113,6 +113,30 @@ const Case kCases[] = {
      "demo.ini:5: [file] name: \"a.bin \" is not a path inside"},
     {"control character", "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = a\tb\n",
      "demo.ini:5: [file] name: \"a\tb\" is not a path inside"},
+    // setup makes sub-folders at "\" only and refuses "/" at load, so the builder does too
+    {"slash between folders",
+     "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = Data/a.bin\n",
+     "demo.ini:5: [file] name: \"Data/a.bin\" is not a path inside"},
+    {"device name", "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = nul.txt\n",
+     "demo.ini:5: [file] name: \"nul.txt\" is not a path inside"},
+    {"device name as a folder",
+     "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = Data\\COM1\\a.bin\n",
+     "demo.ini:5: [file] name: \"Data\\COM1\\a.bin\" is not a path inside"},
+
+    // The uninstall entry's name, a key below the system's Uninstall key.
+    {"empty uninstall name", "[package]\nprogram_name = Demo\n[uninstall]\nname =\n",
+     "demo.ini:4: [uninstall] name: \"\" cannot name the uninstall entry"},
+    {"uninstall name with a blank at its end",
+     "[package]\nprogram_name = Demo\n[uninstall]\nname = \"Demo \"\n",
+     "demo.ini:4: [uninstall] name: \"Demo \" cannot name the uninstall entry"},
+    {"uninstall name with a trailing backslash",
+     "[package]\nprogram_name = Demo\n[uninstall]\nname = Tolvane\\\n",
+     "demo.ini:4: [uninstall] name: \"Tolvane\\\" cannot name the uninstall entry"},
+    {"uninstall name with a parent part",
+     "[package]\nprogram_name = Demo\n[uninstall]\nname = ..\\Run\n",
+     "demo.ini:4: [uninstall] name: \"..\\Run\" cannot name the uninstall entry"},
+    {"uninstall name taken from the program name", "[package]\nprogram_name = Demo\\\n",
+     "demo.ini:2: [uninstall] name: \"Demo\\\" cannot name the uninstall entry"},
 
     // The licence text, which the script holds scrambled on one line.
     {"licence missing", "[package]\nprogram_name = Demo\n[licence]\nfile = none.txt\n",
@@ -146,4 +170,16 @@ TEST_F(BuilderTest, RefusesWhatCannotGoIntoTheSetupFile) {
             << "expected a message with: " << c.Message << "\nactual: " << err_;
         EXPECT_FALSE(std::filesystem::exists(dir_ / "out.exe"));
     }
+}
+
+TEST_F(BuilderTest, AcceptsAnyUninstallNameWhenNoUninstallInformationIsWritten) {
+    const auto stub = Write("setup.exe", "MZ stub");
+    const auto description =
+        Write("demo.ini",
+              "[package]\nprogram_name = Demo\n[install]\nwrite_uninstall = no\n"
+              "[uninstall]\nname =\n");
+    EXPECT_EQ(0, Run({"build", description.string(), "--stub", stub.string(), "-o",
+                      (dir_ / "out.exe").string()}))
+        << err_;
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "out.exe"));
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "setup/engine/BusyTargets.h"
 #include "setup/engine/FileIoError.h"
 #include "setup/engine/PayloadFiles.h"
 #include "setup/engine/RegistryEntries.h"
@@ -83,6 +84,30 @@ TEST(FileErrors, Messages) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(FileIoErrorMessage(c.code), c.message);
+    }
+}
+
+// The uninstaller's option line names the program setup offers to close when it holds a target.
+TEST(BusyTargets, ProgramToCloseIsAFileNameAlone) {
+    struct Case {
+        std::string line;
+        std::string program;
+    } cases[] = {
+        {"Brisomel.exe", "Brisomel.exe"},
+        {"\xD7\xE0\xF1\xFB.exe", "\xD7\xE0\xF1\xFB.exe"},  // "Часы.exe"
+        {"", ""},
+        {" ", ""},
+        {" \t ", ""},
+        {"bin\\Brisomel.exe", ""},
+        {"bin/Brisomel.exe", ""},
+        {"C:Brisomel.exe", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.line + "'");
+        PackageScript script;
+        script.HeaderLines.assign(kHeaderLineCount, "");
+        script.Header(Line::UninstallOption4) = c.line;
+        EXPECT_EQ(ProgramToClose(script), c.program);
     }
 }
 

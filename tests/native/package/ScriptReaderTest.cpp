@@ -8,6 +8,7 @@
 #include "setup/package/format/Scramble.h"
 #include "setup/package/format/ScriptReader.h"
 #include "setup/package/format/SetupError.h"
+#include "setup/package/format/UninstallNameCheck.h"
 #include "tests/support/ExamplePackage.h"
 #include "tests/support/ScriptBuilder.h"
 
@@ -155,6 +156,26 @@ TEST(ScriptReader, ReadsEveryEdgeCaseOfTheFormat) {
         {"file name outside the install folder",
          Body({{Line::FileCount, "1"}}, {"..\\..\\Windows\\x.dll", "3", "32"}, "xyz"),
          "'..\\..\\Windows\\x.dll' is not a file name inside the install folder"},
+        // extraction makes folders at "\" only, and a device name writes to no file
+        {"slash in a file name", Body({{Line::FileCount, "1"}}, {"Data/a.wav", "3", "32"}, "xyz"),
+         "'Data/a.wav' is not a file name inside the install folder"},
+        {"device name in a file name",
+         Body({{Line::FileCount, "1"}}, {"Data\\nul.txt", "3", "32"}, "xyz"),
+         "'Data\\nul.txt' is not a file name inside the install folder"},
+        // the uninstall entry's name, checked only when the entry is written
+        {"uninstall name not written", Body({{Line::UninstallName, ""}}), nullptr, 0, 0, 0,
+         kEmptyScript},
+        {"uninstall name below a key of its own",
+         Body({{Line::WriteUninstallInfo, "1"}, {Line::UninstallName, "Tolvane\\Brisomel"}}),
+         nullptr, 0, 0, 0, kEmptyScript + 1 + 16},
+        {"empty uninstall name", Body({{Line::WriteUninstallInfo, "1"}}),
+         "'' is not a name for the uninstall entry"},
+        {"uninstall name ending in a backslash",
+         Body({{Line::WriteUninstallInfo, "1"}, {Line::UninstallName, "Brisomel\\"}}),
+         "'Brisomel\\' is not a name for the uninstall entry"},
+        {"uninstall name with a leading blank",
+         Body({{Line::WriteUninstallInfo, "1"}, {Line::UninstallName, " Brisomel"}}),
+         "' Brisomel' is not a name for the uninstall entry"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,11 +246,18 @@ TEST(FileEntryCheck, AcceptsOnlyNamesInsideTheInstallFolder) {
     } cases[] = {
         {"Brisomel.exe", true},
         {"Data\\Sounds\\a.wav", true},
-        {"Data/Sounds/a.wav", true},
         {"a", true},
         {".hidden", true},
         {"a..b", true},
         {"\xD4\xE0\xE9\xEB.txt", true},  // Cyrillic bytes
+        // names that only look like devices
+        {"CONSOLE", true},
+        {"COM10", true},
+        {"COM0", true},
+        {"LPT", true},
+        {"nul_x.txt", true},
+        {"a.con", true},
+        {"Data.aux\\a", true},
         {"", false},
         {"C:", false},
         {"c:x", false},
@@ -254,10 +282,59 @@ TEST(FileEntryCheck, AcceptsOnlyNamesInsideTheInstallFolder) {
         {"a\tb", false},
         {"a\nb", false},
         {std::string("a\0b", 3), false},
+        // extraction makes sub-folders at "\" only: "Data/a.wav" with no folder Data stopped
+        // the installation halfway with "Cannot create file"
+        {"Data/Sounds/a.wav", false},
+        {"a/b", false},
+        // devices, in any component, any case, with an extension or blanks before it
+        {"CON", false},
+        {"con", false},
+        {"Prn", false},
+        {"AUX", false},
+        {"nul.txt", false},
+        {"NUL .txt", false},
+        {"COM1", false},
+        {"com9.log", false},
+        {"Com1 .log", false},
+        {"LPT1", false},
+        {"lpt9.a.b", false},
+        {"Data\\aux", false},
+        {"Data\\nul.txt", false},
+        {"CON\\a.txt", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("'" + c.path + "'");
         EXPECT_EQ(IsSafeRelativePath(c.path), c.safe);
+    }
+}
+
+TEST(UninstallNameCheck, AcceptsOnlyNamesTheUninstallerCanFindAgain) {
+    struct Case {
+        std::string name;
+        bool safe;
+    } cases[] = {
+        {"Brisomel", true},
+        {"\xD3\xE4\xE0\xEB\xE8\xF2\xFC", true},  // "Удалить"
+        {"Brisomel 1.0", true},
+        {"Tolvane\\Brisomel", true},
+        {"a.b", true},
+        // an empty name wrote seven values straight into the shared Uninstall key
+        {"", false},
+        {" ", false},
+        // a name with a trailing "\" could not be read back by the uninstaller
+        {"Brisomel\\", false},
+        {"\\Brisomel", false},
+        {"Tolvane\\\\Brisomel", false},
+        {"..\\Run", false},
+        {"Brisomel\\..", false},
+        {" Brisomel", false},
+        {"Brisomel ", false},
+        {"Brisomel\t", false},
+        {"Bris\nomel", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.name + "'");
+        EXPECT_EQ(IsSafeUninstallName(c.name), c.safe);
     }
 }
 

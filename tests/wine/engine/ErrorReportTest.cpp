@@ -22,9 +22,10 @@ std::wstring ChildFolder() {
 // The child: a whole installation whose second file cannot be created.
 TEST(ErrorReportChild, Install) {
     if (!std::getenv("BRISOMEL_ENGINE_REPORT_CHILD")) GTEST_SKIP() << "run by ErrorReport";
-    auto [script, copy] = WritePackageCopy(
-        BaseScript().AddFile("Brisomel.exe", PayloadBytes(1000, 31)).AddFile("Uninstall.exe", "u"),
-        TestPackageCopyPath());
+    auto [script, copy] = WritePackageCopy(BaseScript()
+                                               .AddFile("Brisomel.exe", PayloadBytes(1000, 31))
+                                               .AddFile("Data\\Uninstall.exe", "u"),
+                                           TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(ChildFolder());
     try {
@@ -41,10 +42,10 @@ HWND FindErrorBox() {
 TEST(ErrorReport, ShowsTheMessageAndEndsWithExitCode1) {
     const std::wstring folder = FreshFolder(L"report");
     ::CreateDirectoryW(folder.c_str(), nullptr);
-    // Another program holds the second target open, so it cannot be created.
-    UniqueFile held(::CreateFileW((folder + L"Uninstall.exe").c_str(), GENERIC_READ, 0, nullptr,
-                                  CREATE_ALWAYS, 0, nullptr));
-    ASSERT_TRUE(held);
+    // A file stands where the second target's folder belongs, so the folder cannot be made
+    // and the target cannot be created. (A target held open is found before anything is
+    // written, and asked about instead.)
+    WriteFileBytes(folder + L"Data", "not a folder");
 
     wchar_t self[MAX_PATH];
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -58,14 +59,14 @@ TEST(ErrorReport, ShowsTheMessageAndEndsWithExitCode1) {
     const HWND box = FindErrorBox();
     wchar_t text[512] = {};
     ::GetDlgItemTextW(box, 0xFFFF, text, 512);  // the message box's text control
-    EXPECT_EQ(A(text), "Cannot create file " + A(folder) + "Uninstall.exe");
+    // The box names the error before its message.
+    EXPECT_EQ(A(text), "SetupError: Cannot create file " + A(folder) + "Data\\Uninstall.exe");
     EXPECT_TRUE(::GetWindowLongPtrW(box, GWL_STYLE) & WS_VISIBLE);
     ::SendMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
 
     EXPECT_EQ(child.WaitExit(), 1u);
     EXPECT_EQ(ReadFileBytes(folder + L"Brisomel.exe")->size(), 1000u);
     EXPECT_TRUE(FileExists(TestPackageCopyPath()));  // not deleted after a failure
-    held.Reset();
     DeleteTree(folder);
 }
 

@@ -130,25 +130,6 @@ TEST(Extraction, ConfirmedCloseStopsAfterTheCurrentFile) {
     DeleteTree(folder);
 }
 
-// A read-only file as a user without administrator rights meets it. The tests run as root,
-// which the file's mode does not stop, so the file is made immutable as well.
-void MakeReadOnly(const std::wstring& path) {
-    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
-    RunUnix("/usr/bin/chattr +i " + ShellQuote(UnixPath(path)));
-    ASSERT_TRUE(WaitUntil([&] {
-        return !UniqueFile(
-            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    })) << "the file stays writable";
-}
-
-void MakeWritable(const std::wstring& path) {
-    RunUnix("/usr/bin/chattr -i " + ShellQuote(UnixPath(path)));
-    WaitUntil([&] {
-        return static_cast<bool>(UniqueFile(
-            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
-    });
-}
-
 TEST(Extraction, Failures) {
     struct Case {
         const char* name;

@@ -86,6 +86,14 @@ void PressButton(HWND box, int id) {
     Click(button);
 }
 
+// A close request to the splash, which ends the program only through the one close question.
+void EndThroughTheSplash(SetupRun& run) {
+    ::PostMessageW(run.Window(kSplashClass, L"SetupProgram"), WM_CLOSE, 0, 0);
+    HWND box = run.WaitForWindow(L"#32770", L"Прервать инсталяцию");
+    ASSERT_NE(box, nullptr) << "no question";
+    PressButton(box, IDYES);
+}
+
 // What an installation of the example package would touch: the files below its install
 // folder and its uninstall entry. A damaged package must leave both as they were.
 std::vector<std::wstring> InstallSide() {
@@ -121,6 +129,13 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
          SetupFile(ExamplePackage().SetEntry(0, FileLine::FileSize, "80000"))},
         {L"unsafe-file-name",
          SetupFile(ExamplePackage().SetEntry(0, FileLine::FileName, "..\\..\\Windows\\x.dll"))},
+        {L"slash-in-file-name",
+         SetupFile(ExamplePackage().SetEntry(0, FileLine::FileName, "Data/Brisomel.exe"))},
+        {L"device-file-name",
+         SetupFile(ExamplePackage().SetEntry(1, FileLine::FileName, "COM1.exe"))},
+        {L"empty-uninstall-name", SetupFile(ExamplePackage().Set(Line::UninstallName, ""))},
+        {L"uninstall-name-ending-in-backslash",
+         SetupFile(ExamplePackage().Set(Line::UninstallName, "Brisomel\\"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.name));
@@ -229,8 +244,8 @@ TEST(Startup, WindowsAreOwnedByTheApplicationWindow) {
     HWND background = run.Window(kBackgroundClass, L"Ground");
     EXPECT_FALSE(background && ::IsWindowVisible(background))
         << "Line::ShowBackground is 0: no background";
-    // Closing the splash ends the program.
-    ::PostMessageW(splash, WM_CLOSE, 0, 0);
+    // Closing the splash ends the program, once the user has said so.
+    EndThroughTheSplash(run);
     EXPECT_EQ(run.ExitCode(), 0u);
 }
 
@@ -290,7 +305,7 @@ TEST(Startup, BackgroundCoversTheScreenWithItsGradientAndLabels) {
         EXPECT_EQ(label2.top, 1 + height - 24);
         EXPECT_TRUE(::IsWindowVisible(labels[0]) && ::IsWindowVisible(labels[1]));
 
-        ::PostMessageW(run.Window(kSplashClass, L"SetupProgram"), WM_CLOSE, 0, 0);
+        EndThroughTheSplash(run);
         EXPECT_EQ(run.ExitCode(), 0u);
     }
 }
@@ -329,27 +344,9 @@ TEST(Startup, CloseRequestToTheBackgroundAsksFirst) {
     }
 }
 
-// A Yes to the background's close question while the installation ran used to end the setup
-// beneath it: the splash went and released the script the installation was reading, which
-// then ended in "Application Error". The background's question now stops the installation
-// after its current file, as the wizard's does, and the program ends normally.
-TEST(Startup, CloseRequestToTheBackgroundWhileInstallingStopsAfterTheCurrentFile) {
-    const std::wstring folder = BuildPath(L"startup-runs/background-installing-app");
-    DeleteTree(folder);
-    // A first file large enough that the installation is still at it when the question comes
-    // (the window gets its messages every few megabytes).
-    const std::string firstFile = PayloadBytes(24 << 20, 1);
-    SetupRun run(
-        L"background-installing",
-        SetupFile(
-            ExamplePackage().SetFileBytes(0, firstFile).Set(Line::InstallFolder, Narrow(folder))));
-    ASSERT_TRUE(run.Started());
-    HWND background = run.WaitForWindow(kBackgroundClass, L"Ground");
-    HWND wizard = run.WaitForWindow(L"BrisomelSetupForm", nullptr);
-    ASSERT_NE(background, nullptr);
-    ASSERT_NE(wizard, nullptr);
-
-    // Welcome, folder and shortcuts pages, then "Установить" on the ready page.
+// Welcome, folder and shortcuts pages, then "Установить" on the ready page; returns once the
+// installing page has hidden the button, before the installation starts.
+void StartInstalling(HWND wizard) {
     HWND next = ShownChild(wizard, L"Button", L"Далее ->");
     ASSERT_NE(next, nullptr);
     const auto browseShown = [&] { return ShownChild(wizard, L"Button", L"Выбрать") != nullptr; };
@@ -361,25 +358,220 @@ TEST(Startup, CloseRequestToTheBackgroundWhileInstallingStopsAfterTheCurrentFile
     ASSERT_TRUE(WaitUntil([&] { return TextOf(next) == L"Установить"; }))
         << "not on the ready page: " << ToUtf8(TextOf(next));
     Click(next);
-    // The installing page hides the button before the installation starts.
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(next); }));
-    ::PostMessageW(background, WM_CLOSE, 0, 0);
+}
 
-    HWND box = run.WaitForWindow(L"#32770", L"Прервать инсталяцию");
-    ASSERT_NE(box, nullptr) << "no question";
-    EXPECT_EQ(::GetWindow(box, GW_OWNER), background);
-    PressButton(box, IDYES);
+// A close request while the installation runs, whichever window it reaches, asks the one
+// question. A Yes to it used to end the setup beneath the installation: closing the
+// application window "Setup" (the taskbar's Close, End task) or the hidden splash destroyed
+// every window at once, the splash released the script the installation was reading, and the
+// setup ended in "Application Error" with exit code 1 and half an installation; the background
+// did the same on Yes. Now Yes stops the installation after its current file, as the wizard's
+// question does, and the program ends normally; No lets it run to its end.
+TEST(Startup, CloseRequestsWhileInstallingGoToTheOneQuestion) {
+    const std::wstring uninstallKey =
+        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\BrisomelCloseTest";
+    const std::wstring valueKey = L"Software\\BrisomelCloseTest";
+    // The window gets its messages every few megabytes of a file: several times in this one.
+    const std::string firstFile = PayloadBytes(24 << 20, 1);
+    const std::string secondFile = PayloadBytes(80384, 2);
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* windowClass;
+        int answer;
+        bool questionOwnedByBackground;
+    } cases[] = {
+        {L"application-yes", L"SetupApplication", IDYES, false},
+        {L"application-no", L"SetupApplication", IDNO, false},
+        {L"splash-yes", kSplashClass, IDYES, false},
+        {L"splash-no", kSplashClass, IDNO, false},
+        {L"background-yes", kBackgroundClass, IDYES, true},
+        {L"background-no", kBackgroundClass, IDNO, true},
+        {L"wizard-yes", L"BrisomelSetupForm", IDYES, false},
+        {L"wizard-no", L"BrisomelSetupForm", IDNO, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.name));
+        const std::wstring folder =
+            MakeEmptyFolder(BuildPath(L"startup-runs/close-" + std::wstring(c.name) + L"-app"));
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, valueKey.c_str());
+        // An older uninstaller held open stops the installation at its start with the question
+        // about busy targets: a fixed point from which the close request is sent.
+        const std::wstring heldFile = folder + L"\\Uninstall.exe";
+        WriteFileBytes(heldFile, "old uninstaller");
+        UniqueFile held(::CreateFileW(heldFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(held);
+        SetupRun run(std::wstring(L"close-") + c.name,
+                     SetupFile(ExamplePackage()
+                                   .SetFileBytes(0, firstFile)
+                                   .Set(Line::InstallFolder, Narrow(folder))
+                                   .Set(Line::RunAtFinish, "0")
+                                   .Set(Line::CreateShortcuts, "0")
+                                   .Set(Line::UninstallName, "BrisomelCloseTest")
+                                   .SetEntry(0, RegistryLine::RootKey, "HKEY_CURRENT_USER")
+                                   .SetEntry(0, RegistryLine::KeyPath, Narrow(valueKey))));
+        ASSERT_TRUE(run.Started());
+        HWND wizard = run.WaitForWindow(L"BrisomelSetupForm", nullptr);
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartInstalling(wizard));
+        HWND busy = run.WaitForWindow(L"#32770", L"Установка программы Brisomel");
+        ASSERT_NE(busy, nullptr) << "no question about the held file";
+        held.Reset();
+        // Retry, then the close request, queued in that order: the installation goes on from
+        // the question and meets the close request at its first look at the messages, inside
+        // the first file. (A click through the display would leave the moment to chance.)
+        HWND target = run.Window(c.windowClass, nullptr);
+        ASSERT_NE(target, nullptr);
+        ::PostMessageW(::GetDlgItem(busy, IDRETRY), BM_CLICK, 0, 0);
+        ::PostMessageW(target, WM_CLOSE, 0, 0);
 
-    EXPECT_EQ(run.ExitCode(60000), 0u)
-        << (run.Window(L"#32770", L"Application Error") ? "Application Error" : "");
-    // The question may come before the first file or while it is written: either none is
-    // there or it is whole, and no later file is.
-    std::error_code absent;
-    const uintmax_t written = std::filesystem::file_size(folder + L"\\Brisomel.exe", absent);
-    EXPECT_TRUE(absent || written == firstFile.size()) << "written: " << written;
-    EXPECT_FALSE(FileExists(folder + L"\\Uninstall.exe"));
-    EXPECT_FALSE(FileExists(folder + L"\\Uninstall.ini"));
-    DeleteTree(folder);
+        HWND box = run.WaitForWindow(L"#32770", L"Прервать инсталяцию");
+        ASSERT_NE(box, nullptr) << "no question";
+        EXPECT_EQ(::GetWindow(box, GW_OWNER),
+                  c.questionOwnedByBackground ? run.Window(kBackgroundClass, L"Ground") : wizard)
+            << "the question belongs to a window the user sees";
+        if (c.answer == IDYES && c.windowClass == std::wstring(L"SetupApplication")) {
+            Screenshot("startup-close-question-while-installing");
+        }
+        PressButton(box, c.answer);
+
+        if (c.answer == IDYES) {
+            EXPECT_EQ(run.ExitCode(60000), 0u)
+                << (run.Window(L"#32770", L"Application Error") ? "Application Error" : "");
+            // The file being written is finished; nothing after it is written.
+            EXPECT_TRUE(ReadFileBytes(folder + L"\\Brisomel.exe") == firstFile);
+            EXPECT_TRUE(ReadFileBytes(heldFile) == "old uninstaller");
+            EXPECT_FALSE(FileExists(folder + L"\\Uninstall.ini"));
+            EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, valueKey, L"Brisomel"));
+            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, uninstallKey));
+        } else {
+            HWND finish = nullptr;
+            ASSERT_TRUE(WaitUntil(
+                [&] { return (finish = ShownChild(wizard, L"Button", L"Готово")) != nullptr; },
+                60000))
+                << (run.Window(L"#32770", L"Application Error") ? "Application Error"
+                                                                : "no finish page");
+            EXPECT_TRUE(::IsWindow(target)) << "no window goes while the setup runs";
+            EXPECT_TRUE(ReadFileBytes(folder + L"\\Brisomel.exe") == firstFile);
+            EXPECT_TRUE(ReadFileBytes(heldFile) == secondFile);
+            EXPECT_TRUE(FileExists(folder + L"\\Uninstall.ini"));
+            EXPECT_TRUE(ReadRegValue(HKEY_CURRENT_USER, valueKey, L"Brisomel"));
+            EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, uninstallKey));
+            Click(finish);
+            EXPECT_EQ(run.ExitCode(), 0u);
+        }
+        DeleteTree(folder);
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, valueKey.c_str());
+    }
+}
+
+// Installing again while the installed clock ran used to stop halfway with "Cannot create
+// file", old and new files mixed. Now a target that cannot be replaced is found before anything
+// is written: the user may have the clock closed, retry, or cancel with nothing written.
+TEST(Startup, BusyTargetsAreSettledBeforeAnythingIsWritten) {
+    const std::wstring uninstallKey =
+        L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\BrisomelBusyTest";
+    const std::wstring valueKey = L"Software\\BrisomelBusyTest";
+    const std::string clockBytes = ReadFileBytes(BuildPath(L"clock/Brisomel.exe")).value_or("");
+    ASSERT_FALSE(clockBytes.empty()) << "the clock is not built";
+    enum class Busy { RunningClock, HeldFile };
+    struct Case {
+        const wchar_t* name;
+        Busy busy;
+        int closeAnswer;  // to "close the program?"; 0: not asked
+        bool installs;
+    } cases[] = {
+        {L"clock-closed", Busy::RunningClock, IDYES, true},
+        {L"clock-kept", Busy::RunningClock, IDNO, false},
+        {L"held-file", Busy::HeldFile, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.name));
+        const std::wstring folder =
+            MakeEmptyFolder(BuildPath(L"startup-runs/busy-" + std::wstring(c.name) + L"-app"));
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, valueKey.c_str());
+        // The first installation's files: the real clock and an uninstaller.
+        const std::wstring clockFile = folder + L"\\Brisomel.exe";
+        const std::wstring uninstaller = folder + L"\\Uninstall.exe";
+        WriteFileBytes(clockFile, clockBytes);
+        WriteFileBytes(uninstaller, "old uninstaller");
+        std::optional<Process> clock;
+        UniqueFile held;
+        if (c.busy == Busy::RunningClock) {
+            clock.emplace(clockFile);
+            ASSERT_TRUE(WaitUntil([&] { return VisibleTopLevel(clock->Id(), nullptr); }))
+                << "the clock did not start";
+        } else {
+            held.Reset(::CreateFileW(uninstaller.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, 0, nullptr));
+            ASSERT_TRUE(held);
+        }
+        const ScriptBuilder package = ExamplePackage()
+                                          .Set(Line::InstallFolder, Narrow(folder))
+                                          .Set(Line::RunAtFinish, "0")
+                                          .Set(Line::CreateShortcuts, "0")
+                                          .Set(Line::UninstallName, "BrisomelBusyTest")
+                                          .Set(Line::UninstallOption4, "Brisomel.exe")
+                                          .SetEntry(0, RegistryLine::RootKey, "HKEY_CURRENT_USER")
+                                          .SetEntry(0, RegistryLine::KeyPath, Narrow(valueKey));
+        SetupRun run(std::wstring(L"busy-") + c.name, SetupFile(package));
+        ASSERT_TRUE(run.Started());
+        HWND wizard = run.WaitForWindow(L"BrisomelSetupForm", nullptr);
+        ASSERT_NE(wizard, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartInstalling(wizard));
+
+        const std::wstring caption = L"Установка программы Brisomel";
+        HWND box = run.WaitForWindow(L"#32770", caption.c_str());
+        ASSERT_NE(box, nullptr) << "no question";
+        EXPECT_EQ(::GetWindow(box, GW_OWNER), wizard);
+        const std::wstring busyFile = c.busy == Busy::RunningClock ? clockFile : uninstaller;
+        EXPECT_NE(DialogText(box).find(busyFile), std::wstring::npos)
+            << "the question names the file: " << ToUtf8(DialogText(box));
+        if (c.closeAnswer) {
+            EXPECT_NE(DialogText(box).find(L"«Brisomel.exe» сейчас работает"), std::wstring::npos)
+                << ToUtf8(DialogText(box));
+            Screenshot("startup-busy-close-program");
+            PressButton(box, c.closeAnswer);
+            if (c.closeAnswer == IDNO) {
+                ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(box); }));
+                box = run.WaitForWindow(L"#32770", caption.c_str());
+                ASSERT_NE(box, nullptr) << "no Retry or Cancel";
+            }
+        }
+        if (!c.installs) {
+            EXPECT_NE(DialogText(box).find(L"занят другой программой"), std::wstring::npos)
+                << ToUtf8(DialogText(box));
+            Screenshot("startup-busy-retry-cancel");
+            PressButton(box, IDCANCEL);
+            EXPECT_EQ(run.ExitCode(), 0u)
+                << (run.Window(L"#32770", L"Application Error") ? "Application Error" : "");
+            EXPECT_TRUE(ReadFileBytes(clockFile) == clockBytes) << "nothing written";
+            EXPECT_TRUE(ReadFileBytes(uninstaller) == "old uninstaller");
+            EXPECT_FALSE(FileExists(folder + L"\\Uninstall.ini"));
+            EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, valueKey, L"Brisomel"));
+            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, uninstallKey));
+        } else {
+            HWND finish = nullptr;
+            ASSERT_TRUE(WaitUntil(
+                [&] { return (finish = ShownChild(wizard, L"Button", L"Готово")) != nullptr; },
+                30000))
+                << "no finish page";
+            EXPECT_TRUE(clock->HasEnded()) << "the clock was closed";
+            EXPECT_TRUE(ReadFileBytes(clockFile) == PayloadBytes(80384, 1));
+            EXPECT_TRUE(ReadFileBytes(uninstaller) == PayloadBytes(80384, 2));
+            Click(finish);
+            EXPECT_EQ(run.ExitCode(), 0u);
+        }
+        held.Reset();
+        clock.reset();
+        DeleteTree(folder);
+        ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, valueKey.c_str());
+    }
 }
 
 TEST(Startup, BadColourLineEndsThroughApplicationError) {

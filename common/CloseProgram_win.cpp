@@ -1,4 +1,4 @@
-#include "uninstall/CloseProgram_win.h"
+#include "common/CloseProgram_win.h"
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -37,6 +37,10 @@ BOOL CALLBACK AskWindowToClose(HWND window, LPARAM ids) noexcept {
 }
 
 }  // namespace
+
+bool IsProgramRunning(const std::wstring& exeName) {
+    return !ProcessesNamed(exeName).empty();
+}
 
 bool CloseProgram(const std::wstring& exeName, unsigned long waitMilliseconds) {
     std::vector<DWORD> ids = ProcessesNamed(exeName);
