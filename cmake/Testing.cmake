@@ -12,6 +12,9 @@
 #       through BRISOMEL_WINE_DIR and cmake/wine-run.sh).
 
 set(BRISOMEL_WINE_DIR ${CMAKE_BINARY_DIR}/wine)
+# The Wine tests run Wine as the programs' users run Windows: Russian locale, code page 1251,
+# Wine's own fonts, "Да" and "Нет" in message boxes.
+set(BRISOMEL_WINE_LOCALE ru_RU.UTF-8)
 
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows" AND NOT TARGET gtest)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -21,7 +24,8 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Windows" AND NOT TARGET gtest)
 
     add_test(NAME wine.start COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-env.sh start ${BRISOMEL_WINE_DIR})
     add_test(NAME wine.stop COMMAND ${CMAKE_SOURCE_DIR}/cmake/wine-env.sh stop ${BRISOMEL_WINE_DIR})
-    set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+    set_tests_properties(wine.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300
+        ENVIRONMENT "BRISOMEL_WINE_LOCALE=${BRISOMEL_WINE_LOCALE}")
     set_tests_properties(wine.stop PROPERTIES FIXTURES_CLEANUP wine)
 elseif(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows" AND NOT BRISOMEL_FUZZ)
     find_package(GTest REQUIRED)
@@ -36,7 +40,7 @@ function(_brisomel_wine_properties name)
     set_tests_properties(${name} PROPERTIES
         FIXTURES_REQUIRED wine
         TIMEOUT ${W_TIMEOUT}
-        ENVIRONMENT "BRISOMEL_WINE_DIR=${BRISOMEL_WINE_DIR};BRISOMEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};BRISOMEL_BINARY_DIR=${CMAKE_BINARY_DIR}")
+        ENVIRONMENT "BRISOMEL_WINE_DIR=${BRISOMEL_WINE_DIR};BRISOMEL_WINE_LOCALE=${BRISOMEL_WINE_LOCALE};BRISOMEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};BRISOMEL_BINARY_DIR=${CMAKE_BINARY_DIR}")
     if(W_GUI)
         set_tests_properties(${name} PROPERTIES RESOURCE_LOCK desktop)
     endif()

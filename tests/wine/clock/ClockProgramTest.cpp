@@ -264,9 +264,10 @@ TEST_F(ClockProgram, StartPositionWithoutAUsablePosition) {
          twips(screen.bottom - 56), work.right - 344, work.bottom - 346},
         {"only a transparent corner on the screen, down and left", twips(screen.left - 324),
          twips(screen.bottom - 56), work.left - 48, work.bottom - 346},
-        // Numbers beyond any screen went through an out-of-range float-to-int cast.
-        {"huge numbers", L"1E+30", L"3.4E+38", work.right - 344, work.bottom - 346},
-        {"huge negative numbers", L"-1E+30", L"-3.4E+38", work.left - 48, work.top - 36},
+        // Numbers beyond any screen went through an out-of-range float-to-int cast. Written
+        // without a decimal separator, which follows the user's locale.
+        {"huge numbers", L"1E+30", L"34E+37", work.right - 344, work.bottom - 346},
+        {"huge negative numbers", L"-1E+30", L"-34E+37", work.left - 48, work.top - 36},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

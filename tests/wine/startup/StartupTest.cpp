@@ -344,8 +344,10 @@ TEST(Startup, CloseRequestToTheBackgroundAsksFirst) {
     }
 }
 
-// Welcome, folder and shortcuts pages, then "Установить" on the ready page; returns once the
-// installing page has hidden the button, before the installation starts.
+// Welcome and folder pages, then "Установить" on the ready page; returns once the installing
+// page has hidden the button. The packages here make no shortcuts, so their wizard has no
+// shortcut page: one click too many pressed "Установить" early and then met a wizard disabled
+// under the installation's questions.
 void StartInstalling(HWND wizard) {
     HWND next = ShownChild(wizard, L"Button", L"Далее ->");
     ASSERT_NE(next, nullptr);
@@ -353,9 +355,7 @@ void StartInstalling(HWND wizard) {
     Click(next);
     ASSERT_TRUE(WaitUntil(browseShown)) << "not on the folder page";
     Click(next);
-    ASSERT_TRUE(WaitUntil([&] { return !browseShown(); })) << "not on the shortcuts page";
-    Click(next);
-    ASSERT_TRUE(WaitUntil([&] { return TextOf(next) == L"Установить"; }))
+    ASSERT_TRUE(WaitUntil([&] { return !browseShown() && TextOf(next) == L"Установить"; }))
         << "not on the ready page: " << ToUtf8(TextOf(next));
     Click(next);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(next); }));

@@ -36,7 +36,8 @@ void ClickAt(POINT screen, int button) {
 void Click(HWND window) {
     HWND root = ::GetAncestor(window, GA_ROOT);
     EXPECT_TRUE(WaitUntil([root] { return ::IsWindowEnabled(root) != FALSE; }))
-        << "window disabled";
+        << "window disabled: " << ToUtf8(ClassOf(root)) << " \"" << ToUtf8(TextOf(root))
+        << "\", clicked: " << ToUtf8(ClassOf(window)) << " \"" << ToUtf8(TextOf(window)) << "\"";
     const POINT centre = CenterOf(window);
     ClickAt(centre.x, centre.y);
 }

@@ -207,7 +207,7 @@ TEST(WizardFlow, CloseQuestionNoKeepsThePageYesEnds) {
     ClickCloseBox(wizard);
     question = run.WaitTopLevel(kQuestionCaption);
     ASSERT_NE(question, nullptr) << "the close box did not ask";
-    PressKey("n");
+    Click(GetDlgItem(question, IDNO));
     ASSERT_TRUE(WaitUntil([&] { return !run.FindTopLevel(kQuestionCaption); }));
     EXPECT_TRUE(IsShown(At(wizard, kWelcomeTitle)));
 
