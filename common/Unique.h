@@ -4,6 +4,7 @@
 
 #include <objbase.h>
 #include <windows.h>
+// After windows.h, whose types it needs.
 
 #include <utility>
 

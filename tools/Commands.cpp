@@ -7,6 +7,7 @@
 #include <set>
 
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/PayloadDigest.h"
 #include "setup/package/format/ScriptWriter.h"
 #include "setup/package/format/SetupError.h"
 #include "setup/package/format/ValueForms.h"
@@ -26,7 +27,8 @@ constexpr const char* kUsage =
     "      Prints the description of a setup file's package (or writes it to DESCRIPTION);\n"
     "      --extract also writes its payload files and licence text into DIR.\n"
     "  packsetup verify SETUP.EXE\n"
-    "      Checks that a setup file's package is whole: trailer, counts, sizes.\n"
+    "      Checks that a setup file's package is whole: trailer, counts, sizes, and the\n"
+    "      payload against the SHA-256 digest that build writes into the banner.\n"
     "Sign a setup file only after packsetup has written it: signing comes last.\n";
 
 class UsageError : public std::runtime_error {
@@ -98,19 +100,21 @@ int Build(const std::vector<std::string>& args, std::ostream& out) {
         for (const std::string& dir : it->second) payloadDirs.push_back(PathFromUtf8(dir));
     }
 
-    const PackagePlan plan = PlanPackage(description, payloadDirs);
+    PackagePlan plan = PlanPackage(description, payloadDirs);
     for (const std::filesystem::path& input : {stub, description}) {
         if (SameFile(input, output)) {
             throw PackageWriteError("the output '" + PathToUtf8(output) +
                                     "' is an input of the build");
         }
     }
-    for (const PayloadFile& file : plan.Payload) {
+    for (const PayloadSource& file : plan.Payload) {
         if (SameFile(file.Source, output)) {
             throw PackageWriteError("the output '" + PathToUtf8(output) +
                                     "' is a payload file of the package");
         }
     }
+    // The writer fills the digest in once it has written the payload.
+    plan.Script.Header(Line::Banner) = BannerWithDigest(plan.Script.Header(Line::Banner), {});
     const std::string script = WriteScript(plan.Script);
     const SetupFileLayout layout = WriteSetupFile(stub, script, plan.Payload, output);
     out << "wrote " << PathToUtf8(output) << ": " << Thousands(layout.FileSize())
@@ -179,6 +183,9 @@ int Inspect(const std::vector<std::string>& args, std::ostream& out) {
     }
     const SetupFileContents contents = ReadForCommand(setupFile);
     const PackageScript& script = contents.Script;
+    // The description names the banner's own text; a build adds the digest again.
+    PackageScript described = script;
+    described.Header(Line::Banner) = BannerWithoutDigest(script.Header(Line::Banner));
 
     std::set<std::string> used;
     std::vector<std::string> sources = PayloadNames(script, used);
@@ -212,7 +219,7 @@ int Inspect(const std::vector<std::string>& args, std::ostream& out) {
             }
         }
     }
-    const std::string text = DescribePackage(script, licence, sources);
+    const std::string text = DescribePackage(described, licence, sources);
     if (description) {
         WriteTextFile(PathFromUtf8(*description), text);
     } else {
@@ -279,7 +286,8 @@ int Verify(const std::vector<std::string>& args, std::ostream& out, std::ostream
         << script.RegistryEntries() << " registry, " << script.ShortcutEntries() << " shortcut and "
         << script.FileEntries() << " file entries, payload "
         << Thousands(contents.Location.BodySize - static_cast<uint64_t>(script.ScriptLength))
-        << " bytes" << (contents.HasDataBehindTrailer() ? ", signed" : "") << "\n";
+        << " bytes" << (contents.PayloadDigestChecked ? ", SHA-256 matches" : ", no payload digest")
+        << (contents.HasDataBehindTrailer() ? ", signed" : "") << "\n";
     return kExitOk;
 }
 

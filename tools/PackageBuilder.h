@@ -9,8 +9,8 @@
 #include "tools/IniFile.h"
 
 struct PackagePlan {
-    PackageScript Script;              // header line 31 scrambled, counts and sizes filled in
-    std::vector<PayloadFile> Payload;  // in file-entry order
+    PackageScript Script;                // header line 31 scrambled, counts and sizes filled in
+    std::vector<PayloadSource> Payload;  // in file-entry order
 };
 
 // Reads the description file and every file it names. Relative source and licence paths are

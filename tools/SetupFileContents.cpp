@@ -4,6 +4,7 @@
 #include <array>
 #include <fstream>
 
+#include "setup/package/format/PayloadDigest.h"
 #include "setup/package/format/ScriptReader.h"
 #include "setup/package/format/ScriptWriter.h"
 #include "tools/PackageBuilder.h"
@@ -42,6 +43,24 @@ SetupFileContents ReadSetupFile(const std::filesystem::path& setupFile) {
         left -= got;
         return got;
     });
+    if (const auto expected = BannerDigest(contents.Script.Header(Line::Banner))) {
+        Sha256 hash;
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(contents.PayloadOffset()));
+        std::array<char, 64 * 1024> buffer;
+        for (uint64_t payload = contents.Location.BodySize - contents.Script.ScriptLength;
+             payload > 0;) {
+            const auto chunk =
+                static_cast<std::streamsize>(std::min<uint64_t>(payload, buffer.size()));
+            if (!in.read(buffer.data(), chunk)) {
+                throw PackageWriteError("cannot read '" + PathToUtf8(setupFile) + "'");
+            }
+            hash.Update(buffer.data(), static_cast<size_t>(chunk));
+            payload -= static_cast<uint64_t>(chunk);
+        }
+        CheckPayloadDigest(*expected, hash.Finish());
+        contents.PayloadDigestChecked = true;
+    }
     return contents;
 }
 

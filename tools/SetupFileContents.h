@@ -11,6 +11,7 @@ struct SetupFileContents {
     uint64_t FileSize = 0;
     PackageLocation Location;
     PackageScript Script;
+    bool PayloadDigestChecked = false;  // the banner carries a digest, and the payload matches
 
     uint64_t PayloadOffset() const { return Location.BodyOffset + Script.ScriptLength; }
     // Whether anything (a certificate table) follows the trailer.
@@ -20,8 +21,9 @@ struct SetupFileContents {
 };
 
 // Finds the package and reads its script, checking it as setup does at load: counts met,
-// file names safe, sizes adding up to the payload. Throws SetupError (cp1251 message) when
-// the package is damaged, PackageWriteError when the file cannot be read.
+// file names safe, sizes adding up to the payload, the payload matching the banner's digest. Throws
+// SetupError (cp1251 message) when the package is damaged, PackageWriteError when the file cannot
+// be read.
 SetupFileContents ReadSetupFile(const std::filesystem::path& setupFile);
 
 // Copies size bytes at offset of setupFile into target, in chunks.

@@ -79,6 +79,10 @@ void Window::SetVisible(bool visible) {
     Control::SetVisible(visible);
 }
 
+void Window::ShowInactive() {
+    ::ShowWindow(Handle(), SW_SHOWNA);
+}
+
 void Window::BringToFront() {
     ::SetForegroundWindow(Handle());
     ::BringWindowToTop(Handle());

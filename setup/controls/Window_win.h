@@ -35,6 +35,8 @@ public:
     // shown, and is then shown maximised.
     void Maximize();
     void SetVisible(bool visible) override;
+    // Shows the window without taking the activation from the window that has it.
+    void ShowInactive();
     // Brings the window to the foreground.
     void BringToFront();
     // Posts a close request, which onCloseQuery answers.

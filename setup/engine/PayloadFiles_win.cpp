@@ -70,6 +70,16 @@ void CopyBytes(HANDLE from, HANDLE to, uint64_t count, std::vector<char>& buffer
     }
 }
 
+// The attributes are the package's wish; a file system that ignores them is no error. They are
+// set through the handle that wrote the file: by name, the file would be opened and closed
+// once more, which under Wine costs as much as creating it. As SetFileAttributesW does, NORMAL
+// is added, so that 0 clears the attributes rather than leaving them as they are.
+void SetAttributes(HANDLE file, DWORD attributes) {
+    FILE_BASIC_INFO info{};
+    info.FileAttributes = attributes | FILE_ATTRIBUTE_NORMAL;
+    ::SetFileInformationByHandle(file, FileBasicInfo, &info, sizeof info);
+}
+
 }  // namespace
 
 bool ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
@@ -102,9 +112,8 @@ bool ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
             UniqueFile file = CreateTarget(wideTarget);
             if (!file) throw SetupError("Cannot create file " + target);
             CopyBytes(package, file.Get(), static_cast<uint64_t>(entry.FileSize), buffer, context);
+            SetAttributes(file.Get(), static_cast<DWORD>(entry.FileAttributes));
         }
-        // The attributes are the package's wish; a file system that ignores them is no error.
-        ::SetFileAttributesW(wideTarget.c_str(), static_cast<DWORD>(entry.FileAttributes));
 
         context.DrawProgress(ProgressWidth(i + 1, total));
         context.SetStatus(FileNamePart(target));

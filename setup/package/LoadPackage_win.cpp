@@ -3,12 +3,16 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "setup/package/format/PayloadDigest.h"
 #include "setup/package/format/ScriptReader.h"
 #include "setup/package/format/SetupError.h"
 #include "setup/package/format/SetupFile.h"
+#include "setup/package/format/Sha256.h"
 
 namespace {
 
@@ -86,19 +90,58 @@ PackageLocation LocateInFile(HANDLE file) {
     });
 }
 
-// The body in one pass of fixed-size blocks: payloads may be far larger than memory allows.
-void CopyBody(HANDLE from, const PackageLocation& location, HANDLE to) {
-    std::vector<char> block(kCopyBlock);
-    Seek(from, location.BodyOffset);
-    for (uint64_t left = location.BodySize; left > 0;) {
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(left, block.size()));
-        if (ReadSome(from, block.data(), want) != want) {
+// The package body, read from the setup file once, in blocks of fixed size (payloads may be
+// far larger than memory allows). Each block goes into the package copy as it is read; the
+// script reader takes the script from the blocks, and the payload behind it is hashed.
+class BodyCopy {
+public:
+    BodyCopy(HANDLE from, HANDLE to, uint64_t bodySize)
+        : from_(from), to_(to), left_(bodySize), block_(kCopyBlock) {}
+
+    // Up to size bytes for the script reader, 0 at the end of the body. A read never crosses
+    // the end of a block, so the reader has used up every block but the current one when it
+    // has read the script: the payload starts in the current block or behind it.
+    size_t Read(char* buffer, size_t size) {
+        if (used_ == blockSize_ && !NextBlock()) return 0;
+        const size_t n = std::min(size, blockSize_ - used_);
+        std::memcpy(buffer, block_.data() + used_, n);
+        used_ += n;
+        return n;
+    }
+
+    // Copies the rest of the body; hash, when given, gets every byte from payloadStart on.
+    void CopyRest(uint64_t payloadStart, Sha256* hash) {
+        do {
+            const uint64_t blockEnd = blockStart_ + blockSize_;
+            if (hash && payloadStart < blockEnd) {
+                const uint64_t from = std::max(payloadStart, blockStart_) - blockStart_;
+                hash->Update(block_.data() + from, static_cast<size_t>(blockSize_ - from));
+            }
+        } while (NextBlock());
+    }
+
+private:
+    bool NextBlock() {
+        blockStart_ += blockSize_;
+        blockSize_ = static_cast<size_t>(std::min<uint64_t>(left_, block_.size()));
+        used_ = 0;
+        if (blockSize_ == 0) return false;
+        if (ReadSome(from_, block_.data(), blockSize_) != blockSize_) {
             throw SetupError("The setup file ended while its package was copied");
         }
-        WriteAll(to, block.data(), want);
-        left -= want;
+        WriteAll(to_, block_.data(), blockSize_);
+        left_ -= blockSize_;
+        return true;
     }
-}
+
+    HANDLE from_;
+    HANDLE to_;
+    uint64_t left_;  // body bytes not read yet
+    std::vector<char> block_;
+    uint64_t blockStart_ = 0;  // body offset of block_[0]
+    size_t blockSize_ = 0;
+    size_t used_ = 0;  // bytes of the block handed to the script reader
+};
 
 }  // namespace
 
@@ -130,13 +173,16 @@ PackageCopy LoadPackageFrom(const std::wstring& setupFile, PackageScript& script
                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!copy.File) ThrowLastError("Cannot create the package copy");
-    CopyBody(setup.Get(), location, copy.File.Get());
-    setup.Reset();
 
-    Seek(copy.File.Get(), 0);
-    script = ReadPackageScript(location.BodySize, [&](char* buffer, size_t size) {
-        return ReadSome(copy.File.Get(), buffer, size);
-    });
+    Seek(setup.Get(), location.BodyOffset);
+    BodyCopy body(setup.Get(), copy.File.Get(), location.BodySize);
+    script = ReadPackageScript(location.BodySize,
+                               [&](char* buffer, size_t size) { return body.Read(buffer, size); });
+    const std::optional<Sha256Digest> expected = BannerDigest(script.Header(Line::Banner));
+    std::optional<Sha256> hash;
+    if (expected) hash.emplace();
+    body.CopyRest(static_cast<uint64_t>(script.ScriptLength), hash ? &*hash : nullptr);
+    if (expected) CheckPayloadDigest(*expected, hash->Finish());
     copy.PayloadOffset = script.ScriptLength;
     return copy;
 }

@@ -11,7 +11,8 @@ std::wstring GetTempFolder();
 // GetTempFolder() + "KWOR\Tmp_Data.tmp".
 std::wstring PackageCopyPath();
 
-// Writes the package copy, fills script from it and returns the copy, held open at
+// Writes the package copy, fills script from the body as it copies it, checks the payload
+// against the digest in the banner (PayloadDigest.h) and returns the copy, held open at
 // PackageCopyPath() with its payload offset, for the installation.
 // Any failure throws SetupError (also a trailer larger than the file, which the loader
 // treats as a damaged package rather than ending silently); the caller shows the

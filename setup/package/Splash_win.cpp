@@ -44,5 +44,8 @@ void BuildSplash(InstallerState& s, HWND owner) {
         throw SetupError("Cannot set the splash window's region");
     }
     ellipse.Release();  // the window owns its region now
-    s.SplashWindow.Show();
+    // Nothing on the splash takes input, so it need not be active. A window that was never
+    // activated is also hidden at once under Wine, which otherwise waits up to two seconds
+    // for a window manager to confirm the hide before the wizard can appear.
+    s.SplashWindow.ShowInactive();
 }

@@ -195,7 +195,7 @@ bool SetupForm::IsPlaceTicked(ShortcutPlace place) {
 void SetupForm::SetStatus(const std::string& text) {
     StatusText.SetText(text);
     // The engine lets messages through only between files; show the text now.
-    UpdateWindow(StatusText.Handle());
+    StatusText.PaintNow();
 }
 
 void SetupForm::DrawProgress(int width) {

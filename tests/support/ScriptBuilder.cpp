@@ -1,6 +1,7 @@
 #include "tests/support/ScriptBuilder.h"
 
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/PayloadDigest.h"
 #include "setup/package/format/Scramble.h"
 
 namespace {
@@ -67,6 +68,13 @@ ScriptBuilder& ScriptBuilder::SetFileBytes(size_t entry, std::string bytes) {
     SetEntry(entry, FileLine::FileSize, std::to_string(bytes.size()));
     fileBytes_.at(entry) = std::move(bytes);
     return *this;
+}
+
+ScriptBuilder& ScriptBuilder::SealPayload() {
+    const std::string payload = Payload();
+    Sha256 hash;
+    hash.Update(payload.data(), payload.size());
+    return Set(Line::Banner, BannerWithDigest(Get(Line::Banner), hash.Finish()));
 }
 
 std::string ScriptBuilder::Payload() const {

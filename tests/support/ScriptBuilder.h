@@ -37,6 +37,8 @@ public:
     // Other bytes for file entry `entry`, in its place in the payload; its size line becomes
     // their number.
     ScriptBuilder& SetFileBytes(size_t entry, std::string bytes);
+    // The banner carries the digest of Payload() as it stands now, as packsetup writes it.
+    ScriptBuilder& SealPayload();
 
     // Line `line` of entry `entry` of its list: SetEntry(0, FileLine::FileSize, "5").
     template <typename EntryLineName>

@@ -3,7 +3,10 @@
 #include <array>
 #include <fstream>
 #include <limits>
+#include <string_view>
 #include <system_error>
+
+#include "setup/package/format/PayloadDigest.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ void AppendList(std::string& script, const std::vector<std::string>& lines, cons
 }
 
 void CopyStream(std::istream& in, std::ofstream& out, uint64_t size,
-                const std::filesystem::path& source) {
+                const std::filesystem::path& source, Sha256* hash = nullptr) {
     std::array<char, 64 * 1024> buffer;
     uint64_t left = size;
     while (left > 0) {
@@ -51,6 +54,7 @@ void CopyStream(std::istream& in, std::ofstream& out, uint64_t size,
                                     "' became shorter while the package was written");
         }
         out.write(buffer.data(), chunk);
+        if (hash) hash->Update(buffer.data(), static_cast<size_t>(chunk));
         left -= static_cast<uint64_t>(chunk);
     }
     if (in.peek() != std::char_traits<char>::eof()) {
@@ -141,14 +145,14 @@ SetupFileLayout PlanSetupFile(uint64_t imageSize, uint64_t scriptSize, uint64_t 
 }
 
 SetupFileLayout WriteSetupFile(const std::filesystem::path& stub, const std::string& script,
-                               const std::vector<PayloadFile>& payload,
+                               const std::vector<PayloadSource>& payload,
                                const std::filesystem::path& output) {
     std::ifstream image = OpenInput(stub);
     std::error_code error;
     const uint64_t imageSize = std::filesystem::file_size(stub, error);
     if (error) throw PackageWriteError("cannot read '" + PathText(stub) + "': " + error.message());
     uint64_t payloadSize = 0;
-    for (const PayloadFile& file : payload) payloadSize += file.Size;
+    for (const PayloadSource& file : payload) payloadSize += file.Size;
     const SetupFileLayout layout = PlanSetupFile(imageSize, script.size(), payloadSize);
 
     std::filesystem::path partial = output;
@@ -160,15 +164,24 @@ SetupFileLayout WriteSetupFile(const std::filesystem::path& stub, const std::str
         CopyStream(image, out, imageSize, stub);
         out.write("\0\0\0\0\0\0\0", static_cast<std::streamsize>(layout.Padding));
         out.write(script.data(), static_cast<std::streamsize>(script.size()));
-        for (const PayloadFile& file : payload) {
+        Sha256 payloadHash;
+        for (const PayloadSource& file : payload) {
             std::ifstream in = OpenInput(file.Source);
-            CopyStream(in, out, file.Size, file.Source);
+            CopyStream(in, out, file.Size, file.Source, &payloadHash);
         }
         const auto trailer = static_cast<uint32_t>(layout.Trailer);
         const char bytes[4] = {
             static_cast<char>(trailer & 0xff), static_cast<char>((trailer >> 8) & 0xff),
             static_cast<char>((trailer >> 16) & 0xff), static_cast<char>((trailer >> 24) & 0xff)};
         out.write(bytes, 4);
+        // The digest is known only now; its digits end the banner, the script's first line.
+        const std::string_view banner = std::string_view(script).substr(0, script.find('\r'));
+        if (BannerDigest(banner)) {
+            const std::string digits = DigestText(payloadHash.Finish());
+            out.seekp(
+                static_cast<std::streamoff>(layout.BodyOffset() + banner.size() - digits.size()));
+            out.write(digits.data(), static_cast<std::streamsize>(digits.size()));
+        }
         out.close();
         if (!out) throw PackageWriteError("cannot write '" + PathText(temporary.Path()) + "'");
     }

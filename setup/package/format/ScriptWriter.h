@@ -43,16 +43,19 @@ struct SetupFileLayout {
 // package body does not fit the signed 32-bit trailer.
 SetupFileLayout PlanSetupFile(uint64_t imageSize, uint64_t scriptSize, uint64_t payloadSize);
 
-// One payload file, copied in chunks so that large files never sit in memory whole.
-struct PayloadFile {
+// One payload file on the builder's disk, copied in chunks so that large files never sit in
+// memory whole. (The installation's own view of a file entry is PayloadFile.)
+struct PayloadSource {
     std::filesystem::path Source;
     uint64_t Size = 0;  // as written into its FileSize line
 };
 
 // Writes the setup file `output`: the image of `stub`, the padding, `script`, the payload
-// files in order and the trailer. A payload file whose size is not its Size any more (changed
+// files in order and the trailer. When the script's banner (Line::Banner) ends in a digest
+// field (PayloadDigest.h), its digits become the SHA-256 of the payload written; a damaged
+// field throws SetupError. A payload file whose size is not its Size any more (changed
 // while the package was built) fails the write. Writes a temporary file beside `output` and
 // renames it at the end, so a failed write leaves no partial setup file.
 SetupFileLayout WriteSetupFile(const std::filesystem::path& stub, const std::string& script,
-                               const std::vector<PayloadFile>& payload,
+                               const std::vector<PayloadSource>& payload,
                                const std::filesystem::path& output);

@@ -36,9 +36,26 @@ protected:
 };
 
 TEST_F(Commands, VerifyAcceptsWhatBuildWrote) {
-    EXPECT_EQ(kExitOk, Verify(good_)) << err_;
-    EXPECT_NE(std::string::npos, out_.find("OK")) << out_;
-    EXPECT_NE(std::string::npos, out_.find("2 file entries")) << out_;
+    // A package made by another tool has no digest in its banner; it is accepted unchecked.
+    std::string withoutDigest = good_;
+    const size_t banner = withoutDigest.find("packsetup sha256:");
+    ASSERT_NE(std::string::npos, banner);
+    Patch(withoutDigest, banner, "packsetup" + std::string(72, ' '));
+    struct Case {
+        const char* What;
+        std::string File;
+        const char* Digest;
+    } cases[] = {
+        {"as built", good_, "SHA-256 matches"},
+        {"banner without a digest", withoutDigest, "no payload digest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(kExitOk, Verify(c.File)) << err_;
+        EXPECT_NE(std::string::npos, out_.find("OK")) << out_;
+        EXPECT_NE(std::string::npos, out_.find("2 file entries")) << out_;
+        EXPECT_NE(std::string::npos, out_.find(c.Digest)) << out_;
+    }
 }
 
 TEST_F(Commands, VerifyRefusesDamagedFiles) {
@@ -55,6 +72,20 @@ TEST_F(Commands, VerifyRefusesDamagedFiles) {
          good_.substr(0, size - 4) + std::string("\xff\xff\xff\x7f", 4), "is damaged"},
         {"trailer below 4", good_.substr(0, size - 4) + std::string("\x03\0\0\0", 4), "is damaged"},
         {"cut short", good_.substr(0, size - 20) + good_.substr(size - 4), "is damaged"},
+        {"payload bit flipped",
+         [&] {
+             std::string file = good_;
+             file[size - 5] ^= 1;  // the last payload byte
+             return file;
+         }(),
+         "SHA-256 digest is"},
+        {"digest field damaged",
+         [&] {
+             std::string file = good_;
+             Patch(file, file.find("sha256:") + 7, "x");
+             return file;
+         }(),
+         "payload digest is not 64 hexadecimal digits"},
         {"sizes not adding up",
          [&] {
              std::string file = good_;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/PayloadDigest.h"
 #include "setup/package/format/ScriptReader.h"
 #include "setup/package/format/SetupFile.h"
 #include "tests/native/builder/BuilderFixture.h"
@@ -29,6 +30,12 @@ ReadBack ReadWithLoaderCode(const std::string& file) {
     result.Script = ReadPackageScript(body);
     result.Payload = body.substr(static_cast<size_t>(result.Script.ScriptLength));
     return result;
+}
+
+std::string DigestOf(const std::string& bytes) {
+    Sha256 hash;
+    hash.Update(bytes.data(), bytes.size());
+    return DigestText(hash.Finish());
 }
 
 std::vector<std::string> Cp1251Lines(std::initializer_list<const char*> utf8) {
@@ -78,9 +85,10 @@ TEST_F(RoundTrip, ExamplePackageReadsBackAsTheClockPackage) {
 
     struct Expected {
         Line Name;
-        const char* Value;
+        std::string Value;
     } expected[] = {
-        {Line::Banner, "packsetup"},
+        // The builder's banner, and the digest of the payload bytes.
+        {Line::Banner, "packsetup sha256:" + DigestOf(brisomel_ + uninstall_ + cursor_)},
         {Line::ShowBackground, "1"},
         {Line::BackgroundGradient, "1"},
         {Line::BackgroundColor, "8388608"},
@@ -259,9 +267,9 @@ attributes = normal
               back.Script.LicenseText);
     struct Expected {
         Line Name;
-        const char* Value;
+        std::string Value;
     } expected[] = {
-        {Line::Banner, " built by hand "},
+        {Line::Banner, " built by hand  sha256:" + DigestOf(Pattern(70000, 5) + Pattern(17, 6))},
         {Line::BackgroundGradient, "0"},
         {Line::BackgroundColor, "-16777216"},
         {Line::Label1Text, ";not a comment = really"},

@@ -64,6 +64,49 @@ TEST_F(PackageLoader, CopiesTheBodyAndReadsTheScript) {
     EXPECT_TRUE(bytes == body) << "the package copy differs from the body";
 }
 
+// The loader copies the body in blocks of 1 MB and reads the script from them; wherever the
+// script ends, around a block's end too (its last CR at the end of one block, the LF at the
+// start of the next), the payload behind it is the one hashed and later installed.
+TEST_F(PackageLoader, ChecksThePayloadWhereverTheScriptEnds) {
+    const std::string payload = PayloadBytes(2500000, 6);
+    struct Case {
+        const char* name;
+        size_t scriptLength;
+        bool digest;
+    } cases[] = {
+        {"small script", 0, true},
+        {"small script without a digest", 0, false},
+        {"script ends a byte before the first block", (1 << 20) - 1, true},
+        {"script ends with the first block", 1 << 20, true},
+        {"LF opens the second block", (1 << 20) + 1, true},
+        {"script ends inside the second block", (1 << 20) + 5000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptBuilder package;
+        package.AddFile("big.bin", payload);
+        if (c.digest) package.SealPayload();
+        // A long licence line brings the script to the wanted length.
+        const size_t shortLength = package.Text().size();
+        package.Set(
+            Line::LicenseText,
+            std::string(c.scriptLength > shortLength ? c.scriptLength - shortLength : 0, 'x'));
+        const std::string body = package.Body();
+        const size_t scriptLength = body.size() - payload.size();
+        if (c.scriptLength > 0) {
+            ASSERT_EQ(scriptLength, c.scriptLength);
+        }
+
+        PackageScript script;
+        PackageCopy held;
+        ASSERT_NO_THROW(
+            held = LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", body)), script));
+        EXPECT_EQ(held.PayloadOffset, static_cast<int32_t>(scriptLength));
+        held.File.Reset();
+        EXPECT_TRUE(ReadFileBytes(PackageCopyPath()) == body) << "the package copy differs";
+    }
+}
+
 TEST_F(PackageLoader, ReplacesAnEarlierCopy) {
     ::CreateDirectoryW((GetTempFolder() + L"KWOR").c_str(), nullptr);
     WriteFileBytes(PackageCopyPath(), std::string(500000, 'o'));
@@ -119,6 +162,12 @@ TEST_F(PackageLoader, RefusesDamagedPackages) {
     auto withFile = [&](const char* name, const char* size, const std::string& payload) {
         return ScriptBuilder().AddFileEntry(name, size).Text() + payload;
     };
+    std::string flipped = ScriptBuilder().AddFile("a.txt", "1234").SealPayload().Body();
+    flipped.back() ^= 1;
+    const std::string damagedField = ScriptBuilder()
+                                         .Set(Line::Banner, "packsetup sha256:not-hex")
+                                         .AddFile("a.txt", "1234")
+                                         .Body();
     std::string trailerTooLarge = SetupFileOf("image", ScriptBuilder().Text());
     trailerTooLarge.replace(trailerTooLarge.size() - 4, 4,
                             Le32(static_cast<int32_t>(trailerTooLarge.size() + 1)));
@@ -134,6 +183,9 @@ TEST_F(PackageLoader, RefusesDamagedPackages) {
         {L"sizes.exe", SetupFileOf("image", withFile("a.txt", "5", "1234")), "sizes add up to 5"},
         {L"unsafe-name.exe", SetupFileOf("image", withFile("..\\x.dll", "4", "1234")),
          "not a file name inside the install folder"},
+        {L"payload-bit-flipped.exe", SetupFileOf("image", flipped), "SHA-256 digest is"},
+        {L"digest-field-damaged.exe", SetupFileOf("image", damagedField),
+         "not 64 hexadecimal digits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));

@@ -1,5 +1,7 @@
 // The splash window built inside the test program, where the pointer's cursor can be read:
-// Wine reports another process's cursor to no one.
+// Wine reports another process's cursor to no one. GetCursor reads the cursor of this thread,
+// which owns the splash; GetCursorInfo would read the foreground window's, and the splash is
+// never activated.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -8,13 +10,6 @@
 #include "tests/wine/support/Wait.h"
 
 namespace {
-
-HCURSOR CurrentCursor() {
-    CURSORINFO cursor{};
-    cursor.cbSize = sizeof(cursor);
-    ::GetCursorInfo(&cursor);
-    return cursor.hCursor;
-}
 
 TEST(Splash, WaitCursorOverTheWholeWindow) {
     InstallerState state;
@@ -32,8 +27,8 @@ TEST(Splash, WaitCursorOverTheWholeWindow) {
         SCOPED_TRACE(c.name);
         MoveMouseTo(rect.left + c.x, rect.top + c.y);
         EXPECT_TRUE(
-            WaitUntil([] { return CurrentCursor() == ::LoadCursorW(nullptr, IDC_WAIT); }, 3000))
-            << "cursor " << CurrentCursor();
+            WaitUntil([] { return ::GetCursor() == ::LoadCursorW(nullptr, IDC_WAIT); }, 3000))
+            << "cursor " << ::GetCursor();
     }
     MoveMouseTo(5, 5);
     splash.onDestroy = nullptr;

@@ -115,6 +115,8 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
     const std::string image = SetupImage();
     const std::string body = ExamplePackage().Body();
     const std::string goodTrailer = Le32(static_cast<int32_t>(body.size() + 4));
+    std::string flipped = ExamplePackage().SealPayload().Body();
+    flipped[flipped.size() - 1000] ^= 0x10;
     struct Case {
         const wchar_t* name;
         std::string file;
@@ -129,6 +131,7 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
          SetupFile(ExamplePackage().SetEntry(0, FileLine::FileSize, "80000"))},
         {L"unsafe-file-name",
          SetupFile(ExamplePackage().SetEntry(0, FileLine::FileName, "..\\..\\Windows\\x.dll"))},
+        {L"payload-bit-flipped", SetupFileOf(image, flipped)},
         {L"slash-in-file-name",
          SetupFile(ExamplePackage().SetEntry(0, FileLine::FileName, "Data/Brisomel.exe"))},
         {L"device-file-name",

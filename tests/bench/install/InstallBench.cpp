@@ -1,0 +1,216 @@
+// Whole installations timed side by side: setup.exe driven through its wizard as a person
+// drives it, and other installers run to their end. nsis-compare.sh builds the setup files and
+// the peers from the same payload and runs this program with them.
+//   install_bench.exe RUNS ((setup | peer) NAME PROGRAM FOLDER)...
+// Each installation goes into FOLDER, emptied before every run; each figure is the best of RUNS.
+// For setup: the load (from the splash to the wizard, less the load timer: the copy of the
+// package with its payload check), the installation (from the press on "Установить" until
+// the finish page, less the designed pauses) and the peak working set of the setup process.
+// For a peer: the whole run, from its start to its end. The first setup file is compared with
+// each peer.
+#include <windows.h>
+// psapi.h needs the types of windows.h.
+#include <psapi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/wine/support/Files.h"
+#include "tests/wine/support/FindWindows.h"
+#include "tests/wine/support/Input.h"
+#include "tests/wine/support/Process.h"
+#include "tests/wine/support/Utf8.h"
+#include "tests/wine/support/Wait.h"
+
+namespace {
+
+constexpr double kLoadTimerMs = 500;
+// The installation's two designed pauses when it writes no registry values, shortcuts or
+// uninstall entry: before the first file and after "Готово".
+constexpr double kDesignedPausesMs = 2 * 150;
+constexpr DWORD kRunMs = 300000;
+
+class Clock {
+public:
+    Clock() {
+        ::QueryPerformanceFrequency(&frequency_);
+        ::QueryPerformanceCounter(&start_);
+    }
+    double Ms() const {
+        LARGE_INTEGER now;
+        ::QueryPerformanceCounter(&now);
+        return static_cast<double>(now.QuadPart - start_.QuadPart) * 1000.0 /
+               static_cast<double>(frequency_.QuadPart);
+    }
+
+private:
+    LARGE_INTEGER frequency_, start_;
+};
+
+std::wstring TextWithoutMessages(HWND window) {
+    // GetWindowTextW reads another process's window text without waiting for that process,
+    // which pumps its messages only between files while it installs.
+    wchar_t text[64] = {};
+    ::GetWindowTextW(window, text, 64);
+    return text;
+}
+
+HWND ShownButton(HWND wizard, const wchar_t* text) {
+    for (HWND button : ChildWindows(wizard, L"Button")) {
+        if (IsShown(button) && TextWithoutMessages(button) == text) return button;
+    }
+    return nullptr;
+}
+
+std::vector<HWND> ShownChildren(HWND wizard) {
+    std::vector<HWND> shown;
+    for (HWND child : ChildWindows(wizard)) {
+        if (IsShown(child)) shown.push_back(child);
+    }
+    return shown;
+}
+
+struct SetupFigures {
+    double loadMs = -1;     // beyond the load timer
+    double installMs = -1;  // less the designed pauses
+    double peakMb = -1;
+    double Total() const { return loadMs + installMs; }
+};
+
+// Splash, wizard, "Далее ->" through the pages up to "Установить", then the installation.
+bool RunSetup(const std::wstring& setupFile, SetupFigures& figures) {
+    Clock clock;
+    Process setup(setupFile);
+    if (!setup.Started()) return false;
+    double splash = -1;
+    HWND wizard = nullptr;
+    // Polled every millisecond rather than through WaitUntil, whose steps would blur the figure.
+    while (!wizard && clock.Ms() < kRunMs &&
+           ::WaitForSingleObject(setup.Handle(), 1) == WAIT_TIMEOUT) {
+        if (splash < 0 && VisibleTopLevel(setup.Id(), L"SetupSplash")) splash = clock.Ms();
+        wizard = VisibleTopLevel(setup.Id(), L"BrisomelSetupForm");
+    }
+    if (!wizard || splash < 0) return false;
+    figures.loadMs = clock.Ms() - splash - kLoadTimerMs;
+
+    HWND install = nullptr;
+    for (int page = 0; page < 10 && !(install = ShownButton(wizard, L"Установить")); ++page) {
+        HWND next = ShownButton(wizard, L"Далее ->");
+        if (!next) return false;
+        const std::vector<HWND> before = ShownChildren(wizard);
+        Click(next);
+        if (!WaitUntil([&] { return ShownChildren(wizard) != before; })) return false;
+    }
+    if (!install) return false;
+
+    // The press goes out from another thread, so that this one sees the page change at once.
+    std::thread press([&] { Click(install); });
+    double pressed = -1, finished = -1;
+    const Clock installClock;
+    while (installClock.Ms() < kRunMs && !setup.HasEnded()) {
+        if (pressed < 0 && !::IsWindowVisible(install)) pressed = clock.Ms();
+        if (pressed >= 0 && ::IsWindowVisible(install) &&
+            TextWithoutMessages(install) == L"Готово") {
+            finished = clock.Ms();
+            break;
+        }
+        ::Sleep(1);
+    }
+    press.join();
+    if (finished < 0) return false;
+    figures.installMs = finished - pressed - kDesignedPausesMs;
+
+    PROCESS_MEMORY_COUNTERS memory{};
+    if (::GetProcessMemoryInfo(setup.Handle(), &memory, sizeof memory)) {
+        figures.peakMb = static_cast<double>(memory.PeakWorkingSetSize) / (1 << 20);
+    }
+    Click(install);
+    return setup.WaitExit().has_value();
+}
+
+double RunPeer(const std::wstring& program) {
+    Clock clock;
+    Process peer(program);
+    if (!peer.Started()) return -1;
+    const auto exitCode = peer.WaitExit(kRunMs);
+    if (!exitCode || *exitCode != 0) return -1;
+    return clock.Ms();
+}
+
+struct Installer {
+    bool isSetup;
+    std::wstring name, program, folder;
+    SetupFigures setup;  // for setup
+    double runMs = -1;   // for a peer
+    double Ms() const { return isSetup ? setup.Total() : runMs; }
+};
+
+bool Measure(Installer& installer, int runs) {
+    for (int run = 0; run < runs; ++run) {
+        DeleteTree(installer.folder);
+        if (installer.isSetup) {
+            SetupFigures once;
+            if (!RunSetup(installer.program, once)) return false;
+            if (installer.setup.loadMs < 0 || once.Total() < installer.setup.Total()) {
+                installer.setup = once;
+            }
+        } else {
+            const double once = RunPeer(installer.program);
+            if (once < 0) return false;
+            if (installer.runMs < 0 || once < installer.runMs) installer.runMs = once;
+        }
+    }
+    DeleteTree(installer.folder);
+    return true;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: install_bench RUNS ((setup | peer) NAME PROGRAM FOLDER)...\n");
+        return 2;
+    }
+    const int runs = std::max(1, _wtoi(argv[1]));
+    std::vector<Installer> installers;
+    for (int i = 2; i < argc;) {
+        const std::wstring kind = argv[i];
+        if ((kind == L"setup" || kind == L"peer") && i + 3 < argc) {
+            installers.push_back({kind == L"setup", argv[i + 1], argv[i + 2], argv[i + 3], {}, -1});
+            i += 4;
+        } else {
+            std::fprintf(stderr, "install_bench: cannot read the arguments from %ls on\n", argv[i]);
+            return 2;
+        }
+    }
+
+    for (Installer& installer : installers) {
+        if (!Measure(installer, runs)) {
+            std::printf("%s: the installation did not finish\n", ToUtf8(installer.name).c_str());
+            return 1;
+        }
+        if (installer.isSetup) {
+            const SetupFigures& f = installer.setup;
+            std::printf(
+                "%s: load %.0f ms beyond the timer + installation %.0f ms less the "
+                "pauses = %.0f ms; peak working set %.1f MB\n",
+                ToUtf8(installer.name).c_str(), f.loadMs, f.installMs, f.Total(), f.peakMb);
+        } else {
+            std::printf("%s: %.0f ms\n", ToUtf8(installer.name).c_str(), installer.runMs);
+        }
+        std::fflush(stdout);
+    }
+    // The first setup file against each peer: how many times faster it is.
+    const Installer& setup = installers.front();
+    for (const Installer& peer : installers) {
+        if (setup.isSetup && !peer.isSetup) {
+            std::printf("%s against %s: %.2fx\n", ToUtf8(setup.name).c_str(),
+                        ToUtf8(peer.name).c_str(), peer.Ms() / setup.Ms());
+        }
+    }
+    return 0;
+}

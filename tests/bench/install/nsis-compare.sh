@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# setup beside NSIS 3 under the same Wine, in one run: the same payload of 500 files (200 MB)
+# installed by a setup file from packsetup and by three NSIS installers built here from the
+# same files (stub amd64-unicode, SetCompress off): its defaults (progress page, CRC check),
+# silent with the CRC check, silent without it. NSIS is used as a black box for its timing.
+# setup is driven through its wizard; its figure is the load (the package copy with the payload
+# check, beyond the 500 ms load timer) plus the installation from the press on "Установить" to
+# the finish page, less the designed 150 ms pauses; NSIS's is its whole run. A second setup
+# file of 20 MB shows that the peak working set stays flat. Each figure is the best of RUNS.
+# The progress-page installer closes its window when it is done (AutoCloseWindow), so that its
+# run ends without a click.
+#
+# Needs the native and win64 trees built (scripts/build.sh native win64); installs Debian's
+# nsis package when makensis is missing, as scripts/deps.sh does for the other tools.
+#   tests/bench/install/nsis-compare.sh [RUNS] [build folder]
+# BRISOMEL_SETUP_STUB names another setup.exe for the setup files (an older build, to compare).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+runs=${1:-3}
+build=${2:-${BRISOMEL_BUILD:-$root/build}}
+tree=$build/win64
+packsetup=$build/native/tools/packsetup
+bench=$tree/tests/bench/install/install_bench.exe
+stub=${BRISOMEL_SETUP_STUB:-$tree/setup/setup.exe}
+for f in "$packsetup" "$bench" "$stub"; do
+    [ -e "$f" ] || { echo "missing $f: build the native and win64 trees first" >&2; exit 2; }
+done
+if ! command -v makensis >/dev/null; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends nsis
+fi
+
+export BRISOMEL_WINE_DIR=$tree/wine
+"$root/cmake/wine-env.sh" start "$BRISOMEL_WINE_DIR"
+work=$BRISOMEL_WINE_DIR/prefix/drive_c/bench-install
+win='C:\bench-install'
+rm -rf "$work"
+mkdir -p "$work"
+
+# 500 files in 10 folders, sizes spread over three orders of magnitude, bytes from fixed seeds.
+make_payload() {
+    python3 - "$1" "$2" <<'EOF'
+import os, random, sys
+folder, total = sys.argv[1], int(sys.argv[2]) << 20
+sizes = random.Random(1)
+weights = [sizes.uniform(1, 1000) for _ in range(500)]
+scale = total / sum(weights)
+counts = [int(w * scale) for w in weights]
+counts[0] += total - sum(counts)
+data = random.Random(2)
+for i, count in enumerate(counts):
+    os.makedirs(f"{folder}/dir{i % 10}", exist_ok=True)
+    with open(f"{folder}/dir{i % 10}/file{i}.bin", "wb") as out:
+        out.write(data.randbytes(count))
+EOF
+}
+
+# A package description without background, licence, registry, shortcuts or uninstall entry.
+describe() {
+    local payload=$1 folder=$2
+    printf '[package]\nbanner = packsetup\nprogram_name = Bench\nprogram_group = Bench\n'
+    printf 'install_folder = %s\n\n' "$folder"
+    printf '[wizard]\ncaption = Bench\n\n[background]\nshow = no\n\n[licence]\npage = no\n\n'
+    printf '[finish]\nrun = no\n\n'
+    printf '[install]\nwrite_registry = no\ncreate_shortcuts = no\nwrite_uninstall = no\n'
+    (cd "$payload" && find . -type f | sort) | while read -r f; do
+        f=${f#./}
+        printf '\n[file]\nname = %s\nsource = %s\nattributes = archive\n' "${f//\//\\}" "$f"
+    done
+}
+
+nsis_script() {
+    local name=$1 payload=$2 extra=$3
+    cat <<EOF
+Unicode true
+Target amd64-unicode
+SetCompress off
+Name "Bench"
+OutFile "$work/$name.exe"
+InstallDir "$win\\out-$name"
+RequestExecutionLevel user
+$extra
+Section
+  SetOutPath "\$INSTDIR"
+  File /r "$payload/*"
+SectionEnd
+EOF
+}
+
+for mb in 20 200; do
+    make_payload "$work/payload-$mb" "$mb"
+    describe "$work/payload-$mb" "$win\\out-setup-$mb" >"$work/setup-$mb.ini"
+    "$packsetup" build "$work/setup-$mb.ini" --payload-dir "$work/payload-$mb" \
+        --stub "$stub" -o "$work/setup-$mb.exe" >/dev/null
+done
+declare -A nsis_extra=(
+    [nsis-defaults]=$'AutoCloseWindow true\nPage instfiles'
+    [nsis-silent-crc]='SilentInstall silent'
+    [nsis-silent]=$'SilentInstall silent\nCRCCheck off'
+)
+for name in nsis-defaults nsis-silent-crc nsis-silent; do
+    nsis_script "$name" "$work/payload-200" "${nsis_extra[$name]}" >"$work/$name.nsi"
+    makensis -V1 "$work/$name.nsi"
+done
+echo "payload: $(find "$work/payload-200" -type f | wc -l) files, $(du -sm "$work/payload-200" | cut -f1) MB; best of $runs runs"
+
+"$root/cmake/wine-run.sh" "$bench" "$runs" \
+    setup "setup 200 MB" "$win\\setup-200.exe" "$win\\out-setup-200" \
+    setup "setup 20 MB" "$win\\setup-20.exe" "$win\\out-setup-20" \
+    peer "NSIS defaults (progress page, CRC)" "$win\\nsis-defaults.exe" "$win\\out-nsis-defaults" \
+    peer "NSIS silent with CRC" "$win\\nsis-silent-crc.exe" "$win\\out-nsis-silent-crc" \
+    peer "NSIS silent without CRC" "$win\\nsis-silent.exe" "$win\\out-nsis-silent" | tr -d '\r'
+rm -rf "$work"
