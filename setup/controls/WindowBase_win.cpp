@@ -1,6 +1,5 @@
 #include "setup/controls/WindowBase_win.h"
 
-#include "common/Unique.h"
 #include "setup/controls/ErrorReport_win.h"
 #include "setup/package/format/SetupError.h"
 
@@ -89,18 +88,6 @@ LRESULT WindowBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void WindowBase::Paint(HDC dc, const RECT& dirty) {
     ::FillRect(dc, &dirty, BackgroundBrush());
-}
-
-void WindowBase::PaintNow() {
-    HWND window = Handle();
-    RECT client{};
-    ::GetClientRect(window, &client);
-    {
-        ScopedDC dc(window);
-        if (!dc.Get()) return;
-        Paint(dc.Get(), client);
-    }
-    ::ValidateRect(window, nullptr);
 }
 
 void WindowBase::PaintParentBackground(HDC dc) {

@@ -13,10 +13,6 @@ public:
 
     // Renders the client area into any DC (WM_PAINT and WM_PRINTCLIENT both come here).
     virtual void Paint(HDC dc, const RECT& dirty);
-    // Draws the whole client area now, through a DC of the window's own, and leaves nothing to
-    // repaint. UpdateWindow would go through WM_PAINT, BeginPaint and EndPaint, which under
-    // Wine ask the server several times: too slow for a text that changes with every file.
-    void PaintNow();
 
 protected:
     // Registers the class on first use.

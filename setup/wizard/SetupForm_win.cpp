@@ -195,7 +195,7 @@ bool SetupForm::IsPlaceTicked(ShortcutPlace place) {
 void SetupForm::SetStatus(const std::string& text) {
     StatusText.SetText(text);
     // The engine lets messages through only between files; show the text now.
-    StatusText.PaintNow();
+    UpdateWindow(StatusText.Handle());
 }
 
 void SetupForm::DrawProgress(int width) {

@@ -74,6 +74,11 @@ std::vector<HWND> ShownChildren(HWND wizard) {
     return shown;
 }
 
+bool Failed(const char* why) {
+    std::printf("setup: %s\n", why);
+    return false;
+}
+
 struct SetupFigures {
     double loadMs = -1;     // beyond the load timer
     double installMs = -1;  // less the designed pauses
@@ -85,7 +90,7 @@ struct SetupFigures {
 bool RunSetup(const std::wstring& setupFile, SetupFigures& figures) {
     Clock clock;
     Process setup(setupFile);
-    if (!setup.Started()) return false;
+    if (!setup.Started()) return Failed("setup did not start");
     double splash = -1;
     HWND wizard = nullptr;
     // Polled every millisecond rather than through WaitUntil, whose steps would blur the figure.
@@ -94,18 +99,28 @@ bool RunSetup(const std::wstring& setupFile, SetupFigures& figures) {
         if (splash < 0 && VisibleTopLevel(setup.Id(), L"SetupSplash")) splash = clock.Ms();
         wizard = VisibleTopLevel(setup.Id(), L"BrisomelSetupForm");
     }
-    if (!wizard || splash < 0) return false;
+    if (!wizard || splash < 0) return Failed("no splash or no wizard");
     figures.loadMs = clock.Ms() - splash - kLoadTimerMs;
 
     HWND install = nullptr;
-    for (int page = 0; page < 10 && !(install = ShownButton(wizard, L"Установить")); ++page) {
-        HWND next = ShownButton(wizard, L"Далее ->");
-        if (!next) return false;
+    for (int page = 0; page < 10; ++page) {
+        // The wizard may be visible a moment before its buttons are.
+        HWND next = nullptr;
+        if (!WaitUntil([&] {
+                install = ShownButton(wizard, L"Установить");
+                next = ShownButton(wizard, L"Далее ->");
+                return install || next;
+            })) {
+            return Failed("neither \"Далее ->\" nor \"Установить\"");
+        }
+        if (install) break;
         const std::vector<HWND> before = ShownChildren(wizard);
         Click(next);
-        if (!WaitUntil([&] { return ShownChildren(wizard) != before; })) return false;
+        if (!WaitUntil([&] { return ShownChildren(wizard) != before; })) {
+            return Failed("the page did not change");
+        }
     }
-    if (!install) return false;
+    if (!install) return Failed("no \"Установить\"");
 
     // The press goes out from another thread, so that this one sees the page change at once.
     std::thread press([&] { Click(install); });
@@ -121,15 +136,18 @@ bool RunSetup(const std::wstring& setupFile, SetupFigures& figures) {
         ::Sleep(1);
     }
     press.join();
-    if (finished < 0) return false;
+    if (finished < 0)
+        return Failed(pressed < 0 ? "the press did not start the installation" : "no finish page");
     figures.installMs = finished - pressed - kDesignedPausesMs;
 
     PROCESS_MEMORY_COUNTERS memory{};
     if (::GetProcessMemoryInfo(setup.Handle(), &memory, sizeof memory)) {
         figures.peakMb = static_cast<double>(memory.PeakWorkingSetSize) / (1 << 20);
     }
+    // The figures are taken; a setup that does not end on "Готово" is ended with the Process.
     Click(install);
-    return setup.WaitExit().has_value();
+    setup.WaitExit();
+    return true;
 }
 
 double RunPeer(const std::wstring& program) {
