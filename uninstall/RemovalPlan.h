@@ -7,11 +7,11 @@
 
 #include <cstddef>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/MessageError.h"
 #include "uninstall/UninstallIni.h"
 #include "uninstall/UninstallPaths.h"
 
@@ -45,10 +45,10 @@ struct RemovalPlan {
 };
 
 // Going on would be unsafe; nothing may be removed. Reason is Russian text for the user.
-class RemovalRefused : public std::runtime_error {
+class RemovalRefused : public MessageError {
 public:
     explicit RemovalRefused(std::u16string reason)
-        : std::runtime_error("removal refused"), Reason(std::move(reason)) {}
+        : MessageError("removal refused"), Reason(std::move(reason)) {}
     std::u16string Reason;
 };
 

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "common/NumberText.h"
 #include "common/Unique.h"
 #include "setup/package/format/WideText_win.h"
 #include "uninstall/RegistryCleanup.h"
@@ -26,8 +27,7 @@ std::wstring SystemMessage(DWORD error) {
     DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message =
-        length ? std::wstring(text, length) : L"ошибка " + std::to_wstring(error);
+    std::wstring message = length ? std::wstring(text, length) : L"ошибка " + WideDecimal(error);
     LocalFree(text);
     while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
                                 message.back() == L'.' || message.back() == L' '))

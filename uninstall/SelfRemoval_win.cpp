@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "common/NumberText.h"
 #include "common/Unique.h"
 #include "setup/package/format/WideText_win.h"
 #include "uninstall/FinalPaths_win.h"
@@ -89,8 +90,8 @@ bool StartCopy(const std::wstring& ownFile) {
         return false;
     UniqueHandle selfHandle(self);
     std::wstring commandLine = L"\"" + copy + L"\" " + kSwitch + L" " +
-                               std::to_wstring(reinterpret_cast<ULONG_PTR>(self)) + L" \"" +
-                               ownFile + L"\"";
+                               WideDecimal(reinterpret_cast<ULONG_PTR>(self)) + L" \"" + ownFile +
+                               L"\"";
     wchar_t temp[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, temp);
     STARTUPINFOW startup{};

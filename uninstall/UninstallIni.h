@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/MessageError.h"
 #include "setup/package/format/UninstallRecord.h"
 
 struct RegistryValueRef {
@@ -47,10 +47,10 @@ struct UninstallIni {
 };
 
 // A file that cannot be used at all. Line counts from 1; Reason is Russian text.
-class UninstallIniError : public std::runtime_error {
+class UninstallIniError : public MessageError {
 public:
     UninstallIniError(int line, std::u16string reason)
-        : std::runtime_error("Uninstall.ini is damaged"), Line(line), Reason(std::move(reason)) {}
+        : MessageError("Uninstall.ini is damaged"), Line(line), Reason(std::move(reason)) {}
     int Line;
     std::u16string Reason;
 };

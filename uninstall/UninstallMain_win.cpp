@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/CloseProgram_win.h"
+#include "common/NumberText.h"
 #include "common/Unique.h"
 #include "setup/package/format/WideText_win.h"
 #include "uninstall/FinalPaths_win.h"
@@ -56,8 +57,7 @@ std::wstring OwnFile() {
 std::wstring Listed(const std::vector<std::wstring>& items) {
     std::wstring text;
     for (size_t i = 0; i < items.size() && i < kMaxListed; ++i) text += L"\n" + items[i];
-    if (items.size() > kMaxListed)
-        text += L"\n... и ещё " + std::to_wstring(items.size() - kMaxListed);
+    if (items.size() > kMaxListed) text += L"\n... и ещё " + WideDecimal(items.size() - kMaxListed);
     return text;
 }
 
@@ -139,7 +139,7 @@ bool Uninstaller::ReadIni(std::string& bytes, std::wstring& problem) const {
                       ? L"Не найден файл " + Quoted(iniPath_) +
                             L".\nБез него неизвестно, что было установлено."
                       : L"Не удаётся открыть файл " + Quoted(iniPath_) + L" (ошибка " +
-                            std::to_wstring(error) + L").";
+                            WideDecimal(error) + L").";
         return false;
     }
     if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > kMaxIniBytes) {

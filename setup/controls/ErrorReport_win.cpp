@@ -1,27 +1,13 @@
 #include "setup/controls/ErrorReport_win.h"
 
 #include <windows.h>
-// The type names of the C++ run-time, readable.
-#include <cxxabi.h>
 
-#include <cstdlib>
 #include <exception>
-#include <memory>
 #include <string>
 #include <typeinfo>
 
+#include "common/TypeName.h"
 #include "setup/package/format/Cp1251.h"
-
-namespace {
-
-std::string TypeName(const std::type_info& type) {
-    int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> readable(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    return status == 0 && readable ? readable.get() : type.name();
-}
-
-}  // namespace
 
 void ReportFatalError(std::string_view name, std::string_view cp1251Message) noexcept {
     std::u16string text;
@@ -43,7 +29,7 @@ void ReportCurrentException() noexcept {
     } catch (const std::exception& e) {
         std::string name;
         try {
-            name = TypeName(typeid(e));
+            name = ReadableTypeName(typeid(e).name());
         } catch (...) {
             name = "exception";
         }

@@ -9,5 +9,6 @@
 // The box reads "<name>: <message>"; the message is cp1251 text.
 [[noreturn]] void ReportFatalError(std::string_view name, std::string_view cp1251Message) noexcept;
 // For a catch (...) block at a Win32 callback boundary: reports whatever was thrown, named by
-// its type ("SetupError" for the errors setup raises itself, "std::out_of_range" for a fault).
+// its type ("SetupError" for the errors setup raises itself; a fault the C++ library finds,
+// such as a position past the end, is a "LibraryError" in the shipped program).
 [[noreturn]] void ReportCurrentException() noexcept;

@@ -1,27 +1,24 @@
 #include "setup/controls/WindowBase_win.h"
 
-#include <set>
-#include <string>
-
 #include "setup/controls/ErrorReport_win.h"
 #include "setup/package/format/SetupError.h"
 
 void WindowBase::CreateWindowHandle(HWND parent, const wchar_t* className, std::wstring_view text,
                                     DWORD style, DWORD exStyle, int x, int y, int width,
                                     int height) {
-    static std::set<std::wstring> registered;
-    if (registered.insert(className).second) {
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof(existing);
+    // The first window of a class registers it; the system keeps the list of those done.
+    if (!::GetClassInfoExW(instance, className, &existing)) {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof(windowClass);
         windowClass.style = CS_DBLCLKS;
         windowClass.lpfnWndProc = StaticProc;
-        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.hInstance = instance;
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         windowClass.lpszClassName = className;
-        if (!::RegisterClassExW(&windowClass)) {
-            registered.erase(className);
-            throw SetupError("Cannot register window class");
-        }
+        if (!::RegisterClassExW(&windowClass)) throw SetupError("Cannot register window class");
     }
     CreateHandle(parent, className, text, style, exStyle, x, y, width, height, this);
 }

@@ -5,8 +5,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include <cstdio>
-
+#include "common/NumberText.h"
 #include "common/Unique.h"
 #include "setup/engine/FileSystem_win.h"
 #include "setup/engine/Folders_win.h"
@@ -47,9 +46,7 @@ std::string ComErrorMessage(HRESULT hr) {
         message.pop_back();
     }
     if (!message.empty()) return Narrow(message);
-    char code[32];
-    std::snprintf(code, sizeof code, "OLE error %08lX", static_cast<unsigned long>(hr));
-    return code;
+    return "OLE error " + HexText(static_cast<uint32_t>(hr), 8);
 }
 
 }  // namespace

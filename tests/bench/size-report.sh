@@ -5,6 +5,7 @@
 #   Brisomel.exe   its skin bitmap plus 64 KB
 #   packsetup.exe  no budget, shown for the record
 # One line per program; the exit status is 1 when a program is over its budget or missing.
+# What a program is made of: size-contributors.sh.
 # Usage: size-report.sh [build folder of the win32 tree]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,8 +1,9 @@
 #include "setup/package/format/Cp1251.h"
 
 #include <cstdint>
-#include <cstdio>
+#include <string>
 
+#include "common/NumberText.h"
 #include "setup/package/format/SetupError.h"
 
 namespace {
@@ -30,17 +31,13 @@ char ByteOfChar(char32_t ch) {
     for (int i = 0; i < 64; ++i) {
         if (kUpperHalf[i] == ch) return static_cast<char>(0x80 + i);
     }
-    char message[96];
-    std::snprintf(message, sizeof message,
-                  "The character U+%04X has no byte in the Cyrillic code page (cp1251)",
-                  static_cast<unsigned>(ch));
-    throw SetupError(message);
+    throw SetupError("The character U+" + HexText(ch, 4) +
+                     " has no byte in the Cyrillic code page (cp1251)");
 }
 
 [[noreturn]] void ThrowMalformed(const char* encoding, size_t offset) {
-    char message[80];
-    std::snprintf(message, sizeof message, "Malformed %s text at position %zu", encoding, offset);
-    throw SetupError(message);
+    throw SetupError("Malformed " + std::string(encoding) + " text at position " +
+                     std::to_string(offset));
 }
 
 void AppendUtf8(std::string& out, char32_t ch) {

@@ -4,16 +4,16 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/MessageError.h"
 #include "setup/package/format/PackageScript.h"
 
 // A package that cannot be written. The message is UTF-8 (it may name files).
-class PackageWriteError : public std::runtime_error {
+class PackageWriteError : public MessageError {
 public:
-    using std::runtime_error::runtime_error;
+    using MessageError::MessageError;
 };
 
 // The script: the 65 header lines, then the registry, shortcut and file lines, each line

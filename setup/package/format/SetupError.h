@@ -2,10 +2,9 @@
 // (cp1251), so a path or value from the package can be quoted in it unchanged.
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "common/MessageError.h"
 
-class SetupError : public std::runtime_error {
+class SetupError : public MessageError {
 public:
-    using std::runtime_error::runtime_error;
+    using MessageError::MessageError;
 };

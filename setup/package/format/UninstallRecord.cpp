@@ -78,7 +78,7 @@ private:
 
 UninstallRecordError::UninstallRecordError(Problem problem, int line, std::string_view expected,
                                            std::string_view found)
-    : std::runtime_error("Uninstall.ini is damaged at line " + std::to_string(line)),
+    : MessageError("Uninstall.ini is damaged at line " + std::to_string(line)),
       What(problem),
       Line(line),
       Expected(expected),

@@ -12,10 +12,11 @@
 #pragma once
 
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/MessageError.h"
 
 struct UninstallRegistryValue {
     std::string RootKey;    // "HKEY_CURRENT_USER", ... as the script names it
@@ -71,7 +72,7 @@ std::string WriteUninstallRecord(const UninstallRecord& record);
 
 // A file whose sections and counts do not fit together: nothing in it can be trusted to mean
 // what its position says.
-class UninstallRecordError : public std::runtime_error {
+class UninstallRecordError : public MessageError {
 public:
     enum class Problem {
         EndsEarly,    // the file ends before Line
