@@ -441,7 +441,7 @@ def install(prefix="", readme=False):
     if INTERACTIVE:
         setup.wait()
         return
-    splash = find_window("SetupProgram", timeout=30, interval=0.05)
+    splash = find_window("SetupProgram", interval=0.05)
     x, y, width, height = geometry(splash)
     # The splash is up for about half a second, alone on the black screen: the capture shows
     # it unless the background has come up meanwhile, which on a slow machine is no fault.
