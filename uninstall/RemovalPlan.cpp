@@ -2,21 +2,11 @@
 
 #include <string>
 
+#include "uninstall/MessageText.h"
+
 namespace {
 
 using State = ResolvedPath::State;
-
-std::u16string Quoted(std::u16string_view text) {
-    std::u16string quoted(1, u'«');
-    quoted.append(text);
-    quoted += u'»';
-    return quoted;
-}
-
-std::u16string Decimal(unsigned long value) {
-    std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 std::u16string ParentOf(std::u16string_view path) {
     size_t cut = path.find_last_of(u"\\/");
@@ -25,7 +15,7 @@ std::u16string ParentOf(std::u16string_view path) {
 
 // The beginning of a line's report: where it stands and what it names.
 std::u16string LinePath(int line, std::u16string_view path) {
-    return u"в строке " + Decimal(static_cast<unsigned long>(line)) + u" путь " + Quoted(path);
+    return u"в строке " + Decimal(line) + u" путь " + Quoted(path);
 }
 
 // Why a path that cannot be followed is left alone; empty when it can.

@@ -7,6 +7,7 @@
 #include "common/NumberText.h"
 #include "common/Unique.h"
 #include "setup/package/format/WideText_win.h"
+#include "uninstall/MessageText.h"
 #include "uninstall/RegistryCleanup.h"
 #include "uninstall/UninstallPaths.h"
 
@@ -16,10 +17,6 @@ constexpr wchar_t kUninstallList[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVers
 
 bool IsGone(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-std::wstring Quoted(const std::wstring& text) {
-    return L"«" + text + L"»";
 }
 
 std::wstring SystemMessage(DWORD error) {

@@ -3,21 +3,10 @@
 #include "setup/package/format/Cp1251.h"
 #include "setup/package/format/UninstallRecord.h"
 #include "setup/package/format/ValueForms.h"
+#include "uninstall/MessageText.h"
 #include "uninstall/UninstallPaths.h"
 
 namespace {
-
-std::u16string Quoted(std::u16string_view text) {
-    std::u16string quoted(1, u'«');
-    quoted.append(text);
-    quoted += u'»';
-    return quoted;
-}
-
-std::u16string Decimal(int value) {
-    std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}
 
 std::u16string AtLine(int line) {
     return u"в строке " + Decimal(line);

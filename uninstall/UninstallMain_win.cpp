@@ -10,6 +10,7 @@
 #include "common/Unique.h"
 #include "setup/package/format/WideText_win.h"
 #include "uninstall/FinalPaths_win.h"
+#include "uninstall/MessageText.h"
 #include "uninstall/RemovalPlan.h"
 #include "uninstall/Removal_win.h"
 #include "uninstall/SelfRemoval_win.h"
@@ -37,10 +38,6 @@ constexpr DWORD kCloseWaitMilliseconds = 5000;
 constexpr LONGLONG kMaxIniBytes = 16 * 1024 * 1024;
 // A report names at most this many things of each kind.
 constexpr size_t kMaxListed = 15;
-
-std::wstring Quoted(const std::wstring& text) {
-    return L"«" + text + L"»";
-}
 
 std::wstring OwnFile() {
     std::wstring path(MAX_PATH, L'\0');
