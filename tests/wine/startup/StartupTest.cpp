@@ -388,6 +388,15 @@ struct OwnInstallation {
             .SetEntry(0, RegistryLine::RootKey, "HKEY_CURRENT_USER")
             .SetEntry(0, RegistryLine::KeyPath, Narrow(valueKey));
     }
+    // Whether the installation got as far as its registry value, its uninstall entry and
+    // "Uninstall.ini", which it writes after the files.
+    void ExpectRegistered(bool registered) const {
+        EXPECT_EQ(FileExists(folder + L"\\Uninstall.ini"), registered) << "Uninstall.ini";
+        EXPECT_EQ(ReadRegValue(HKEY_CURRENT_USER, valueKey, L"Brisomel").has_value(), registered)
+            << "the registry value";
+        EXPECT_EQ(RegKeyExists(HKEY_LOCAL_MACHINE, uninstallKey), registered)
+            << "the uninstall entry";
+    }
     void ClearRegistry() const {
         ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey.c_str());
         ::RegDeleteTreeW(HKEY_CURRENT_USER, valueKey.c_str());
@@ -465,9 +474,7 @@ TEST(Startup, CloseRequestsWhileInstallingGoToTheOneQuestion) {
             // The file being written is finished; nothing after it is written.
             EXPECT_TRUE(ReadFileBytes(folder + L"\\Brisomel.exe") == firstFile);
             EXPECT_TRUE(ReadFileBytes(heldFile) == "old uninstaller");
-            EXPECT_FALSE(FileExists(folder + L"\\Uninstall.ini"));
-            EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, own.valueKey, L"Brisomel"));
-            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, own.uninstallKey));
+            own.ExpectRegistered(false);
         } else {
             HWND finish = nullptr;
             ASSERT_TRUE(WaitUntil(
@@ -478,9 +485,7 @@ TEST(Startup, CloseRequestsWhileInstallingGoToTheOneQuestion) {
             EXPECT_TRUE(::IsWindow(target)) << "no window goes while the setup runs";
             EXPECT_TRUE(ReadFileBytes(folder + L"\\Brisomel.exe") == firstFile);
             EXPECT_TRUE(ReadFileBytes(heldFile) == secondFile);
-            EXPECT_TRUE(FileExists(folder + L"\\Uninstall.ini"));
-            EXPECT_TRUE(ReadRegValue(HKEY_CURRENT_USER, own.valueKey, L"Brisomel"));
-            EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, own.uninstallKey));
+            own.ExpectRegistered(true);
             Click(finish);
             EXPECT_EQ(run.ExitCode(), 0u);
         }
@@ -557,9 +562,7 @@ TEST(Startup, BusyTargetsAreSettledBeforeAnythingIsWritten) {
                 << (run.Window(L"#32770", L"Application Error") ? "Application Error" : "");
             EXPECT_TRUE(ReadFileBytes(clockFile) == clockBytes) << "nothing written";
             EXPECT_TRUE(ReadFileBytes(uninstaller) == "old uninstaller");
-            EXPECT_FALSE(FileExists(folder + L"\\Uninstall.ini"));
-            EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, own.valueKey, L"Brisomel"));
-            EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, own.uninstallKey));
+            own.ExpectRegistered(false);
         } else {
             HWND finish = nullptr;
             ASSERT_TRUE(WaitUntil(
