@@ -441,13 +441,22 @@ def install(prefix="", readme=False):
     if INTERACTIVE:
         setup.wait()
         return
-    splash = find_window("SetupProgram", interval=0.05)
-    x, y, width, height = geometry(splash)
     # The splash is up for about half a second, alone on the black screen: the capture shows
-    # it unless the background has come up meanwhile, which on a slow machine is no fault.
-    frame = grab()
-    if frame.pixel(2, 2) == (0, 0, 0) and len(frame.colours((x, y, x + width, y + height), 3)) > 3:
-        keep(frame, prefix + "splash", "The splash window while setup unpacks its package")
+    # it unless the background has come up meanwhile. On a busy machine one look at the
+    # windows can take longer than the splash stays, so the wizard ends the wait as well;
+    # neither is a fault of setup.
+    first = until(lambda: windows_named("SetupProgram|" + re.escape(WIZARD_TITLE)), 60,
+                  interval=0.05)
+    if not first:
+        raise SystemExit("setup showed neither its splash nor its wizard within 60 s")
+    caught = None
+    if xdotool("getwindowname", first[-1]).strip() == "SetupProgram":
+        x, y, width, height = geometry(first[-1])
+        frame = grab()
+        if frame.pixel(2, 2) == (0, 0, 0) and len(frame.colours((x, y, x + width, y + height), 3)) > 3:
+            caught = frame
+    if caught:
+        keep(caught, prefix + "splash", "The splash window while setup unpacks its package")
     else:
         print("  the splash was gone before the screen could be captured")
     wizard = find_window(WIZARD_TITLE)
