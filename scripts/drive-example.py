@@ -18,6 +18,7 @@ import html
 import os
 import pathlib
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -231,9 +232,27 @@ def crop(frame_name, window, target, trim=False):
 
 # Programs -----------------------------------------------------------------------------------
 
-def start(program):
-    return subprocess.Popen([WINE_RUN, str(program)], env=env(),
+def start(program, extra_env=None):
+    return subprocess.Popen([WINE_RUN, str(program)], env=dict(env(), **(extra_env or {})),
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+# The file whose first write is held while the installing page is captured (hold-write.c).
+HELD_FILE = "Uninstall.exe"
+
+
+def write_holder():
+    """Builds hold-write.c; returns the environment that preloads it into one setup run, and
+    the folder through which it says it holds and is told to go on."""
+    signal = OUT / "hold"
+    shutil.rmtree(signal, ignore_errors=True)
+    signal.mkdir(parents=True)
+    library = OUT / "hold-write.so"
+    subprocess.run(["gcc", "-shared", "-fPIC", "-O2", "-o", str(library),
+                    str(ROOT / "scripts" / "hold-write.c"), "-ldl"], check=True)
+    held_file = os.path.realpath(INSTALL_DIR / HELD_FILE)
+    return {"LD_PRELOAD": str(library), "BRISOMEL_HOLD_FILE": held_file,
+            "BRISOMEL_HOLD_SIGNAL": str(signal)}, signal
 
 
 def wine(*args):
@@ -436,19 +455,21 @@ def finish_page(window, frame):
     return header_band(window, frame) != WHITE
 
 
-def install(prefix="", readme=False):
-    setup = start(OUT / "brisomel-setup-x64.exe")
+def install(prefix="", readme=False, hold=False):
     if INTERACTIVE:
-        setup.wait()
+        start(OUT / "brisomel-setup-x64.exe").wait()
         return
+    holder_env, signal = write_holder() if hold else ({}, None)
+    setup = start(OUT / "brisomel-setup-x64.exe", holder_env)
     # The splash is up for about half a second, alone on the black screen: the capture shows
     # it unless the background has come up meanwhile. On a busy machine one look at the
     # windows can take longer than the splash stays, so the wizard ends the wait as well;
-    # neither is a fault of setup.
-    first = until(lambda: windows_named("SetupProgram|" + re.escape(WIZARD_TITLE)), 60,
+    # neither is a fault of setup. The first program in a Wine environment also waits for
+    # Wine's own services and its font list, which on a busy machine took over a minute.
+    first = until(lambda: windows_named("SetupProgram|" + re.escape(WIZARD_TITLE)), 120,
                   interval=0.05)
     if not first:
-        raise SystemExit("setup showed neither its splash nor its wizard within 60 s")
+        raise SystemExit("setup showed neither its splash nor its wizard within 120 s")
     caught = None
     if xdotool("getwindowname", first[-1]).strip() == "SetupProgram":
         x, y, width, height = geometry(first[-1])
@@ -476,12 +497,20 @@ def install(prefix="", readme=False):
         if readme and page == "shortcuts":
             crop(shots[-1][0], wizard, "wizard-shortcuts.png")
     press(wizard, "Return")  # "Установить"
-    # The files of this package are written in a moment, mostly quicker than a screen capture,
-    # while each later step shows its status for at least 150 ms: the page is caught as soon
-    # as the progress bar shows a written file.
-    screenshot(prefix + "installing", "Installing: the bar grows with each file written; the "
-               "status line names the last file written or the step under way",
-               shows=lambda frame: installing(wizard, frame), settle=False)
+    if signal:
+        held = until(lambda: (signal / "held").exists(), 60, interval=0.05)
+        expect(held, f"setup held its first write of {HELD_FILE} for the screenshot")
+        screenshot(prefix + "installing", f"Installing, caught while {HELD_FILE} is written: "
+                   "the status line and the bar show the file written before it",
+                   shows=lambda frame: installing(wizard, frame))
+        (signal / "go").touch()
+    else:
+        # The files of this package are written in a moment, mostly quicker than a screen
+        # capture, while each later step shows its status for at least 150 ms: the page is
+        # caught as soon as the progress bar shows a written file.
+        screenshot(prefix + "installing", "Installing: the bar grows with each file written; "
+                   "the status line names the last file written or the step under way",
+                   shows=lambda frame: installing(wizard, frame), settle=False)
     screenshot(prefix + "finish", "The finish page",
                shows=lambda frame: finish_page(wizard, frame))
     press(wizard, "Return")  # "Готово": starts the installed clock
@@ -619,7 +648,7 @@ removed by its own uninstaller. All screenshots on one sheet:
 
 def main():
     print("== installing the example package")
-    install(readme=not CHECK)
+    install(readme=not CHECK, hold=True)
     if INTERACTIVE:
         print_state("what the installation left", machine_state())
         print("\nThe uninstaller is in the install folder: " + str(INSTALL_DIR / "Uninstall.exe"))

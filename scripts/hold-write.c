@@ -1,0 +1,77 @@
+/* Preloaded (LD_PRELOAD) into the Wine process of one setup run by the main job: the first
+ * write into the file BRISOMEL_HOLD_FILE (its Unix path) waits until the driver has captured
+ * the screen. The example's files are written in a few milliseconds, quicker than any screen
+ * capture; held, the installing page shows the file being written, the bar with the files
+ * before it. Nothing else changes: every other write passes straight through.
+ *
+ * BRISOMEL_HOLD_SIGNAL names a folder: the held write creates "held" in it and goes on when
+ * "go" appears there, or after a minute, so a driver that died cannot hang setup. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/uio.h>
+#include <time.h>
+#include <unistd.h>
+
+static int held;
+
+static int is_held_file(int fd) {
+    const char* target = getenv("BRISOMEL_HOLD_FILE");
+    struct stat status;
+    char link[64], path[PATH_MAX];
+    ssize_t length;
+    if (held || !target || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    length = readlink(link, path, sizeof path - 1);
+    if (length <= 0) return 0;
+    path[length] = '\0';
+    return strcmp(path, target) == 0;
+}
+
+static void hold(int fd) {
+    const char* folder = getenv("BRISOMEL_HOLD_SIGNAL");
+    char name[PATH_MAX];
+    struct timespec pause = {0, 20 * 1000 * 1000};
+    FILE* file;
+    int waited;
+    if (!folder || !is_held_file(fd)) return;
+    held = 1;
+    snprintf(name, sizeof name, "%s/held", folder);
+    file = fopen(name, "w");
+    if (file) fclose(file);
+    snprintf(name, sizeof name, "%s/go", folder);
+    for (waited = 0; waited < 3000 && access(name, F_OK) != 0; ++waited) nanosleep(&pause, NULL);
+}
+
+ssize_t write(int fd, const void* buffer, size_t size) {
+    static ssize_t (*next)(int, const void*, size_t);
+    if (!next) next = (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
+    hold(fd);
+    return next(fd, buffer, size);
+}
+
+ssize_t pwrite(int fd, const void* buffer, size_t size, off_t offset) {
+    static ssize_t (*next)(int, const void*, size_t, off_t);
+    if (!next) next = (ssize_t(*)(int, const void*, size_t, off_t))dlsym(RTLD_NEXT, "pwrite");
+    hold(fd);
+    return next(fd, buffer, size, offset);
+}
+
+ssize_t pwrite64(int fd, const void* buffer, size_t size, off64_t offset) {
+    static ssize_t (*next)(int, const void*, size_t, off64_t);
+    if (!next) next = (ssize_t(*)(int, const void*, size_t, off64_t))dlsym(RTLD_NEXT, "pwrite64");
+    hold(fd);
+    return next(fd, buffer, size, offset);
+}
+
+ssize_t writev(int fd, const struct iovec* vector, int count) {
+    static ssize_t (*next)(int, const struct iovec*, int);
+    if (!next) next = (ssize_t(*)(int, const struct iovec*, int))dlsym(RTLD_NEXT, "writev");
+    hold(fd);
+    return next(fd, vector, count);
+}
