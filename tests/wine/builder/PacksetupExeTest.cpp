@@ -82,7 +82,7 @@ TEST_F(PacksetupExe, BuildsTheExampleBehindSetupExe) {
     const PackageLocation location = LocatePackage(file);
     const PackageScript script =
         ReadPackageScript(std::string_view(file).substr(location.BodyOffset, location.BodySize));
-    EXPECT_EQ(Utf8ToCp1251("Установка программы Brisomel"), script.Header(Line::WizardCaption));
+    EXPECT_EQ(Cp1251Text("Установка программы Brisomel"), script.Header(Line::WizardCaption));
     EXPECT_EQ(3u, script.FileEntries());
     EXPECT_EQ(std::string(2000, 'u'),
               file.substr(location.BodyOffset + script.ScriptLength + 3000, 2000));
@@ -108,8 +108,8 @@ TEST_F(PacksetupExe, KeepsCyrillicNamesInBothDirections) {
     const PackageLocation location = LocatePackage(file);
     const PackageScript script =
         ReadPackageScript(std::string_view(file).substr(location.BodyOffset, location.BodySize));
-    EXPECT_EQ(Utf8ToCp1251("Программа\\Часы.exe"), script.Entry(0, FileLine::FileName));
-    EXPECT_EQ(Utf8ToCp1251("Установка программы Часы"), script.Header(Line::WizardCaption));
+    EXPECT_EQ(Cp1251Text("Программа\\Часы.exe"), script.Entry(0, FileLine::FileName));
+    EXPECT_EQ(Cp1251Text("Установка программы Часы"), script.Header(Line::WizardCaption));
 
     const Result inspect = RunPacksetup(work_, L"inspect " + Quoted(work_ / L"часы-setup.exe") +
                                                    L" --extract " + Quoted(work_ / L"распаковано"));

@@ -18,6 +18,7 @@
 
 #include "common/Unique.h"
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/SystemText.h"
 #include "setup/package/format/UninstallRecord.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/FindWindows.h"
@@ -42,7 +43,7 @@ constexpr DWORD kRemoved = 0, kNothingRemoved = 1, kCancelled = 2, kSomeLeft = 3
                 kRemovedSkipping = 5;
 
 std::string Cp1251(const std::wstring& text) {
-    return EncodeCp1251(std::u16string(text.begin(), text.end()));
+    return SystemTextToCp1251(std::u16string(text.begin(), text.end()));
 }
 
 bool ValueExists(HKEY root, const std::wstring& key, const std::wstring& name) {
