@@ -54,14 +54,15 @@ Status CopyStream(std::istream& in, std::ofstream& out, uint64_t size,
         const auto chunk = static_cast<std::streamsize>(std::min<uint64_t>(left, buffer.size()));
         in.read(buffer.data(), chunk);
         if (in.gcount() != chunk) {
-            return Fail("'" + PathText(source) + "' became shorter while the package was written");
+            return Fail(std::string("'") + PathText(source) +
+                        "' became shorter while the package was written");
         }
         out.write(buffer.data(), chunk);
         if (hash) hash->Update(buffer.data(), static_cast<size_t>(chunk));
         left -= static_cast<uint64_t>(chunk);
     }
     if (in.peek() != std::char_traits<char>::eof()) {
-        return Fail("'" + PathText(source) + "' grew while the package was written");
+        return Fail(std::string("'") + PathText(source) + "' grew while the package was written");
     }
     return {};
 }

@@ -54,7 +54,7 @@ bool TryParseInteger(std::string_view line, int32_t& value) {
 Result<int32_t> ParseInteger(std::string_view line) {
     int32_t value = 0;
     if (!TryParseInteger(line, value)) {
-        return Fail("'" + std::string(line) + "' is not a valid integer value");
+        return Fail(std::string("'").append(line) + "' is not a valid integer value");
     }
     return value;
 }

@@ -20,6 +20,7 @@
 #include "setup/package/format/Cp1251.h"
 #include "setup/package/format/SystemText.h"
 #include "setup/package/format/UninstallRecord.h"
+#include "tests/support/ValueOf.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/FindWindows.h"
 #include "tests/wine/support/Input.h"
@@ -517,7 +518,7 @@ TEST(Uninstaller, ReportsAFileInUseAndRemovesTheRest) {
     EXPECT_TRUE(FileExists(installation.Files[2])) << "the uninstaller stays";
     EXPECT_FALSE(TemporaryCopyExists()) << "nothing was handed over to remove the uninstaller";
     const UninstallRecord left =
-        ReadUninstallRecord(ReadFileBytes(installation.IniPath()).value_or(""));
+        ValueOf(ReadUninstallRecord(ReadFileBytes(installation.IniPath()).value_or("")));
     EXPECT_EQ(left.Files, std::vector<std::string>{Cp1251(held)});
     EXPECT_EQ(left.FileCount, "1");
     EXPECT_TRUE(left.Values.empty());

@@ -1,0 +1,17 @@
+# setup, Uninstall.exe and every library they link are built without C++ exceptions, RTTI or
+# unwind tables: errors are returned values (common/Result.h) and faults go to the program's
+# last-resort report, so the programs carry no unwinder. Tests and tools keep the defaults.
+function(brisomel_without_exceptions)
+    foreach(target IN LISTS ARGN)
+        if(TARGET ${target})
+            target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:
+                -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables>)
+        endif()
+    endforeach()
+endfunction()
+
+brisomel_without_exceptions(
+    common_core lean_runtime close_program_win
+    setup_format setup_package_core setup_package_win setup_controls_core setup_controls
+    setup_engine_core setup_engine_win setup_wizard_core setup_wizard_win setup_app_win setup
+    uninstall_core Uninstall)
