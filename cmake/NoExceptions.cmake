@@ -1,11 +1,14 @@
 # setup, Uninstall.exe and every library they link are built without C++ exceptions, RTTI or
-# unwind tables: errors are returned values (common/Result.h) and faults go to the program's
-# last-resort report, so the programs carry no unwinder. Tests and tools keep the defaults.
+# unwind tables (errors are returned values, common/Result.h; faults go to the program's
+# last-resort report, common/FatalError.h), and without guards on function-local statics, as
+# both programs run one thread: each of these would bring the unwinder, the exception runtime
+# or the thread library into the programs. Tests and tools keep the defaults.
 function(brisomel_without_exceptions)
     foreach(target IN LISTS ARGN)
         if(TARGET ${target})
             target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:
-                -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables>)
+                -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
+                -fno-threadsafe-statics>)
         endif()
     endforeach()
 endfunction()
