@@ -104,9 +104,10 @@ bool ScheduleAtRestart(const std::vector<Removal::InUse>& inUse) {
 class Uninstaller {
 public:
     int Run();
-    // A fault (common/FatalError.h) once part of the program is gone: the box says so and the
-    // program ends with kSomeLeft. Returns while nothing has been removed.
-    void ReportFaultAfterRemoval(const std::wstring& what) const;
+    // Whether the removal has begun and removed something.
+    bool RemovedAnything() const { return removal_ && removal_->RemovedAnything(); }
+    // The box for a fault (common/FatalError.h) once part of the program is gone.
+    void SayFaultAfterRemoval(const std::wstring& what) const;
 
 private:
     int Say(const std::wstring& text, UINT icon, int code) const {
@@ -214,15 +215,13 @@ int Uninstaller::Run() {
     return code;
 }
 
-void Uninstaller::ReportFaultAfterRemoval(const std::wstring& what) const {
-    if (!removal_ || !removal_->RemovedAnything()) return;
+void Uninstaller::SayFaultAfterRemoval(const std::wstring& what) const {
     // The installation is not as it was, and the record, kept until the very end, still lists
     // all of it for another run.
     Say(L"Удаление прервано непредвиденной ошибкой: " + what +
             L".\n\nЧасть программы уже удалена. Если она осталась в списке "
             L"установленных программ, запустите удаление снова.",
         MB_ICONERROR, kSomeLeft);
-    ExitProcess(kSomeLeft);
 }
 
 int Uninstaller::RemoveAll(const UninstallIni& ini, const RemovalPlan& plan,
@@ -299,16 +298,22 @@ int Uninstaller::KeepForTheNextRun(const UninstallIni& ini, const Removal& remov
 
 }  // namespace
 
+// The exit code tells a fault before anything was removed from one after.
 void ReportFatalError(std::string_view, std::string_view message) noexcept {
+    const bool partly = running && running->RemovedAnything();
+    const UINT code = partly ? kSomeLeft : kNothingRemoved;
     // A fault while the report is being made (memory still short) ends the program at once.
     static bool reporting = false;
-    if (reporting) ExitProcess(kNothingRemoved);
+    if (reporting) ExitProcess(code);
     reporting = true;
     const std::wstring what(message.begin(), message.end());
-    if (running) running->ReportFaultAfterRemoval(what);
-    const std::wstring text = L"Непредвиденная ошибка: " + what + L"\n\nНичего не удалено.";
-    MessageBoxW(nullptr, text.c_str(), L"Удаление программы", MB_OK | MB_ICONERROR);
-    ExitProcess(kNothingRemoved);
+    if (partly) {
+        running->SayFaultAfterRemoval(what);
+    } else {
+        const std::wstring text = L"Непредвиденная ошибка: " + what + L"\n\nНичего не удалено.";
+        MessageBoxW(nullptr, text.c_str(), L"Удаление программы", MB_OK | MB_ICONERROR);
+    }
+    ExitProcess(code);
 }
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
