@@ -1,22 +1,15 @@
-// The functions through which the C++ library's strings and containers report a failure (a
-// position past the end, a string grown past its limit, an allocation too large), defined for
-// the shipped programs. The library's own throw std::logic_error and its kin, whose
-// constructors bring the old copy-on-write std::string into every program (some 70 KB);
-// these throw LibraryError with the library's message instead. Our programs catch
-// std::exception, which both are.
+// The functions through which the C++ library's strings, containers and function wrappers
+// report a failure (a position past the end, a string grown past its limit, an empty
+// std::function called), defined for the shipped programs, which are built without
+// exceptions. The library's own throw std::logic_error and its kin, whose constructors bring
+// the old copy-on-write std::string and the exception machinery into every program; these
+// hand the library's message to the program's last-resort report (common/FatalError.h)
+// instead, which ends the process.
 #include <cstdarg>
-#include <exception>
-#include <new>
+#include <cstddef>
 #include <string>
-#include <typeinfo>
-#include <utility>
 
-#include "common/MessageError.h"
-
-class LibraryError : public MessageError {
-public:
-    using MessageError::MessageError;
-};
+#include "common/FatalError.h"
 
 namespace {
 
@@ -43,34 +36,29 @@ namespace std {
 
 // One line each: a list of what the library may call.
 // clang-format off
-void __throw_bad_exception() { throw bad_exception(); }
-void __throw_bad_alloc() { throw bad_alloc(); }
-void __throw_bad_array_new_length() { throw bad_array_new_length(); }
-void __throw_bad_cast() { throw bad_cast(); }
-void __throw_bad_typeid() { throw bad_typeid(); }
-void __throw_logic_error(const char* what) { throw LibraryError(what); }
-void __throw_domain_error(const char* what) { throw LibraryError(what); }
-void __throw_invalid_argument(const char* what) { throw LibraryError(what); }
-void __throw_length_error(const char* what) { throw LibraryError(what); }
-void __throw_out_of_range(const char* what) { throw LibraryError(what); }
-void __throw_runtime_error(const char* what) { throw LibraryError(what); }
-void __throw_range_error(const char* what) { throw LibraryError(what); }
-void __throw_overflow_error(const char* what) { throw LibraryError(what); }
-void __throw_underflow_error(const char* what) { throw LibraryError(what); }
+void __throw_bad_exception() { ReportFatalError("std::bad_exception", "std::bad_exception"); }
+void __throw_bad_alloc() { ReportFatalError("std::bad_alloc", "Out of memory"); }
+void __throw_bad_array_new_length() { ReportFatalError("std::bad_alloc", "Out of memory"); }
+void __throw_bad_cast() { ReportFatalError("std::bad_cast", "std::bad_cast"); }
+void __throw_bad_typeid() { ReportFatalError("std::bad_typeid", "std::bad_typeid"); }
+void __throw_bad_function_call() { ReportFatalError("std::bad_function_call", "bad_function_call"); }
+void __throw_logic_error(const char* what) { ReportFatalError("LibraryError", what); }
+void __throw_domain_error(const char* what) { ReportFatalError("LibraryError", what); }
+void __throw_invalid_argument(const char* what) { ReportFatalError("LibraryError", what); }
+void __throw_length_error(const char* what) { ReportFatalError("LibraryError", what); }
+void __throw_out_of_range(const char* what) { ReportFatalError("LibraryError", what); }
+void __throw_runtime_error(const char* what) { ReportFatalError("LibraryError", what); }
+void __throw_range_error(const char* what) { ReportFatalError("LibraryError", what); }
+void __throw_overflow_error(const char* what) { ReportFatalError("LibraryError", what); }
+void __throw_underflow_error(const char* what) { ReportFatalError("LibraryError", what); }
 // clang-format on
 
 void __throw_out_of_range_fmt(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string message;
-    try {
-        message = FormatMessage(format, args);
-    } catch (...) {
-        va_end(args);
-        throw;
-    }
+    const std::string message = FormatMessage(format, args);
     va_end(args);
-    throw LibraryError(std::move(message));
+    ReportFatalError("LibraryError", message);
 }
 
 }  // namespace std

@@ -57,15 +57,15 @@ void SetupApp::BuildApplicationWindow() {
 
 void SetupApp::RunLoadSequence() {
     installer_.LoadTimer.Stop();
-    try {
-        installer_.Copy = LoadPackage(installer_.Lists);
-    } catch (...) {
+    Result<PackageCopy> loaded = LoadPackage(installer_.Lists);
+    if (!loaded) {
         // Every failure of the load is the one damaged-package message. The end is not a
         // success: the exit code says so.
         ::MessageBoxW(nullptr, L"Данные повреждены или отсутствуют!", L"Ошибка",
                       MB_OK | MB_ICONERROR);
         ::ExitProcess(kDamagedPackageExitCode);
     }
+    installer_.Copy = std::move(*loaded);
     installer_.SplashWindow.Hide();
     if (IsFlagOn(installer_.Lists.Header(Line::ShowBackground))) {
         background_.Form.Maximize();

@@ -6,7 +6,6 @@
 
 #include "common/Unique.h"
 #include "setup/SetupApp_win.h"
-#include "setup/controls/ErrorReport_win.h"
 
 namespace {
 
@@ -27,16 +26,12 @@ void RestrictDllSearch() {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     RestrictDllSearch();
-    try {
-        // The installation makes shell links, which need COM on this thread.
-        ScopedCoInit com;
-        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-        ::InitCommonControlsEx(&controls);
+    // The installation makes shell links, which need COM on this thread.
+    ScopedCoInit com;
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&controls);
 
-        SetupApp app;
-        app.Run();
-    } catch (...) {
-        ReportCurrentException();
-    }
+    SetupApp app;
+    app.Run();
     return 0;
 }

@@ -9,8 +9,8 @@
 #include "setup/package/format/Cp1251.h"
 #include "setup/package/format/PayloadDigest.h"
 #include "setup/package/format/ScriptWriter.h"
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/ValueForms.h"
+#include "tools/FormatErrors.h"
 #include "tools/PackageBuilder.h"
 #include "tools/PackageDescriber.h"
 #include "tools/PackageFields.h"
@@ -115,8 +115,9 @@ int Build(const std::vector<std::string>& args, std::ostream& out) {
     }
     // The writer fills the digest in once it has written the payload.
     plan.Script.Header(Line::Banner) = BannerWithDigest(plan.Script.Header(Line::Banner), {});
-    const std::string script = WriteScript(plan.Script);
-    const SetupFileLayout layout = WriteSetupFile(stub, script, plan.Payload, output);
+    const std::string script = ValueOrThrow<PackageWriteError>(WriteScript(plan.Script));
+    const SetupFileLayout layout =
+        ValueOrThrow<PackageWriteError>(WriteSetupFile(stub, script, plan.Payload, output));
     out << "wrote " << PathToUtf8(output) << ": " << Thousands(layout.FileSize())
         << " bytes (setup program " << Thousands(layout.ImageSize) << ", padding " << layout.Padding
         << ", script " << Thousands(layout.ScriptSize) << ", " << plan.Payload.size() << " files "
@@ -134,7 +135,7 @@ public:
 SetupFileContents ReadForCommand(const std::filesystem::path& setupFile) {
     try {
         return ReadSetupFile(setupFile);
-    } catch (const SetupError& e) {
+    } catch (const PackageFormatError& e) {
         throw DamagedSetupFile(PathToUtf8(setupFile) + " is damaged: " + Cp1251ToUtf8(e.what()));
     }
 }
@@ -200,8 +201,8 @@ int Inspect(const std::vector<std::string>& args, std::ostream& out) {
         for (size_t i = 0; i < sources.size(); ++i) {
             const std::filesystem::path target = folder / PathFromUtf8(sources[i]);
             std::filesystem::create_directories(target.parent_path());
-            const auto size =
-                static_cast<uint64_t>(ParseInteger(script.Entry(i, FileLine::FileSize)));
+            const auto size = static_cast<uint64_t>(ValueOrThrow<PackageFormatError>(
+                ParseInteger(script.Entry(i, FileLine::FileSize))));
             ExtractBytes(setupFile, offset, size, target);
             offset += size;
         }
@@ -306,7 +307,7 @@ int RunPacksetup(const std::vector<std::string>& args, std::ostream& out, std::o
     } catch (const UsageError& e) {
         err << "packsetup: " << e.what() << "\n" << kUsage;
         return kExitUsage;
-    } catch (const SetupError& e) {
+    } catch (const PackageFormatError& e) {
         err << "packsetup: " << Cp1251ToUtf8(e.what()) << "\n";
     } catch (const std::exception& e) {
         err << "packsetup: " << e.what() << "\n";

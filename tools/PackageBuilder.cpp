@@ -12,7 +12,6 @@
 #include "setup/package/format/Cp1251.h"
 #include "setup/package/format/FileEntryCheck.h"
 #include "setup/package/format/Scramble.h"
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/UninstallNameCheck.h"
 #include "setup/package/format/ValueForms.h"
 #include "tools/PackageFields.h"
@@ -261,10 +260,10 @@ private:
                 values.Fail(entry, "'" + PathToUtf8(path) + "' line " + std::to_string(lineNumber) +
                                        ": " + message);
             };
-            try {
-                cp1251 += Utf8ToCp1251(line);
-            } catch (const SetupError& e) {
-                fail(Cp1251ToUtf8(e.what()));
+            if (const Result<std::string> encoded = Utf8ToCp1251(line)) {
+                cp1251 += *encoded;
+            } else {
+                fail(Cp1251ToUtf8(encoded.Error()));
             }
             if (line.find('\0') != std::string::npos) fail("holds a NUL byte");
             if (end == std::string::npos) break;
@@ -279,9 +278,7 @@ private:
     std::string ScrambledLicence(const SectionValues& values, const IniEntry& entry,
                                  const std::string& text) const {
         std::string scrambled = text;
-        try {
-            ScrambleText(scrambled);
-        } catch (const SetupError&) {
+        if (!ScrambleText(scrambled)) {
             size_t at = 0;
             while (at < text.size() &&
                    (static_cast<unsigned char>(text[at] + kScrambleOffset) != '\r' &&

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "setup/package/format/Cp1251.h"
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/ValueForms.h"
 
 namespace {
@@ -203,12 +202,9 @@ std::string Quoted(const std::string& value) {
 }
 
 std::string EncodeText(const std::string& value) {
-    std::string line;
-    try {
-        line = Utf8ToCp1251(value);
-    } catch (const SetupError& e) {
-        throw FormError(Cp1251ToUtf8(e.what()));
-    }
+    const Result<std::string> encoded = Utf8ToCp1251(value);
+    if (!encoded) throw FormError(Cp1251ToUtf8(encoded.Error()));
+    const std::string& line = *encoded;
     for (char c : line) {
         if (c == '\x1a') {
             throw FormError("the value holds Ctrl+Z (byte 26), which would end the script");

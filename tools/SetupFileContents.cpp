@@ -7,6 +7,7 @@
 #include "setup/package/format/PayloadDigest.h"
 #include "setup/package/format/ScriptReader.h"
 #include "setup/package/format/ScriptWriter.h"
+#include "tools/FormatErrors.h"
 #include "tools/PackageBuilder.h"
 
 namespace {
@@ -27,23 +28,26 @@ SetupFileContents ReadSetupFile(const std::filesystem::path& setupFile) {
     if (error) {
         throw PackageWriteError("cannot read '" + PathToUtf8(setupFile) + "': " + error.message());
     }
-    contents.Location =
+    contents.Location = ValueOrThrow<PackageFormatError>(
         LocatePackage(contents.FileSize, [&](uint64_t offset, void* buffer, size_t size) {
             in.clear();
             in.seekg(static_cast<std::streamoff>(offset));
             in.read(static_cast<char*>(buffer), static_cast<std::streamsize>(size));
             return in.gcount() == static_cast<std::streamsize>(size);
-        });
+        }));
     in.clear();
     in.seekg(static_cast<std::streamoff>(contents.Location.BodyOffset));
     uint64_t left = contents.Location.BodySize;
-    contents.Script = ReadPackageScript(left, [&](char* buffer, size_t size) {
-        in.read(buffer, static_cast<std::streamsize>(std::min<uint64_t>(size, left)));
-        const auto got = static_cast<size_t>(in.gcount());
-        left -= got;
-        return got;
-    });
-    if (const auto expected = BannerDigest(contents.Script.Header(Line::Banner))) {
+    contents.Script = ValueOrThrow<PackageFormatError>(
+        ReadPackageScript(left, [&](char* buffer, size_t size) -> Result<size_t> {
+            in.read(buffer, static_cast<std::streamsize>(std::min<uint64_t>(size, left)));
+            const auto got = static_cast<size_t>(in.gcount());
+            left -= got;
+            return got;
+        }));
+    const std::optional<Sha256Digest> expected =
+        ValueOrThrow<PackageFormatError>(BannerDigest(contents.Script.Header(Line::Banner)));
+    if (expected) {
         Sha256 hash;
         in.clear();
         in.seekg(static_cast<std::streamoff>(contents.PayloadOffset()));
@@ -58,7 +62,7 @@ SetupFileContents ReadSetupFile(const std::filesystem::path& setupFile) {
             hash.Update(buffer.data(), static_cast<size_t>(chunk));
             payload -= static_cast<uint64_t>(chunk);
         }
-        CheckPayloadDigest(*expected, hash.Finish());
+        ThrowIfFailed<PackageFormatError>(CheckPayloadDigest(*expected, hash.Finish()));
         contents.PayloadDigestChecked = true;
     }
     return contents;

@@ -34,59 +34,67 @@ std::u16string WhyNotFollowed(const ResolvedPath& resolved) {
     return {};
 }
 
+Failure<RemovalRefused> Refuse(std::u16string reason) {
+    return Fail(RemovalRefused{std::move(reason)});
+}
+
 // Option 3's folder in final form; empty when it is already gone.
-std::u16string PlanDataFolder(const UninstallIni& ini, const InstallPlace& place,
-                              const ProtectedFolders& kept, const ResolvePathFunction& resolve,
-                              std::vector<std::u16string>& skipped) {
+Result<std::u16string, RemovalRefused> PlanDataFolder(const UninstallIni& ini,
+                                                      const InstallPlace& place,
+                                                      const ProtectedFolders& kept,
+                                                      const ResolvePathFunction& resolve,
+                                                      std::vector<std::u16string>& skipped) {
     const std::u16string& folder = ini.UserDataFolder;
     const std::u16string refused = u"Папку данных " + Quoted(folder) + u" нельзя удалить: ";
     ResolvedPath resolved =
         IsNetworkPath(folder) ? ResolvedPath{State::Network, {}, 0} : resolve(folder);
     switch (resolved.What) {
         case State::Network:
-            throw RemovalRefused(refused + u"это сетевой путь.");
+            return Refuse(refused + u"это сетевой путь.");
         case State::Link:
-            throw RemovalRefused(refused + u"путь к ней проходит через ссылку " +
-                                 Quoted(resolved.Final) + u".");
+            return Refuse(refused + u"путь к ней проходит через ссылку " + Quoted(resolved.Final) +
+                          u".");
         case State::Unavailable:
             skipped.push_back(u"папка данных " + Quoted(folder) + u" " + WhyNotFollowed(resolved) +
                               u": она не тронута");
-            return {};
+            return std::u16string();
         case State::Missing:
-            return {};
+            return std::u16string();
         case State::Exists:
             break;
     }
     std::u16string why = WhyFolderIsProtected(resolved.Final, kept);
-    if (!why.empty()) throw RemovalRefused(u"Папку данных нельзя удалить: " + why + u".");
+    if (!why.empty()) return Refuse(u"Папку данных нельзя удалить: " + why + u".");
     if (IsSamePath(place.Folder, resolved.Final) || IsInsideFolder(place.Folder, resolved.Final))
-        throw RemovalRefused(refused + u"в ней лежит папка программы.");
+        return Refuse(refused + u"в ней лежит папка программы.");
     return resolved.Final;
 }
 
 }  // namespace
 
-InstallPlace ResolveInstallPlace(std::u16string_view ownFile, const ResolvePathFunction& resolve) {
+Result<InstallPlace, RemovalRefused> ResolveInstallPlace(std::u16string_view ownFile,
+                                                         const ResolvePathFunction& resolve) {
     ResolvedPath resolved = resolve(ownFile);
     const std::u16string where = u"Программа удаления запущена из " + Quoted(ownFile);
     switch (resolved.What) {
         case State::Exists:
-            return {ParentOf(resolved.Final), resolved.Final};
+            return InstallPlace{ParentOf(resolved.Final), resolved.Final};
         case State::Network:
-            throw RemovalRefused(where + u", а это сетевой путь.");
+            return Refuse(where + u", а это сетевой путь.");
         case State::Link:
-            throw RemovalRefused(where + u", а этот путь проходит через ссылку " +
-                                 Quoted(resolved.Final) + u".");
+            return Refuse(where + u", а этот путь проходит через ссылку " + Quoted(resolved.Final) +
+                          u".");
         case State::Missing:
         case State::Unavailable:
             break;
     }
-    throw RemovalRefused(where + u", но эту папку не удаётся проверить (ошибка " +
-                         Decimal(resolved.Error) + u").");
+    return Refuse(where + u", но эту папку не удаётся проверить (ошибка " +
+                  Decimal(resolved.Error) + u").");
 }
 
-RemovalPlan PlanRemoval(const UninstallIni& ini, const InstallPlace& place,
-                        const ProtectedFolders& kept, const ResolvePathFunction& resolve) {
+Result<RemovalPlan, RemovalRefused> PlanRemoval(const UninstallIni& ini, const InstallPlace& place,
+                                                const ProtectedFolders& kept,
+                                                const ResolvePathFunction& resolve) {
     RemovalPlan plan;
     plan.InstallFolder = place.Folder;
     for (const SkippedLine& line : ini.Skipped) plan.Skipped.push_back(line.Reason);
@@ -94,11 +102,14 @@ RemovalPlan PlanRemoval(const UninstallIni& ini, const InstallPlace& place,
     plan.RemoveWholeFolder = ini.RemoveWholeFolder;
     if (plan.RemoveWholeFolder) {
         std::u16string why = WhyFolderIsProtected(place.Folder, kept);
-        if (!why.empty())
-            throw RemovalRefused(u"Папку программы нельзя удалить целиком: " + why + u".");
+        if (!why.empty()) return Refuse(u"Папку программы нельзя удалить целиком: " + why + u".");
     }
-    if (!ini.UserDataFolder.empty())
-        plan.DataFolder = PlanDataFolder(ini, place, kept, resolve, plan.Skipped);
+    if (!ini.UserDataFolder.empty()) {
+        Result<std::u16string, RemovalRefused> folder =
+            PlanDataFolder(ini, place, kept, resolve, plan.Skipped);
+        if (!folder) return Fail(folder.Error());
+        plan.DataFolder = std::move(*folder);
+    }
 
     for (const ListedPath& file : ini.Files) {
         const int line = FileLineNumber(ini.Record, file.Entry);
@@ -109,8 +120,8 @@ RemovalPlan PlanRemoval(const UninstallIni& ini, const InstallPlace& place,
             std::u16string really = known && !IsSamePath(resolved.Final, file.Path)
                                         ? u" (на самом деле " + Quoted(resolved.Final) + u")"
                                         : u"";
-            throw RemovalRefused(LinePath(line, file.Path) + really + u" ведёт за пределы папки " +
-                                 Quoted(place.Folder));
+            return Refuse(LinePath(line, file.Path) + really + u" ведёт за пределы папки " +
+                          Quoted(place.Folder));
         }
         if (!known) {
             plan.Skipped.push_back(LinePath(line, file.Path) + u" " + WhyNotFollowed(resolved) +

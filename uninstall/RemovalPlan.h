@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/MessageError.h"
+#include "common/Result.h"
 #include "uninstall/UninstallIni.h"
 #include "uninstall/UninstallPaths.h"
 
@@ -45,10 +45,7 @@ struct RemovalPlan {
 };
 
 // Going on would be unsafe; nothing may be removed. Reason is Russian text for the user.
-class RemovalRefused : public MessageError {
-public:
-    explicit RemovalRefused(std::u16string reason)
-        : MessageError("removal refused"), Reason(std::move(reason)) {}
+struct RemovalRefused {
     std::u16string Reason;
 };
 
@@ -58,13 +55,15 @@ struct InstallPlace {
     std::u16string OwnFile;  // the uninstaller itself
 };
 
-// RemovalRefused when the uninstaller's own file is not on a plain local path: on the
-// network, behind a link, or not to be checked.
-InstallPlace ResolveInstallPlace(std::u16string_view ownFile, const ResolvePathFunction& resolve);
+// Refused when the uninstaller's own file is not on a plain local path: on the network, behind
+// a link, or not to be checked.
+Result<InstallPlace, RemovalRefused> ResolveInstallPlace(std::u16string_view ownFile,
+                                                         const ResolvePathFunction& resolve);
 
 // The whole removal is refused when a file of [Files] really lies outside the install folder,
 // or when option 2's or option 3's folder is protected, reached through a link, on the network
 // or holds the install folder. A file or shortcut whose path passes through a link, or that
 // cannot be checked, is skipped and reported, as are the lines ParseUninstallIni left out.
-RemovalPlan PlanRemoval(const UninstallIni& ini, const InstallPlace& place,
-                        const ProtectedFolders& kept, const ResolvePathFunction& resolve);
+Result<RemovalPlan, RemovalRefused> PlanRemoval(const UninstallIni& ini, const InstallPlace& place,
+                                                const ProtectedFolders& kept,
+                                                const ResolvePathFunction& resolve);

@@ -51,13 +51,11 @@ std::u16string PathError(int line, std::u16string_view path, std::u16string_view
 
 }  // namespace
 
-UninstallIni ParseUninstallIni(std::string_view bytes) {
+Result<UninstallIni, UninstallIniError> ParseUninstallIni(std::string_view bytes) {
     UninstallIni ini;
-    try {
-        ini.Record = ReadUninstallRecord(bytes);
-    } catch (const UninstallRecordError& error) {
-        throw LayoutError(error);
-    }
+    Result<UninstallRecord, UninstallRecordError> read = ReadUninstallRecord(bytes);
+    if (!read) return Fail(LayoutError(read.Error()));
+    ini.Record = std::move(*read);
     const UninstallRecord& record = ini.Record;
     auto skip = [&ini](int line, std::u16string reason) {
         ini.Skipped.push_back({line, std::move(reason)});
@@ -108,8 +106,9 @@ UninstallIni ParseUninstallIni(std::string_view bytes) {
         size_t end = ini.UninstallKeyName.find(u'\\', start);
         if (end == std::u16string::npos) end = ini.UninstallKeyName.size();
         if (end == start) {
-            throw UninstallIniError(keyLine, AtLine(keyLine) + u" неверное имя раздела удаления " +
-                                                 Quoted(ini.UninstallKeyName));
+            return Fail(UninstallIniError{keyLine, AtLine(keyLine) +
+                                                       u" неверное имя раздела удаления " +
+                                                       Quoted(ini.UninstallKeyName)});
         }
         start = end + 1;
     }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/MessageError.h"
+#include "common/Result.h"
 #include "setup/package/format/UninstallRecord.h"
 
 struct RegistryValueRef {
@@ -47,18 +47,15 @@ struct UninstallIni {
 };
 
 // A file that cannot be used at all. Line counts from 1; Reason is Russian text.
-class UninstallIniError : public MessageError {
-public:
-    UninstallIniError(int line, std::u16string reason)
-        : MessageError("Uninstall.ini is damaged"), Line(line), Reason(std::move(reason)) {}
-    int Line;
+struct UninstallIniError {
+    int Line = 0;
     std::u16string Reason;
 };
 
-// Reads the whole file. Throws UninstallIniError when the layout is damaged, or when the name of
-// the uninstall entry has an empty part: that entry could never be found, and removing the
-// rest would leave it in the list of installed programs with nothing behind it.
-UninstallIni ParseUninstallIni(std::string_view bytes);
+// Reads the whole file. Fails when the layout is damaged, or when the name of the uninstall
+// entry has an empty part: that entry could never be found, and removing the rest would leave
+// it in the list of installed programs with nothing behind it.
+Result<UninstallIni, UninstallIniError> ParseUninstallIni(std::string_view bytes);
 
 // What is left of an installation, by entries of the record it was read from.
 struct Leftovers {

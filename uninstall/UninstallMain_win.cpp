@@ -1,11 +1,12 @@
 // Uninstall.exe: removes what setup installed, as recorded in "Uninstall.ini" beside it.
 #include <windows.h>
 
-#include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/CloseProgram_win.h"
+#include "common/FatalError.h"
 #include "common/NumberText.h"
 #include "common/Unique.h"
 #include "setup/package/format/WideText_win.h"
@@ -103,6 +104,10 @@ bool ScheduleAtRestart(const std::vector<Removal::InUse>& inUse) {
 class Uninstaller {
 public:
     int Run();
+    // Whether the removal has begun and removed something.
+    bool RemovedAnything() const { return removal_ && removal_->RemovedAnything(); }
+    // The box for a fault (common/FatalError.h) once part of the program is gone.
+    void SayFaultAfterRemoval(const std::wstring& what) const;
 
 private:
     int Say(const std::wstring& text, UINT icon, int code) const {
@@ -113,7 +118,6 @@ private:
         return Say(text + L"\n\nНичего не удалено.", MB_ICONERROR, kNothingRemoved);
     }
     bool ReadIni(std::string& bytes, std::wstring& problem) const;
-    int Remove(const UninstallIni& ini, const RemovalPlan& plan, const InstallPlace& place);
     int RemoveAll(const UninstallIni& ini, const RemovalPlan& plan, const InstallPlace& place,
                   Removal& removal);
     int KeepForTheNextRun(const UninstallIni& ini, const Removal& removal,
@@ -124,7 +128,11 @@ private:
     std::wstring iniPath_ = folder_ + L"\\" + kIniName;
     std::wstring caption_ = L"Удаление программы";
     std::wstring displayName_ = L"из папки " + Quoted(folder_);
+    const Removal* removal_ = nullptr;  // once the removal has begun
 };
+
+// The uninstaller that runs, for the last-resort report.
+const Uninstaller* running = nullptr;
 
 bool Uninstaller::ReadIni(std::string& bytes, std::wstring& problem) const {
     UniqueFile file(CreateFileW(LongPath(iniPath_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -158,28 +166,26 @@ int Uninstaller::Run() {
     std::string bytes;
     std::wstring problem;
     if (!ReadIni(bytes, problem)) return SayNothingRemoved(problem);
-    UninstallIni ini;
-    try {
-        ini = ParseUninstallIni(bytes);
-    } catch (const UninstallIniError& error) {
+    const Result<UninstallIni, UninstallIniError> parsed = ParseUninstallIni(bytes);
+    if (!parsed) {
         return SayNothingRemoved(L"Файл " + Quoted(iniPath_) + L" повреждён: " +
-                                 Wide(error.Reason) + L".");
+                                 Wide(parsed.Error().Reason) + L".");
     }
+    const UninstallIni& ini = *parsed;
     if (!ini.ProgramName.empty()) {
         caption_ += L" " + Wide(ini.ProgramName);
         displayName_ = Quoted(Wide(ini.ProgramName));
     }
 
     // Every path is judged in its final form before anything is touched.
-    InstallPlace place;
-    RemovalPlan plan;
-    try {
-        place = ResolveInstallPlace(Portable(ownFile_), ResolvePath);
-        plan = PlanRemoval(ini, place, SystemAndUserFolders(place.Folder, ini.UninstallKeyName),
-                           ResolvePath);
-    } catch (const RemovalRefused& refused) {
-        return SayNothingRemoved(Wide(refused.Reason));
-    }
+    const Result<InstallPlace, RemovalRefused> resolved =
+        ResolveInstallPlace(Portable(ownFile_), ResolvePath);
+    if (!resolved) return SayNothingRemoved(Wide(resolved.Error().Reason));
+    const InstallPlace& place = *resolved;
+    const Result<RemovalPlan, RemovalRefused> planned = PlanRemoval(
+        ini, place, SystemAndUserFolders(place.Folder, ini.UninstallKeyName), ResolvePath);
+    if (!planned) return SayNothingRemoved(Wide(planned.Error().Reason));
+    const RemovalPlan& plan = *planned;
 
     if (ini.AskFirst) {
         std::wstring question =
@@ -202,25 +208,20 @@ int Uninstaller::Run() {
         return SayNothingRemoved(L"Программа " + Quoted(Wide(ini.ProgramToClose)) +
                                  L" всё ещё работает. Закройте её и запустите удаление снова.");
     }
-    return Remove(ini, plan, place);
+    Removal removal(Wide(place.Folder), Wide(place.OwnFile), Wide(place.Folder) + L"\\" + kIniName);
+    removal_ = &removal;
+    const int code = RemoveAll(ini, plan, place, removal);
+    removal_ = nullptr;
+    return code;
 }
 
-int Uninstaller::Remove(const UninstallIni& ini, const RemovalPlan& plan,
-                        const InstallPlace& place) {
-    Removal removal(Wide(place.Folder), Wide(place.OwnFile), Wide(place.Folder) + L"\\" + kIniName);
-    try {
-        return RemoveAll(ini, plan, place, removal);
-    } catch (const std::exception& error) {
-        // Something is gone already: the installation is not as it was, and the record, kept
-        // until the very end, still lists all of it for another run.
-        if (!removal.RemovedAnything()) throw;
-        std::string what = error.what();
-        return Say(L"Удаление прервано непредвиденной ошибкой: " +
-                       std::wstring(what.begin(), what.end()) +
-                       L".\n\nЧасть программы уже удалена. Если она осталась в списке "
-                       L"установленных программ, запустите удаление снова.",
-                   MB_ICONERROR, kSomeLeft);
-    }
+void Uninstaller::SayFaultAfterRemoval(const std::wstring& what) const {
+    // The installation is not as it was, and the record, kept until the very end, still lists
+    // all of it for another run.
+    Say(L"Удаление прервано непредвиденной ошибкой: " + what +
+            L".\n\nЧасть программы уже удалена. Если она осталась в списке "
+            L"установленных программ, запустите удаление снова.",
+        MB_ICONERROR, kSomeLeft);
 }
 
 int Uninstaller::RemoveAll(const UninstallIni& ini, const RemovalPlan& plan,
@@ -297,18 +298,30 @@ int Uninstaller::KeepForTheNextRun(const UninstallIni& ini, const Removal& remov
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    try {
-        const wchar_t* commandLine = GetCommandLineW();
-        if (IsSelfRemovalStart(commandLine)) return RunSelfRemoval(commandLine);
-        UniqueHandle running(CreateMutexW(nullptr, FALSE, kMutexName));
-        if (running && GetLastError() == ERROR_ALREADY_EXISTS) return kBusy;
-        return Uninstaller().Run();
-    } catch (const std::exception& error) {
-        std::string what = error.what();
-        std::wstring text = L"Непредвиденная ошибка: " + std::wstring(what.begin(), what.end()) +
-                            L"\n\nНичего не удалено.";
+// The exit code tells a fault before anything was removed from one after.
+void ReportFatalError(std::string_view, std::string_view message) noexcept {
+    const bool partly = running && running->RemovedAnything();
+    const UINT code = partly ? kSomeLeft : kNothingRemoved;
+    // A fault while the report is being made (memory still short) ends the program at once.
+    static bool reporting = false;
+    if (reporting) ExitProcess(code);
+    reporting = true;
+    const std::wstring what(message.begin(), message.end());
+    if (partly) {
+        running->SayFaultAfterRemoval(what);
+    } else {
+        const std::wstring text = L"Непредвиденная ошибка: " + what + L"\n\nНичего не удалено.";
         MessageBoxW(nullptr, text.c_str(), L"Удаление программы", MB_OK | MB_ICONERROR);
-        return kNothingRemoved;
     }
+    ExitProcess(code);
+}
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    const wchar_t* commandLine = GetCommandLineW();
+    if (IsSelfRemovalStart(commandLine)) return RunSelfRemoval(commandLine);
+    UniqueHandle busy(CreateMutexW(nullptr, FALSE, kMutexName));
+    if (busy && GetLastError() == ERROR_ALREADY_EXISTS) return kBusy;
+    Uninstaller uninstaller;
+    running = &uninstaller;
+    return uninstaller.Run();
 }

@@ -7,6 +7,7 @@
 
 class Button : public Control {
 public:
+    Button* AsButton() noexcept override { return this; }
     void Create(Control& parent, int x, int y, int width, int height, std::string_view text);
     // Drawn with the heavy frame of the button that Enter presses.
     void SetDefaultLook(bool isDefault);

@@ -1,7 +1,7 @@
 #include "setup/controls/Control_win.h"
 
+#include "setup/controls/ErrorReport_win.h"
 #include "setup/package/format/Cp1251.h"
-#include "setup/package/format/SetupError.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ void Control::CreateHandle(HWND parent, const wchar_t* className, std::wstring_v
     HMENU id = (style & WS_CHILD) ? NextChildId() : nullptr;
     HWND window = ::CreateWindowExW(exStyle, className, caption.c_str(), style, x, y, width, height,
                                     parent, id, ::GetModuleHandleW(nullptr), createParam);
-    if (!window) throw SetupError("Cannot create window");
+    if (!window) ReportSetupError("Cannot create window");
     if (!hwnd_) Attach(window);
     if (!font_) ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
 }
@@ -145,7 +145,7 @@ std::string Control::Text() const {
 
 void Control::SetFont(const FontSpec& font) {
     UniqueFont created = CreateFontFrom(font);
-    if (!created) throw SetupError("Cannot create font");
+    if (!created) ReportSetupError("Cannot create font");
     font_ = std::move(created);
     ::SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
 }

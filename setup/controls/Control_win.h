@@ -14,6 +14,9 @@
 #include "setup/controls/Font_win.h"
 #include "setup/package/format/WideText_win.h"
 
+class Button;
+class Window;
+
 class Control {
 public:
     Control() = default;
@@ -26,6 +29,11 @@ public:
     void Destroy();
     // The control object behind one of our windows, or null for any other window.
     static Control* FromHandle(HWND window) noexcept;
+    // The control as one of the kinds the keyboard handling looks for, or null when it is of
+    // another kind (the setup program is built without run-time type information).
+    virtual Window* AsWindow() noexcept { return nullptr; }
+    virtual Button* AsButton() noexcept { return nullptr; }
+    virtual bool IsRadioButton() const noexcept { return false; }
 
     // Position and size in the parent's client coordinates (the screen for a top-level window).
     void SetBounds(int x, int y, int width, int height);

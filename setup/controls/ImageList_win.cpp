@@ -1,7 +1,7 @@
 #include "setup/controls/ImageList_win.h"
 
 #include "common/Unique.h"
-#include "setup/package/format/SetupError.h"
+#include "setup/controls/ErrorReport_win.h"
 
 ImageList::~ImageList() {
     if (list_) ::ImageList_Destroy(list_);
@@ -9,19 +9,19 @@ ImageList::~ImageList() {
 
 void ImageList::Create(int width, int height) {
     list_ = ::ImageList_Create(width, height, ILC_COLORDDB | ILC_MASK, 1, 1);
-    if (!list_) throw SetupError("Cannot create image list");
+    if (!list_) ReportSetupError("Cannot create image list");
 }
 
 int ImageList::AddBitmapResource(const wchar_t* name, COLORREF transparent) {
     UniqueBitmap bitmap(static_cast<HBITMAP>(
         ::LoadImageW(::GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    if (!bitmap) throw SetupError("Cannot load bitmap resource");
+    if (!bitmap) ReportSetupError("Cannot load bitmap resource");
     return AddBitmap(bitmap.Get(), transparent);
 }
 
 int ImageList::AddBitmap(HBITMAP bitmap, COLORREF transparent) {
     const int index = ::ImageList_AddMasked(list_, bitmap, transparent);
-    if (index < 0) throw SetupError("Cannot add bitmap to image list");
+    if (index < 0) ReportSetupError("Cannot add bitmap to image list");
     return index;
 }
 

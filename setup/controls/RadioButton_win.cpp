@@ -2,8 +2,9 @@
 
 namespace {
 
-bool IsRadioButton(HWND window) {
-    return dynamic_cast<RadioButton*>(Control::FromHandle(window)) != nullptr;
+bool IsRadioButtonWindow(HWND window) {
+    const Control* control = Control::FromHandle(window);
+    return control && control->IsRadioButton();
 }
 
 }  // namespace
@@ -12,6 +13,6 @@ void RadioButton::Create(Control& parent, int x, int y, std::string_view text) {
     // A group starts at the first radio button after any other control.
     HWND first = ::GetWindow(parent.Handle(), GW_CHILD);
     HWND last = first ? ::GetWindow(first, GW_HWNDLAST) : nullptr;
-    const DWORD group = (last && IsRadioButton(last)) ? 0 : WS_GROUP | WS_TABSTOP;
+    const DWORD group = (last && IsRadioButtonWindow(last)) ? 0 : WS_GROUP | WS_TABSTOP;
     CreateButton(parent, x, y, text, group | BS_AUTORADIOBUTTON);
 }

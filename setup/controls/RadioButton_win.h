@@ -6,5 +6,6 @@
 
 class RadioButton : public CheckableButton {
 public:
+    bool IsRadioButton() const noexcept override { return true; }
     void Create(Control& parent, int x, int y, std::string_view text);
 };

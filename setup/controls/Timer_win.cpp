@@ -2,14 +2,13 @@
 
 #include "setup/controls/Control_win.h"
 #include "setup/controls/ErrorReport_win.h"
-#include "setup/package/format/SetupError.h"
 
 void Timer::Start(Control& owner, UINT intervalMilliseconds) {
     Stop();
     // The object's address is the timer's id, so the callback finds its way back.
     if (!::SetTimer(owner.Handle(), reinterpret_cast<UINT_PTR>(this), intervalMilliseconds,
                     TimerProc)) {
-        throw SetupError("Cannot start timer");
+        ReportSetupError("Cannot start timer");
     }
     owner_ = owner.Handle();
 }
@@ -22,10 +21,6 @@ void Timer::Stop() {
 
 void CALLBACK Timer::TimerProc(HWND /*window*/, UINT /*message*/, UINT_PTR id,
                                DWORD /*time*/) noexcept {
-    try {
-        Timer* timer = reinterpret_cast<Timer*>(id);
-        if (timer->onTick) timer->onTick();
-    } catch (...) {
-        ReportCurrentException();
-    }
+    Timer* timer = reinterpret_cast<Timer*>(id);
+    if (timer->onTick) timer->onTick();
 }

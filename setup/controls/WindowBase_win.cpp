@@ -1,7 +1,6 @@
 #include "setup/controls/WindowBase_win.h"
 
 #include "setup/controls/ErrorReport_win.h"
-#include "setup/package/format/SetupError.h"
 
 void WindowBase::CreateWindowHandle(HWND parent, const wchar_t* className, std::wstring_view text,
                                     DWORD style, DWORD exStyle, int x, int y, int width,
@@ -18,7 +17,7 @@ void WindowBase::CreateWindowHandle(HWND parent, const wchar_t* className, std::
         windowClass.hInstance = instance;
         windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         windowClass.lpszClassName = className;
-        if (!::RegisterClassExW(&windowClass)) throw SetupError("Cannot register window class");
+        if (!::RegisterClassExW(&windowClass)) ReportSetupError("Cannot register window class");
     }
     CreateHandle(parent, className, text, style, exStyle, x, y, width, height, this);
 }
@@ -29,26 +28,21 @@ WindowBase::~WindowBase() {
 
 LRESULT CALLBACK WindowBase::StaticProc(HWND window, UINT message, WPARAM wParam,
                                         LPARAM lParam) noexcept {
-    try {
-        WindowBase* self = nullptr;
-        if (message == WM_NCCREATE) {
-            self =
-                static_cast<WindowBase*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-            ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-            self->Attach(window);
-        } else {
-            self = reinterpret_cast<WindowBase*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-        }
-        if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
-        if (message == WM_NCDESTROY) {
-            ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            self->Detach();
-            return ::DefWindowProcW(window, message, wParam, lParam);
-        }
-        return self->HandleMessage(message, wParam, lParam);
-    } catch (...) {
-        ReportCurrentException();
+    WindowBase* self = nullptr;
+    if (message == WM_NCCREATE) {
+        self = static_cast<WindowBase*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->Attach(window);
+    } else {
+        self = reinterpret_cast<WindowBase*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     }
+    if (!self) return ::DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        self->Detach();
+        return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+    return self->HandleMessage(message, wParam, lParam);
 }
 
 LRESULT WindowBase::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

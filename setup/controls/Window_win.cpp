@@ -97,13 +97,15 @@ bool Window::TranslateDialogKey(MSG& message) {
         return false;
     }
     HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
-    auto* window = dynamic_cast<Window*>(FromHandle(root));
+    Control* rootControl = FromHandle(root);
+    Window* window = rootControl ? rootControl->AsWindow() : nullptr;
     if (!window) return false;
     if (message.message == WM_KEYDOWN &&
         (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE)) {
         Button* target = window->cancelButton_;
         if (message.wParam == VK_RETURN) {
-            auto* focused = dynamic_cast<Button*>(FromHandle(::GetFocus()));
+            Control* focusedControl = FromHandle(::GetFocus());
+            Button* focused = focusedControl ? focusedControl->AsButton() : nullptr;
             target = focused ? focused : window->defaultButton_;
         }
         if (target && ::IsWindowVisible(target->Handle()) && target->IsEnabled()) target->Click();

@@ -14,6 +14,7 @@ enum class WindowFrame {
 
 class Window : public WindowBase {
 public:
+    Window* AsWindow() noexcept override { return this; }
     // Creates the window hidden at (0, 0), owned by owner (may be null).
     void Create(HWND owner, const wchar_t* className, std::string_view caption, int clientWidth,
                 int clientHeight, WindowFrame frame);

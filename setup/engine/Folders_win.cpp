@@ -4,23 +4,24 @@
 
 #include "common/Unique.h"
 #include "setup/engine/PathMacro.h"
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/WideText_win.h"
 
 namespace {
 
 // Opens the key without creating it; a missing key or value is the empty text, a value that
 // is not a string is an error.
-std::string ReadFolderValue(HKEY root, const wchar_t* keyPath, const wchar_t* valueName) {
+Result<std::string> ReadFolderValue(HKEY root, const wchar_t* keyPath, const wchar_t* valueName) {
     UniqueKey key;
-    if (::RegOpenKeyExW(root, keyPath, 0, KEY_QUERY_VALUE, key.Put()) != ERROR_SUCCESS) return {};
+    if (::RegOpenKeyExW(root, keyPath, 0, KEY_QUERY_VALUE, key.Put()) != ERROR_SUCCESS) {
+        return std::string();
+    }
     DWORD type = 0;
     DWORD size = 0;
     if (::RegQueryValueExW(key.Get(), valueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
-        return {};
+        return std::string();
     }
     if (type != REG_SZ && type != REG_EXPAND_SZ) {
-        throw SetupError("Invalid data type for '" + Narrow(valueName) + "'");
+        return Fail("Invalid data type for '" + Narrow(valueName) + "'");
     }
     std::wstring value;
     LSTATUS status;
@@ -30,7 +31,7 @@ std::string ReadFolderValue(HKEY root, const wchar_t* keyPath, const wchar_t* va
         status = ::RegQueryValueExW(key.Get(), valueName, nullptr, &type,
                                     reinterpret_cast<BYTE*>(value.data()), &size);
     } while (status == ERROR_MORE_DATA);
-    if (status != ERROR_SUCCESS) return {};
+    if (status != ERROR_SUCCESS) return std::string();
     value.resize(size / sizeof(wchar_t));
     const auto end = value.find(L'\0');
     if (end != std::wstring::npos) value.resize(end);
@@ -42,46 +43,46 @@ constexpr const wchar_t* kShellFolders =
 
 }  // namespace
 
-std::string GetQuickLaunchFolder() {
+Result<std::string> GetQuickLaunchFolder() {
     return ReadFolderValue(HKEY_CURRENT_USER,
                            L"Software\\MicroSoft\\Windows\\CurrentVersion\\GrpConv\\MapGroups",
                            L"Quick Launch");
 }
 
-std::string GetStartMenuFolder() {
+Result<std::string> GetStartMenuFolder() {
     return ReadFolderValue(HKEY_CURRENT_USER, kShellFolders, L"Start Menu");
 }
 
-std::string GetDesktopFolder() {
+Result<std::string> GetDesktopFolder() {
     return ReadFolderValue(HKEY_CURRENT_USER, kShellFolders, L"Desktop");
 }
 
-std::string GetProgramsFolder() {
+Result<std::string> GetProgramsFolder() {
     return ReadFolderValue(HKEY_CURRENT_USER,
                            L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
                            L"Programs");
 }
 
-std::string GetProgramFilesFolder() {
+Result<std::string> GetProgramFilesFolder() {
     return ReadFolderValue(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion",
                            L"ProgramFilesDir");
 }
 
-std::string GetSystemFolder() {
+Result<std::string> GetSystemFolder() {
     return ReadFolderValue(HKEY_LOCAL_MACHINE,
                            L"Software\\Microsoft\\Windows\\CurrentVersion\\Setup", L"SysDir");
 }
 
 // A system that cannot name its Windows folder gives the empty text, so "%WINDIR%" expands
 // to its remainder alone.
-std::string GetWindowsFolder() {
+Result<std::string> GetWindowsFolder() {
     wchar_t buffer[MAX_PATH];
     const UINT length = ::GetWindowsDirectoryW(buffer, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return {};
+    if (length == 0 || length >= MAX_PATH) return std::string();
     return Narrow(std::wstring_view(buffer, length));
 }
 
-std::string ExpandPathMacro(std::string_view text, std::string_view installFolder) {
+Result<std::string> ExpandPathMacro(std::string_view text, std::string_view installFolder) {
     const FolderLookups real{GetProgramFilesFolder, GetWindowsFolder, GetSystemFolder};
     return ExpandPathMacro(text, real, installFolder);
 }

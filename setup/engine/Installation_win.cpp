@@ -24,7 +24,8 @@ void Pause() {
 
 }  // namespace
 
-bool RunInstallation(PackageScript& script, InstallContext& context, PackageCopy& packageCopy) {
+Result<bool> RunInstallation(PackageScript& script, InstallContext& context,
+                             PackageCopy& packageCopy) {
     // The installing page is fully drawn before the work begins.
     context.PumpMessages();
     Pause();
@@ -35,32 +36,39 @@ bool RunInstallation(PackageScript& script, InstallContext& context, PackageCopy
     if (!MakeTargetsReplaceable(script, context)) return false;
     // The user confirmed closing the wizard: nothing further is written and the wizard ends
     // the program.
-    if (!ExtractPayloadFiles(script, context, packageCopy)) return false;
+    const Result<bool> extracted = ExtractPayloadFiles(script, context, packageCopy);
+    if (!extracted || !*extracted) return extracted;
 
     if (IsFlagOn(script.Header(Line::WriteRegistry))) {
-        context.SetStatus(Utf8ToCp1251("Добавление данных в реестр..."));
-        WriteRegistryEntries(script, context);
+        context.SetStatus(Cp1251Text("Добавление данных в реестр..."));
+        if (Status written = WriteRegistryEntries(script, context); !written) {
+            return Fail(written.Error());
+        }
         Pause();
     }
     std::vector<std::string> createdShortcuts;
     if (IsFlagOn(script.Header(Line::CreateShortcuts))) {
-        context.SetStatus(Utf8ToCp1251("Создание ярлыков..."));
-        CreateShortcuts(script, context, createdShortcuts);
+        context.SetStatus(Cp1251Text("Создание ярлыков..."));
+        if (Status made = CreateShortcuts(script, context, createdShortcuts); !made) {
+            return Fail(made.Error());
+        }
         Pause();
     }
     if (IsFlagOn(script.Header(Line::WriteUninstallInfo))) {
-        context.SetStatus(Utf8ToCp1251("Информация для удаления..."));
-        WriteUninstallInfo(script, context, createdShortcuts);
+        context.SetStatus(Cp1251Text("Информация для удаления..."));
+        if (Status written = WriteUninstallInfo(script, context, createdShortcuts); !written) {
+            return Fail(written.Error());
+        }
         Pause();
     }
 
-    context.SetStatus(Utf8ToCp1251("Удаление *.tmp"));
+    context.SetStatus(Cp1251Text("Удаление *.tmp"));
     // Let go of the copy first, so that the deletion takes the name at once rather than
     // leaving it pending on an open handle. A copy that cannot be deleted only costs disk space
     // in the temporary folder.
     packageCopy.File.Reset();
     ::DeleteFileW(packageCopy.Path.c_str());
-    context.SetStatus(Utf8ToCp1251("Готово"));
+    context.SetStatus(Cp1251Text("Готово"));
     Pause();
     context.MoveToFinishPage();
     return true;

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "common/Result.h"
+
 struct PackageScript;
 struct PackageCopy;
 class InstallContext;
@@ -11,8 +13,10 @@ class InstallContext;
 // files from the package copy, registry values, shortcuts, uninstall information; then the
 // package copy is closed and deleted, and the wizard moves to its finish page. False when the
 // user stopped it (cancelled at a busy target, or confirmed closing the wizard): the wizard has
-// not moved on. Errors propagate as exceptions and leave the copy as it is.
-bool RunInstallation(PackageScript& script, InstallContext& context, PackageCopy& packageCopy);
+// not moved on. The first step that fails ends the installation with its failure and leaves the
+// copy as it is.
+Result<bool> RunInstallation(PackageScript& script, InstallContext& context,
+                             PackageCopy& packageCopy);
 
 // Enables the shutdown privilege and asks ExitWindowsEx for a restart (flags 2 or 6).
 bool RestartWindows(UINT flags);

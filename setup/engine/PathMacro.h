@@ -6,12 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/Result.h"
+
 struct FolderLookups {
-    std::function<std::string()> ProgramFiles;  // %PROGFS%
-    std::function<std::string()> Windows;       // %WINDIR%
-    std::function<std::string()> System;        // %SYSDIR%
+    std::function<Result<std::string>()> ProgramFiles;  // %PROGFS%
+    std::function<Result<std::string>()> Windows;       // %WINDIR%
+    std::function<Result<std::string>()> System;        // %SYSDIR%
 };
 
-// installFolder is the text of the wizard's FolderEdit at the time of the call.
-std::string ExpandPathMacro(std::string_view text, const FolderLookups& lookups,
-                            std::string_view installFolder);
+// installFolder is the text of the wizard's FolderEdit at the time of the call. Fails when the
+// lookup of the folder it expands fails.
+Result<std::string> ExpandPathMacro(std::string_view text, const FolderLookups& lookups,
+                                    std::string_view installFolder);

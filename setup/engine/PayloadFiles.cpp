@@ -12,11 +12,13 @@ int ProgressWidth(int done, int total) {
     return static_cast<int>(static_cast<int64_t>(done) * kProgressBarWidth / total);
 }
 
-PayloadFile PayloadFileAt(const PackageScript& script, int i) {
+Result<PayloadFile> PayloadFileAt(const PackageScript& script, int i) {
     const auto entry = static_cast<std::size_t>(i);
-    return {script.Entry(entry, FileLine::FileName),
-            ParseInteger(script.Entry(entry, FileLine::FileSize)),
-            ParseInteger(script.Entry(entry, FileLine::FileAttributes))};
+    const Result<int32_t> size = ParseInteger(script.Entry(entry, FileLine::FileSize));
+    if (!size) return Fail(size.Error());
+    const Result<int32_t> attributes = ParseInteger(script.Entry(entry, FileLine::FileAttributes));
+    if (!attributes) return Fail(attributes.Error());
+    return PayloadFile{script.Entry(entry, FileLine::FileName), *size, *attributes};
 }
 
 std::string FileNamePart(const std::string& path) {
@@ -29,9 +31,14 @@ std::string FolderPart(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-uint32_t PayloadSizeKb(const PackageScript& script) {
-    const int count = ParseInteger(script.Header(Line::FileCount));
+Result<uint32_t> PayloadSizeKb(const PackageScript& script) {
+    const Result<int32_t> count = ParseInteger(script.Header(Line::FileCount));
+    if (!count) return Fail(count.Error());
     uint64_t bytes = 0;
-    for (int i = 0; i < count; ++i) bytes += std::max(0, PayloadFileAt(script, i).FileSize);
+    for (int i = 0; i < *count; ++i) {
+        const Result<PayloadFile> file = PayloadFileAt(script, i);
+        if (!file) return Fail(file.Error());
+        bytes += std::max(0, file->FileSize);
+    }
     return static_cast<uint32_t>((bytes + 1023) / 1024);
 }

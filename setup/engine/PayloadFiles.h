@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/Result.h"
+
 struct PackageScript;
 
 constexpr int kProgressBarWidth = 456;
@@ -18,12 +20,13 @@ struct PayloadFile {
     int32_t FileSize = 0;
     int32_t FileAttributes = 0;
 };
-// File entry i of the script; a size or attribute line that is no integer throws SetupError.
-PayloadFile PayloadFileAt(const PackageScript& script, int i);
+// File entry i of the script; fails on a size or attribute line that is no integer.
+Result<PayloadFile> PayloadFileAt(const PackageScript& script, int i);
 // The part of a path after its last backslash.
 std::string FileNamePart(const std::string& path);
 // Everything up to and including the last backslash, or empty.
 std::string FolderPart(const std::string& path);
 
-// Sum of the file sizes in KB, rounded up, for the list of installed programs.
-uint32_t PayloadSizeKb(const PackageScript& script);
+// Sum of the file sizes in KB, rounded up, for the list of installed programs; fails like
+// PayloadFileAt, or on a file count that is no integer.
+Result<uint32_t> PayloadSizeKb(const PackageScript& script);

@@ -12,7 +12,6 @@
 #include "setup/engine/PayloadFiles.h"
 #include "setup/package/format/PackageCopy_win.h"
 #include "setup/package/format/PackageScript.h"
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/ValueForms.h"
 #include "setup/package/format/WideText_win.h"
 
@@ -23,12 +22,12 @@ constexpr DWORD kBlockSize = 256 * 1024;
 constexpr uint64_t kPumpInterval = 4 * 1024 * 1024;
 
 // The payload is read through the handle the loader kept, from its first byte.
-HANDLE SeekToPayload(const PackageCopy& copy) {
-    if (!copy.File) throw SetupError("Cannot open file " + Narrow(copy.Path));
+Result<HANDLE> SeekToPayload(const PackageCopy& copy) {
+    if (!copy.File) return Fail("Cannot open file " + Narrow(copy.Path));
     LARGE_INTEGER offset{};
     offset.QuadPart = copy.PayloadOffset;
     if (!::SetFilePointerEx(copy.File.Get(), offset, nullptr, FILE_BEGIN)) {
-        throw SetupError("Stream read error");
+        return Fail("Stream read error");
     }
     return copy.File.Get();
 }
@@ -48,18 +47,18 @@ UniqueFile CreateTarget(const std::wstring& path) {
         ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, kept, nullptr));
 }
 
-void CopyBytes(HANDLE from, HANDLE to, uint64_t count, std::vector<char>& buffer,
-               InstallContext& context) {
+Status CopyBytes(HANDLE from, HANDLE to, uint64_t count, std::vector<char>& buffer,
+                 InstallContext& context) {
     uint64_t sincePump = 0;
     while (count > 0) {
         const DWORD want = static_cast<DWORD>(std::min<uint64_t>(count, buffer.size()));
         DWORD got = 0;
         if (!::ReadFile(from, buffer.data(), want, &got, nullptr) || got != want) {
-            throw SetupError("Stream read error");
+            return Fail("Stream read error");
         }
         DWORD written = 0;
         if (!::WriteFile(to, buffer.data(), want, &written, nullptr) || written != want) {
-            throw SetupError("Stream write error");
+            return Fail("Stream write error");
         }
         count -= want;
         sincePump += want;
@@ -68,6 +67,7 @@ void CopyBytes(HANDLE from, HANDLE to, uint64_t count, std::vector<char>& buffer
             sincePump = 0;
         }
     }
+    return {};
 }
 
 // The attributes are the package's wish; a file system that ignores them is no error. They are
@@ -82,22 +82,26 @@ void SetAttributes(HANDLE file, DWORD attributes) {
 
 }  // namespace
 
-bool ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
-                         const PackageCopy& packageCopy) {
+Result<bool> ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
+                                 const PackageCopy& packageCopy) {
     const std::string folder = TakeInstallFolder(context);
     const std::wstring wideFolder = WidenCp1251(folder);
     if (!FolderExists(wideFolder)) CreateFolderTree(wideFolder);
 
-    HANDLE package = SeekToPayload(packageCopy);
-    const int count = ParseInteger(script.Header(Line::FileCount));
-    const int total = count > 0 ? count : 0;
+    const Result<HANDLE> package = SeekToPayload(packageCopy);
+    if (!package) return Fail(package.Error());
+    const Result<int32_t> count = ParseInteger(script.Header(Line::FileCount));
+    if (!count) return Fail(count.Error());
+    const int total = *count > 0 ? *count : 0;
     std::vector<char> buffer(kBlockSize);
     // Files of one folder usually follow each other; its test is made once.
     std::wstring madeFolder = wideFolder;
 
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < *count; ++i) {
         if (context.CloseConfirmed()) return false;
-        const PayloadFile entry = PayloadFileAt(script, i);
+        const Result<PayloadFile> read = PayloadFileAt(script, i);
+        if (!read) return Fail(read.Error());
+        const PayloadFile& entry = *read;
         const std::string target = folder + entry.FileName;
         const std::wstring wideTarget = WidenCp1251(target);
         const std::wstring targetFolder = WidenCp1251(FolderPart(target));
@@ -107,11 +111,13 @@ bool ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
         }
 
         // A negative size cannot be satisfied by any payload.
-        if (entry.FileSize < 0) throw SetupError("Stream read error");
+        if (entry.FileSize < 0) return Fail("Stream read error");
         {
             UniqueFile file = CreateTarget(wideTarget);
-            if (!file) throw SetupError("Cannot create file " + target);
-            CopyBytes(package, file.Get(), static_cast<uint64_t>(entry.FileSize), buffer, context);
+            if (!file) return Fail("Cannot create file " + target);
+            const Status copied = CopyBytes(*package, file.Get(),
+                                            static_cast<uint64_t>(entry.FileSize), buffer, context);
+            if (!copied) return Fail(copied.Error());
             SetAttributes(file.Get(), static_cast<DWORD>(entry.FileAttributes));
         }
 

@@ -1,6 +1,8 @@
 // Writes the payload files from the package copy into the install folder.
 #pragma once
 
+#include "common/Result.h"
+
 struct PackageScript;
 struct PackageCopy;
 class InstallContext;
@@ -8,6 +10,6 @@ class InstallContext;
 // Streams each file in fixed-size blocks from the package copy's payload, sets its
 // attributes, grows the progress bar and shows the file's name. Returns false when the user
 // confirmed closing the wizard: the current file is finished and no further one is started.
-// Errors throw SetupError.
-bool ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
-                         const PackageCopy& packageCopy);
+// Fails at the first file that cannot be read or written.
+Result<bool> ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
+                                 const PackageCopy& packageCopy);

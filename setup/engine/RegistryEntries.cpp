@@ -16,6 +16,8 @@ std::string_view KeyPathBelowRoot(std::string_view keyPath) {
     return first == std::string_view::npos ? std::string_view() : keyPath.substr(first);
 }
 
-uint32_t DwordData(std::string_view expandedData) {
-    return static_cast<uint32_t>(ParseInteger(expandedData));
+Result<uint32_t> DwordData(std::string_view expandedData) {
+    const Result<int32_t> value = ParseInteger(expandedData);
+    if (!value) return Fail(value.Error());
+    return static_cast<uint32_t>(*value);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/Result.h"
 #include "setup/package/format/ScriptLayout.h"
 
 struct PackageScript;
@@ -20,5 +21,6 @@ RegistryEntry RegistryEntryAt(const PackageScript& script, int i);
 
 // The key path without leading backslashes, which the registry would refuse.
 std::string_view KeyPathBelowRoot(std::string_view keyPath);
-// "DWORD" data: a script integer stored as its 32-bit pattern ("-1" gives FFFFFFFF).
-uint32_t DwordData(std::string_view expandedData);
+// "DWORD" data: a script integer stored as its 32-bit pattern ("-1" gives FFFFFFFF); fails
+// when the data is no integer.
+Result<uint32_t> DwordData(std::string_view expandedData);

@@ -33,8 +33,10 @@ HKEY PredefinedKey(RegistryRoot root) {
     return nullptr;
 }
 
-void WriteEntry(const RegistryEntry& entry, InstallContext& context) {
-    const std::string data = ExpandPathMacro(entry.ValueData, context.InstallFolder());
+Status WriteEntry(const RegistryEntry& entry, InstallContext& context) {
+    const Result<std::string> expanded = ExpandPathMacro(entry.ValueData, context.InstallFolder());
+    if (!expanded) return Fail(expanded.Error());
+    const std::string& data = *expanded;
 
     // A key that cannot be opened is reported by the write that needs it.
     UniqueKey key;
@@ -45,24 +47,31 @@ void WriteEntry(const RegistryEntry& entry, InstallContext& context) {
     }
 
     const auto type = FindRegistryValueType(entry.ValueType);
-    if (!type) return;
+    if (!type) return {};
     switch (*type) {
         case RegistryValueType::String:
-            SetStringValue(key.Get(), entry.ValueName, data);
-            break;
+            return SetStringValue(key.Get(), entry.ValueName, data);
         case RegistryValueType::Binary:
-            SetRegistryValue(key.Get(), entry.ValueName, REG_BINARY, data.data(),
-                             static_cast<DWORD>(data.size()));
-            break;
-        case RegistryValueType::Dword:
-            SetDwordValue(key.Get(), entry.ValueName, DwordData(data));
-            break;
+            return SetRegistryValue(key.Get(), entry.ValueName, REG_BINARY, data.data(),
+                                    static_cast<DWORD>(data.size()));
+        case RegistryValueType::Dword: {
+            const Result<uint32_t> value = DwordData(data);
+            if (!value) return Fail(value.Error());
+            return SetDwordValue(key.Get(), entry.ValueName, *value);
+        }
     }
+    return {};
 }
 
 }  // namespace
 
-void WriteRegistryEntries(const PackageScript& script, InstallContext& context) {
-    const int count = ParseInteger(script.Header(Line::RegistryCount));
-    for (int i = 0; i < count; ++i) WriteEntry(RegistryEntryAt(script, i), context);
+Status WriteRegistryEntries(const PackageScript& script, InstallContext& context) {
+    const Result<int32_t> count = ParseInteger(script.Header(Line::RegistryCount));
+    if (!count) return Fail(count.Error());
+    for (int i = 0; i < *count; ++i) {
+        if (Status written = WriteEntry(RegistryEntryAt(script, i), context); !written) {
+            return written;
+        }
+    }
+    return {};
 }

@@ -2,25 +2,25 @@
 
 #include <string>
 
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/WideText_win.h"
 
-void SetRegistryValue(HKEY key, std::string_view valueName, DWORD type, const void* data,
-                      DWORD size) {
+Status SetRegistryValue(HKEY key, std::string_view valueName, DWORD type, const void* data,
+                        DWORD size) {
     const std::wstring name = WidenCp1251(valueName);
     if (!key || ::RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data),
                                  size) != ERROR_SUCCESS) {
-        throw SetupError("Failed to set data for '" + std::string(valueName) + "'");
+        return Fail("Failed to set data for '" + std::string(valueName) + "'");
     }
+    return {};
 }
 
-void SetStringValue(HKEY key, std::string_view valueName, std::string_view text) {
+Status SetStringValue(HKEY key, std::string_view valueName, std::string_view text) {
     const std::wstring data = WidenCp1251(text);
-    SetRegistryValue(key, valueName, REG_SZ, data.c_str(),
-                     static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    return SetRegistryValue(key, valueName, REG_SZ, data.c_str(),
+                            static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
 }
 
-void SetDwordValue(HKEY key, std::string_view valueName, uint32_t value) {
+Status SetDwordValue(HKEY key, std::string_view valueName, uint32_t value) {
     const DWORD data = value;
-    SetRegistryValue(key, valueName, REG_DWORD, &data, sizeof data);
+    return SetRegistryValue(key, valueName, REG_DWORD, &data, sizeof data);
 }

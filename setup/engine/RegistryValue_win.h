@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
-// Throws SetupError "Failed to set data for '<name>'" when key is null or the system refuses.
-void SetRegistryValue(HKEY key, std::string_view valueName, DWORD type, const void* data,
-                      DWORD size);
+#include "common/Result.h"
+
+// Fails with "Failed to set data for '<name>'" when key is null or the system refuses.
+Status SetRegistryValue(HKEY key, std::string_view valueName, DWORD type, const void* data,
+                        DWORD size);
 // A cp1251 text stored as REG_SZ (UTF-16 with its terminating zero).
-void SetStringValue(HKEY key, std::string_view valueName, std::string_view text);
-void SetDwordValue(HKEY key, std::string_view valueName, uint32_t value);
+Status SetStringValue(HKEY key, std::string_view valueName, std::string_view text);
+Status SetDwordValue(HKEY key, std::string_view valueName, uint32_t value);

@@ -13,13 +13,12 @@
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/Shortcuts.h"
 #include "setup/package/format/PackageScript.h"
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/ValueForms.h"
 #include "setup/package/format/WideText_win.h"
 
 namespace {
 
-std::string PlaceFolder(ShortcutPlace place) {
+Result<std::string> PlaceFolder(ShortcutPlace place) {
     switch (place) {
         case ShortcutPlace::Programs:
             return GetProgramsFolder();
@@ -30,7 +29,7 @@ std::string PlaceFolder(ShortcutPlace place) {
         case ShortcutPlace::Taskbar:
             return GetQuickLaunchFolder();
     }
-    return {};
+    return std::string();
 }
 
 // The system's words for a COM failure, or its code when it has none.
@@ -51,19 +50,17 @@ std::string ComErrorMessage(HRESULT hr) {
 
 }  // namespace
 
-void CreateShellLink(const std::string& target, const std::string& linkPath,
-                     const std::string& description, const std::string& arguments,
-                     const std::string& workingFolder) {
+Status CreateShellLink(const std::string& target, const std::string& linkPath,
+                       const std::string& description, const std::string& arguments,
+                       const std::string& workingFolder) {
     ComPtr<IUnknown> object;
     const HRESULT hr =
         ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
                            IID_IUnknown, object.PutVoid());
-    if (FAILED(hr)) throw SetupError(ComErrorMessage(hr));
+    if (FAILED(hr)) return Fail(ComErrorMessage(hr));
     ComPtr<IShellLinkW> link;
     ComPtr<IPersistFile> file;
-    if (FAILED(object.As(link)) || FAILED(object.As(file))) {
-        throw SetupError("Interface not supported");
-    }
+    if (FAILED(object.As(link)) || FAILED(object.As(file))) return Fail("Interface not supported");
     // The shell refusing a single setting or the save is not worth stopping the installation
     // for; the shortcut is simply missing.
     link->SetArguments(WidenCp1251(arguments).c_str());
@@ -71,27 +68,33 @@ void CreateShellLink(const std::string& target, const std::string& linkPath,
     link->SetPath(WidenCp1251(target).c_str());
     link->SetWorkingDirectory(WidenCp1251(workingFolder).c_str());
     file->Save(WidenCp1251(linkPath).c_str(), FALSE);
+    return {};
 }
 
-void CreateShortcuts(const PackageScript& script, InstallContext& context,
-                     std::vector<std::string>& createdShortcuts) {
+Status CreateShortcuts(const PackageScript& script, InstallContext& context,
+                       std::vector<std::string>& createdShortcuts) {
     const std::string folder = TakeInstallFolder(context);
-    if (!IsFlagOn(script.Header(Line::CreateShortcuts))) return;
+    if (!IsFlagOn(script.Header(Line::CreateShortcuts))) return {};
     // Usually already done when setup starts; harmless when it was.
     const ScopedCoInit com;
 
-    const int count = ParseInteger(script.Header(Line::ShortcutCount));
-    for (int i = 0; i < count; ++i) {
+    const Result<int32_t> count = ParseInteger(script.Header(Line::ShortcutCount));
+    if (!count) return Fail(count.Error());
+    for (int i = 0; i < *count; ++i) {
         const ShortcutEntry entry = ShortcutEntryAt(script, i);
         const auto place = FindShortcutPlace(entry.Place);
         if (!place || !context.IsPlaceTicked(*place)) continue;
 
+        const Result<std::string> placeFolder = PlaceFolder(*place);
+        if (!placeFolder) return Fail(placeFolder.Error());
         const std::string linkPath =
-            ShortcutFilePath(PlaceFolder(*place), *place, context.ProgramGroup(), entry.LinkName);
+            ShortcutFilePath(*placeFolder, *place, context.ProgramGroup(), entry.LinkName);
         const std::wstring linkFolder = WidenCp1251(linkPath.substr(0, linkPath.rfind('\\') + 1));
         if (!FolderExists(linkFolder)) CreateFolderTree(linkFolder);
-        CreateShellLink(folder + entry.Target, linkPath, entry.Description, entry.Arguments,
-                        entry.WorkingFolder);
+        const Status made = CreateShellLink(folder + entry.Target, linkPath, entry.Description,
+                                            entry.Arguments, entry.WorkingFolder);
+        if (!made) return made;
         createdShortcuts.push_back(linkPath);
     }
+    return {};
 }

@@ -4,16 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "common/Result.h"
+
 struct PackageScript;
 class InstallContext;
 
-// Appends the path of every shortcut file made to createdShortcuts, in order.
-// Line::CreateShortcuts is tested here as well as by the caller.
-void CreateShortcuts(const PackageScript& script, InstallContext& context,
-                     std::vector<std::string>& createdShortcuts);
+// Appends the path of every shortcut file made to createdShortcuts, in order, and stops at the
+// first failure. Line::CreateShortcuts is tested here as well as by the caller.
+Status CreateShortcuts(const PackageScript& script, InstallContext& context,
+                       std::vector<std::string>& createdShortcuts);
 
 // One ".lnk" file through the shell link object; all texts cp1251. The working folder is
-// recorded as given.
-void CreateShellLink(const std::string& target, const std::string& linkPath,
-                     const std::string& description, const std::string& arguments,
-                     const std::string& workingFolder);
+// recorded as given. Fails when the shell link object cannot be made.
+Status CreateShellLink(const std::string& target, const std::string& linkPath,
+                       const std::string& description, const std::string& arguments,
+                       const std::string& workingFolder);

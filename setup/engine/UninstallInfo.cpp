@@ -17,9 +17,10 @@ std::string QuotedUninstallString(std::string_view installFolder) {
     return text;
 }
 
-UninstallRecord BuildUninstallRecord(const PackageScript& script, std::string_view installFolder,
-                                     std::string_view option3,
-                                     const std::vector<std::string>& createdShortcuts) {
+Result<UninstallRecord> BuildUninstallRecord(const PackageScript& script,
+                                             std::string_view installFolder,
+                                             std::string_view option3,
+                                             const std::vector<std::string>& createdShortcuts) {
     UninstallRecord record;
     record.FileCount = script.Header(Line::FileCount);
     record.ProgramName = script.Header(Line::ProgramName);
@@ -30,14 +31,16 @@ UninstallRecord BuildUninstallRecord(const PackageScript& script, std::string_vi
     record.RegistryCount = script.Header(Line::RegistryCount);
     record.LinkCount = CountText(createdShortcuts.size());
 
-    const int files = ParseInteger(script.Header(Line::FileCount));
-    for (int i = 0; i < files; ++i) {
+    const Result<int32_t> files = ParseInteger(script.Header(Line::FileCount));
+    if (!files) return Fail(files.Error());
+    for (int i = 0; i < *files; ++i) {
         record.Files.push_back(std::string(installFolder) +
                                script.Entry(static_cast<size_t>(i), FileLine::FileName));
     }
     // Listed whether or not the script lets setup write them.
-    const int entries = ParseInteger(script.Header(Line::RegistryCount));
-    for (int i = 0; i < entries; ++i) {
+    const Result<int32_t> entries = ParseInteger(script.Header(Line::RegistryCount));
+    if (!entries) return Fail(entries.Error());
+    for (int i = 0; i < *entries; ++i) {
         const RegistryEntry entry = RegistryEntryAt(script, i);
         record.Values.push_back({entry.RootKey, entry.KeyPath, entry.ValueName});
     }
@@ -46,9 +49,11 @@ UninstallRecord BuildUninstallRecord(const PackageScript& script, std::string_vi
     return record;
 }
 
-std::string BuildUninstallIni(const PackageScript& script, std::string_view installFolder,
-                              std::string_view option3,
-                              const std::vector<std::string>& createdShortcuts) {
-    return WriteUninstallRecord(
-        BuildUninstallRecord(script, installFolder, option3, createdShortcuts));
+Result<std::string> BuildUninstallIni(const PackageScript& script, std::string_view installFolder,
+                                      std::string_view option3,
+                                      const std::vector<std::string>& createdShortcuts) {
+    const Result<UninstallRecord> record =
+        BuildUninstallRecord(script, installFolder, option3, createdShortcuts);
+    if (!record) return Fail(record.Error());
+    return WriteUninstallRecord(*record);
 }

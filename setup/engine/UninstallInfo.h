@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/Result.h"
 #include "setup/package/format/UninstallRecord.h"
 
 struct PackageScript;
@@ -18,14 +19,15 @@ std::string QuotedUninstallString(std::string_view installFolder);
 
 // What "Uninstall.ini" records of this installation. installFolder ends with a backslash;
 // option3 is Line::UninstallOption3 after its path macro. A file or registry count that is no
-// integer throws SetupError.
-UninstallRecord BuildUninstallRecord(const PackageScript& script, std::string_view installFolder,
-                                     std::string_view option3,
-                                     const std::vector<std::string>& createdShortcuts);
+// integer fails.
+Result<UninstallRecord> BuildUninstallRecord(const PackageScript& script,
+                                             std::string_view installFolder,
+                                             std::string_view option3,
+                                             const std::vector<std::string>& createdShortcuts);
 // The whole text of "Uninstall.ini" for that record.
-std::string BuildUninstallIni(const PackageScript& script, std::string_view installFolder,
-                              std::string_view option3,
-                              const std::vector<std::string>& createdShortcuts);
+Result<std::string> BuildUninstallIni(const PackageScript& script, std::string_view installFolder,
+                                      std::string_view option3,
+                                      const std::vector<std::string>& createdShortcuts);
 
 constexpr std::string_view kUninstallerFileName = "Uninstall.exe";
 constexpr std::string_view kUninstallIniFileName = "Uninstall.ini";

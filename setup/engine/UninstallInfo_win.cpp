@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <utility>
+
 #include "common/Unique.h"
 #include "setup/engine/FileIoError.h"
 #include "setup/engine/Folders_win.h"
@@ -11,49 +13,61 @@
 #include "setup/engine/RegistryValue_win.h"
 #include "setup/engine/UninstallInfo.h"
 #include "setup/package/format/PackageScript.h"
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/WideText_win.h"
 
 namespace {
 
-void WriteUninstallKey(const PackageScript& script, const std::string& folder) {
+Status WriteUninstallKey(const PackageScript& script, const std::string& folder) {
     UniqueKey key;
     // A key that cannot be created fails the first write.
     ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, WidenCp1251(UninstallKeyPath(script)).c_str(), 0, nullptr,
                       REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, key.Put(), nullptr);
     const std::string uninstaller = folder + std::string(kUninstallerFileName);
-    SetStringValue(key.Get(), "DisplayName", script.Header(Line::UninstallName));
-    SetStringValue(key.Get(), "UninstallString", QuotedUninstallString(folder));
-    SetStringValue(key.Get(), "InstallLocation", folder);
-    SetStringValue(key.Get(), "DisplayIcon", uninstaller);
-    SetDwordValue(key.Get(), "EstimatedSize", PayloadSizeKb(script));
-    SetDwordValue(key.Get(), "NoModify", 1);
-    SetDwordValue(key.Get(), "NoRepair", 1);
+    const std::pair<const char*, std::string> texts[] = {
+        {"DisplayName", script.Header(Line::UninstallName)},
+        {"UninstallString", QuotedUninstallString(folder)},
+        {"InstallLocation", folder},
+        {"DisplayIcon", uninstaller},
+    };
+    for (const auto& [name, text] : texts) {
+        if (Status set = SetStringValue(key.Get(), name, text); !set) return set;
+    }
+    const Result<uint32_t> sizeKb = PayloadSizeKb(script);
+    if (!sizeKb) return Fail(sizeKb.Error());
+    const std::pair<const char*, uint32_t> numbers[] = {
+        {"EstimatedSize", *sizeKb}, {"NoModify", 1}, {"NoRepair", 1}};
+    for (const auto& [name, number] : numbers) {
+        if (Status set = SetDwordValue(key.Get(), name, number); !set) return set;
+    }
+    return {};
 }
 
-[[noreturn]] void ThrowFileError(DWORD error) {
-    throw SetupError(FileIoErrorMessage(error));
+Failure<std::string> FileError(DWORD error) {
+    return Fail(FileIoErrorMessage(error));
 }
 
-void WriteTextFile(const std::wstring& path, const std::string& text) {
+Status WriteTextFile(const std::wstring& path, const std::string& text) {
     UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) ThrowFileError(::GetLastError());
+    if (!file) return FileError(::GetLastError());
     DWORD written = 0;
     if (!::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
-        ThrowFileError(::GetLastError());
+        return FileError(::GetLastError());
     }
-    if (written != text.size()) ThrowFileError(ERROR_DISK_FULL);
+    if (written != text.size()) return FileError(ERROR_DISK_FULL);
+    return {};
 }
 
 }  // namespace
 
-void WriteUninstallInfo(const PackageScript& script, InstallContext& context,
-                        const std::vector<std::string>& createdShortcuts) {
+Status WriteUninstallInfo(const PackageScript& script, InstallContext& context,
+                          const std::vector<std::string>& createdShortcuts) {
     const std::string folder = TakeInstallFolder(context);
-    WriteUninstallKey(script, folder);
-    const std::string option3 =
+    if (Status written = WriteUninstallKey(script, folder); !written) return written;
+    const Result<std::string> option3 =
         ExpandPathMacro(script.Header(Line::UninstallOption3), context.InstallFolder());
-    const std::string text = BuildUninstallIni(script, folder, option3, createdShortcuts);
-    WriteTextFile(WidenCp1251(folder + std::string(kUninstallIniFileName)), text);
+    if (!option3) return Fail(option3.Error());
+    const Result<std::string> text = BuildUninstallIni(script, folder, *option3, createdShortcuts);
+    if (!text) return Fail(text.Error());
+    return WriteTextFile(WidenCp1251(folder + std::string(kUninstallIniFileName)), *text);
 }

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "common/Result.h"
+
 struct PackageScript;
 class InstallContext;
 
-void WriteUninstallInfo(const PackageScript& script, InstallContext& context,
-                        const std::vector<std::string>& createdShortcuts);
+// Stops at the first value or file that cannot be written and returns its failure.
+Status WriteUninstallInfo(const PackageScript& script, InstallContext& context,
+                          const std::vector<std::string>& createdShortcuts);

@@ -2,33 +2,46 @@
 
 namespace {
 
-ScriptColor ColorLine(const PackageScript& script, Line line) {
-    return ColorFromInteger(ParseInteger(script.Header(line)));
+Status ReadColor(const PackageScript& script, Line line, ScriptColor& color) {
+    const Result<int32_t> value = ParseInteger(script.Header(line));
+    if (!value) return Fail(value.Error());
+    color = ColorFromInteger(*value);
+    return {};
 }
 
-BackgroundLabelSettings ReadLabel(const PackageScript& script, Line shownLine, Line textLine,
-                                  Line fontSizeLine) {
-    BackgroundLabelSettings label;
+Status ReadLabel(const PackageScript& script, Line shownLine, Line textLine, Line fontSizeLine,
+                 BackgroundLabelSettings& label) {
     label.Shown = IsFlagOn(script.Header(shownLine));
-    if (!label.Shown) return label;
+    if (!label.Shown) return {};
     label.Text = script.Header(textLine);
-    label.Font = ReadFontBlock(script, fontSizeLine);
-    return label;
+    const Result<FontBlock> font = ReadFontBlock(script, fontSizeLine);
+    if (!font) return Fail(font.Error());
+    label.Font = *font;
+    return {};
 }
 
 }  // namespace
 
-BackgroundSettings ReadBackgroundSettings(const PackageScript& script) {
+Result<BackgroundSettings> ReadBackgroundSettings(const PackageScript& script) {
     BackgroundSettings settings;
+    Status status;
     if (IsOnUnlessZero(script.Header(Line::BackgroundGradient))) {
-        settings.FirstColor = ColorLine(script, Line::GradientFirstColor);
-        settings.SecondColor = ColorLine(script, Line::GradientSecondColor);
+        status = ReadColor(script, Line::GradientFirstColor, settings.FirstColor);
+        if (status) status = ReadColor(script, Line::GradientSecondColor, settings.SecondColor);
     } else {
-        settings.FirstColor = settings.SecondColor = ColorLine(script, Line::BackgroundColor);
+        status = ReadColor(script, Line::BackgroundColor, settings.FirstColor);
+        settings.SecondColor = settings.FirstColor;
     }
     settings.Vertical = IsFlagOn(script.Header(Line::VerticalGradient));
-    settings.Label1 = ReadLabel(script, Line::ShowLabel1, Line::Label1Text, Line::Label1FontSize);
-    settings.Label2 = ReadLabel(script, Line::ShowLabel2, Line::Label2Text, Line::Label2FontSize);
+    if (status) {
+        status = ReadLabel(script, Line::ShowLabel1, Line::Label1Text, Line::Label1FontSize,
+                           settings.Label1);
+    }
+    if (status) {
+        status = ReadLabel(script, Line::ShowLabel2, Line::Label2Text, Line::Label2FontSize,
+                           settings.Label2);
+    }
+    if (!status) return Fail(status.Error());
     return settings;
 }
 

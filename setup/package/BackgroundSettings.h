@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/Result.h"
 #include "setup/package/format/FontBlock.h"
 #include "setup/package/format/PackageScript.h"
 #include "setup/package/format/ValueForms.h"
@@ -23,10 +24,10 @@ struct BackgroundSettings {
     BackgroundLabelSettings Label2;
 };
 
-// Throws SetupError "'<line>' is not a valid integer value" for a colour, size or character
-// set line that must be read and is not an integer. Lines of a hidden label, and the
-// colours that the plain/gradient choice leaves out, are not read.
-BackgroundSettings ReadBackgroundSettings(const PackageScript& script);
+// Fails with "'<line>' is not a valid integer value" for the first colour, size or character
+// set line that must be read and is not an integer. Lines of a hidden label, and the colours
+// that the plain/gradient choice leaves out, are not read.
+Result<BackgroundSettings> ReadBackgroundSettings(const PackageScript& script);
 
 // Label2's y on the background: the window's outer height less its cell height x 1.55,
 // truncated.

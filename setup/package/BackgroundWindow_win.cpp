@@ -1,5 +1,6 @@
 #include "setup/package/BackgroundWindow_win.h"
 
+#include "setup/controls/ErrorReport_win.h"
 #include "setup/package/BackgroundSettings.h"
 
 namespace {
@@ -32,7 +33,9 @@ void BackgroundWindow::Build(HWND owner) {
 }
 
 void BackgroundWindow::ApplyBackgroundSettings(const PackageScript& script) {
-    const BackgroundSettings settings = ReadBackgroundSettings(script);
+    const Result<BackgroundSettings> read = ReadBackgroundSettings(script);
+    if (!read) ReportSetupError(read.Error());
+    const BackgroundSettings& settings = *read;
     BackgroundPanel.SetColors(settings.FirstColor, settings.SecondColor);
     BackgroundPanel.SetStyle(settings.Vertical ? GradientStyle::Vertical
                                                : GradientStyle::Horizontal);

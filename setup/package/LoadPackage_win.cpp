@@ -10,7 +10,6 @@
 
 #include "setup/package/format/PayloadDigest.h"
 #include "setup/package/format/ScriptReader.h"
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/SetupFile.h"
 #include "setup/package/format/Sha256.h"
 
@@ -21,72 +20,76 @@ constexpr DWORD kCopyBlock = 1 << 20;
 constexpr int kOpenAttempts = 30;
 constexpr DWORD kOpenRetryMilliseconds = 100;
 
-[[noreturn]] void ThrowLastError(const std::string& what) {
+// The failure of the Win32 call just made.
+Failure<std::string> LastError(const std::string& what) {
     const DWORD error = ::GetLastError();
-    throw SetupError(what + " (system error " + std::to_string(error) + ")");
+    return Fail(what + " (system error " + std::to_string(error) + ")");
 }
 
-std::wstring ModulePath() {
+Result<std::wstring> ModulePath() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD length =
             ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) ThrowLastError("Cannot name the setup file");
+        if (length == 0) return LastError("Cannot name the setup file");
         if (length < buffer.size()) return std::wstring(buffer.data(), length);
         buffer.resize(buffer.size() * 2);
     }
 }
 
-UniqueFile OpenSetupFile(const std::wstring& path) {
+Result<UniqueFile> OpenSetupFile(const std::wstring& path) {
     for (int attempt = 1;; ++attempt) {
         UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
         if (file) return file;
         if (::GetLastError() != ERROR_SHARING_VIOLATION || attempt == kOpenAttempts) {
-            ThrowLastError("Cannot open the setup file");
+            return LastError("Cannot open the setup file");
         }
         ::Sleep(kOpenRetryMilliseconds);
     }
 }
 
-void Seek(HANDLE file, uint64_t offset) {
+Status Seek(HANDLE file, uint64_t offset) {
     LARGE_INTEGER position;
     position.QuadPart = static_cast<LONGLONG>(offset);
-    if (!::SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) ThrowLastError("Cannot seek");
+    if (!::SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) return LastError("Cannot seek");
+    return {};
 }
 
 // Up to size bytes from the file's current position; fewer only at its end.
-size_t ReadSome(HANDLE file, char* buffer, size_t size) {
+Result<size_t> ReadSome(HANDLE file, char* buffer, size_t size) {
     size_t total = 0;
     while (total < size) {
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(std::min<size_t>(size - total, kCopyBlock));
-        if (!::ReadFile(file, buffer + total, want, &got, nullptr)) ThrowLastError("Cannot read");
+        if (!::ReadFile(file, buffer + total, want, &got, nullptr)) return LastError("Cannot read");
         if (got == 0) break;
         total += got;
     }
     return total;
 }
 
-void WriteAll(HANDLE file, const char* data, size_t size) {
+Status WriteAll(HANDLE file, const char* data, size_t size) {
     while (size > 0) {
         DWORD written = 0;
         if (!::WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr) || written == 0) {
-            ThrowLastError("Cannot write the package copy");
+            return LastError("Cannot write the package copy");
         }
         data += written;
         size -= written;
     }
+    return {};
 }
 
-PackageLocation LocateInFile(HANDLE file) {
+Result<PackageLocation> LocateInFile(HANDLE file) {
     LARGE_INTEGER size;
-    if (!::GetFileSizeEx(file, &size)) ThrowLastError("Cannot measure the setup file");
+    if (!::GetFileSizeEx(file, &size)) return LastError("Cannot measure the setup file");
     const auto fileSize = static_cast<uint64_t>(size.QuadPart);
     return LocatePackage(fileSize, [&](uint64_t offset, void* buffer, size_t length) {
         if (offset > fileSize || length > fileSize - offset) return false;
-        Seek(file, offset);
-        return ReadSome(file, static_cast<char*>(buffer), length) == length;
+        if (!Seek(file, offset)) return false;
+        const Result<size_t> got = ReadSome(file, static_cast<char*>(buffer), length);
+        return got && *got == length;
     });
 }
 
@@ -101,8 +104,12 @@ public:
     // Up to size bytes for the script reader, 0 at the end of the body. A read never crosses
     // the end of a block, so the reader has used up every block but the current one when it
     // has read the script: the payload starts in the current block or behind it.
-    size_t Read(char* buffer, size_t size) {
-        if (used_ == blockSize_ && !NextBlock()) return 0;
+    Result<size_t> Read(char* buffer, size_t size) {
+        if (used_ == blockSize_) {
+            const Result<bool> next = NextBlock();
+            if (!next) return Fail(next.Error());
+            if (!*next) return size_t{0};
+        }
         const size_t n = std::min(size, blockSize_ - used_);
         std::memcpy(buffer, block_.data() + used_, n);
         used_ += n;
@@ -110,26 +117,31 @@ public:
     }
 
     // Copies the rest of the body; hash, when given, gets every byte from payloadStart on.
-    void CopyRest(uint64_t payloadStart, Sha256* hash) {
-        do {
+    Status CopyRest(uint64_t payloadStart, Sha256* hash) {
+        for (;;) {
             const uint64_t blockEnd = blockStart_ + blockSize_;
             if (hash && payloadStart < blockEnd) {
                 const uint64_t from = std::max(payloadStart, blockStart_) - blockStart_;
                 hash->Update(block_.data() + from, static_cast<size_t>(blockSize_ - from));
             }
-        } while (NextBlock());
+            const Result<bool> next = NextBlock();
+            if (!next) return Fail(next.Error());
+            if (!*next) return {};
+        }
     }
 
 private:
-    bool NextBlock() {
+    // Reads and copies the next block; false at the end of the body.
+    Result<bool> NextBlock() {
         blockStart_ += blockSize_;
         blockSize_ = static_cast<size_t>(std::min<uint64_t>(left_, block_.size()));
         used_ = 0;
         if (blockSize_ == 0) return false;
-        if (ReadSome(from_, block_.data(), blockSize_) != blockSize_) {
-            throw SetupError("The setup file ended while its package was copied");
-        }
-        WriteAll(to_, block_.data(), blockSize_);
+        const Result<size_t> got = ReadSome(from_, block_.data(), blockSize_);
+        if (!got) return Fail(got.Error());
+        if (*got != blockSize_) return Fail("The setup file ended while its package was copied");
+        const Status written = WriteAll(to_, block_.data(), blockSize_);
+        if (!written) return Fail(written.Error());
         left_ -= blockSize_;
         return true;
     }
@@ -148,7 +160,7 @@ private:
 std::wstring GetTempFolder() {
     wchar_t buffer[1024];
     const DWORD length = ::GetTempPathW(1024, buffer);
-    if (length == 0 || length >= 1024) ThrowLastError("Cannot find the temporary folder");
+    if (length == 0 || length >= 1024) return {};
     std::wstring folder(buffer, length);
     if (folder.back() != L'\\') folder += L'\\';
     return folder;
@@ -158,12 +170,16 @@ std::wstring PackageCopyPath() {
     return GetTempFolder() + L"KWOR\\Tmp_Data.tmp";
 }
 
-PackageCopy LoadPackageFrom(const std::wstring& setupFile, PackageScript& script) {
+Result<PackageCopy> LoadPackageFrom(const std::wstring& setupFile, PackageScript& script) {
+    const std::wstring temp = GetTempFolder();
+    if (temp.empty()) return LastError("Cannot find the temporary folder");
     // Whether the folder was made or was there already shows when the copy is created.
-    ::CreateDirectoryW((GetTempFolder() + L"KWOR").c_str(), nullptr);
+    ::CreateDirectoryW((temp + L"KWOR").c_str(), nullptr);
 
-    UniqueFile setup = OpenSetupFile(setupFile);
-    const PackageLocation location = LocateInFile(setup.Get());
+    const Result<UniqueFile> setup = OpenSetupFile(setupFile);
+    if (!setup) return Fail(setup.Error());
+    const Result<PackageLocation> location = LocateInFile(setup->Get());
+    if (!location) return Fail(location.Error());
 
     // Not shared for writing: while this handle lives, a second setup cannot create the copy
     // anew and the engine reads exactly what was written here.
@@ -172,21 +188,33 @@ PackageCopy LoadPackageFrom(const std::wstring& setupFile, PackageScript& script
     copy.File.Reset(::CreateFileW(copy.Path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!copy.File) ThrowLastError("Cannot create the package copy");
+    if (!copy.File) return LastError("Cannot create the package copy");
 
-    Seek(setup.Get(), location.BodyOffset);
-    BodyCopy body(setup.Get(), copy.File.Get(), location.BodySize);
-    script = ReadPackageScript(location.BodySize,
-                               [&](char* buffer, size_t size) { return body.Read(buffer, size); });
-    const std::optional<Sha256Digest> expected = BannerDigest(script.Header(Line::Banner));
+    if (const Status sought = Seek(setup->Get(), location->BodyOffset); !sought) {
+        return Fail(sought.Error());
+    }
+    BodyCopy body(setup->Get(), copy.File.Get(), location->BodySize);
+    Result<PackageScript> read = ReadPackageScript(
+        location->BodySize, [&](char* buffer, size_t size) { return body.Read(buffer, size); });
+    if (!read) return Fail(read.Error());
+    script = std::move(*read);
+    const Result<std::optional<Sha256Digest>> expected = BannerDigest(script.Header(Line::Banner));
+    if (!expected) return Fail(expected.Error());
     std::optional<Sha256> hash;
-    if (expected) hash.emplace();
-    body.CopyRest(static_cast<uint64_t>(script.ScriptLength), hash ? &*hash : nullptr);
-    if (expected) CheckPayloadDigest(*expected, hash->Finish());
+    if (*expected) hash.emplace();
+    const Status copied =
+        body.CopyRest(static_cast<uint64_t>(script.ScriptLength), hash ? &*hash : nullptr);
+    if (!copied) return Fail(copied.Error());
+    if (*expected) {
+        const Status checked = CheckPayloadDigest(**expected, hash->Finish());
+        if (!checked) return Fail(checked.Error());
+    }
     copy.PayloadOffset = script.ScriptLength;
     return copy;
 }
 
-PackageCopy LoadPackage(PackageScript& script) {
-    return LoadPackageFrom(ModulePath(), script);
+Result<PackageCopy> LoadPackage(PackageScript& script) {
+    const Result<std::wstring> path = ModulePath();
+    if (!path) return Fail(path.Error());
+    return LoadPackageFrom(*path, script);
 }

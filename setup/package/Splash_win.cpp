@@ -1,6 +1,6 @@
 #include "setup/package/Splash_win.h"
 
-#include "setup/package/format/SetupError.h"
+#include "setup/controls/ErrorReport_win.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ void BuildSplash(InstallerState& s, HWND owner) {
     s.SplashWindow.MakeFixedSize();
     UniqueRgn ellipse(::CreateEllipticRgn(4, 4, 284, 80));
     if (!ellipse || !::SetWindowRgn(s.SplashWindow.Handle(), ellipse.Get(), TRUE)) {
-        throw SetupError("Cannot set the splash window's region");
+        ReportSetupError("Cannot set the splash window's region");
     }
     ellipse.Release();  // the window owns its region now
     // Nothing on the splash takes input, so it need not be active. A window that was never

@@ -21,8 +21,7 @@ void SetupForm::RunFinishActions() {
         OpenWithShell(FolderEdit.Text() + Header(Line::ReadmeFile));
     }
     if (IsFlagOn(Header(Line::RunAtFinish))) {
-        LaunchCommand(ExpandPathMacro(Header(Line::FinishProgram), FolderEdit.Text()),
-                      Header(Line::FinishParameters));
+        LaunchCommand(ExpandedHeader(Line::FinishProgram), Header(Line::FinishParameters));
     }
     if (IsFlagOn(Header(Line::OfferRestart))) {
         std::wstring caption = L"Установка " + WidenCp1251(Header(Line::ProgramName));

@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
+#include "setup/controls/ErrorReport_win.h"
 #include "setup/engine/Folders_win.h"
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/Installation_win.h"
 #include "setup/package/format/Cp1251.h"
 #include "setup/package/format/FontBlock.h"
 #include "setup/package/format/PackageScript.h"
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/ValueForms.h"
 #include "setup/wizard/FolderChooser_win.h"
 #include "setup/wizard/LaunchCommand_win.h"
@@ -33,11 +33,9 @@ void PlaceBox(CheckBox& box, const ShortcutBox& layout) {
 // The install folder travels as cp1251 text: a folder with any other character would become
 // "?" and the installation would fail halfway.
 std::optional<std::string> FolderInCp1251(const std::wstring& folder) {
-    try {
-        return EncodeCp1251(Portable(folder));
-    } catch (const SetupError&) {
-        return std::nullopt;
-    }
+    Result<std::string> encoded = EncodeCp1251(Portable(folder));
+    if (!encoded) return std::nullopt;
+    return std::move(*encoded);
 }
 
 void RefuseFolderCharacters(HWND owner, const std::wstring& caption) {
@@ -48,6 +46,12 @@ void RefuseFolderCharacters(HWND owner, const std::wstring& caption) {
 }
 
 }  // namespace
+
+std::string SetupForm::ExpandedHeader(Line line) const {
+    Result<std::string> expanded = ExpandPathMacro(Header(line), FolderEdit.Text());
+    if (!expanded) ReportSetupError(expanded.Error());
+    return std::move(*expanded);
+}
 
 PageFlags SetupForm::Flags() const {
     return FlagsFromHeader(Header(Line::ShowLicense), Header(Line::CreateShortcuts));
@@ -81,8 +85,7 @@ void SetupForm::SetHeader(Page page) {
 
 void SetupForm::PrepareWizard() {
     if (IsFlagOn(Header(Line::RunAtStart))) {
-        LaunchCommand(ExpandPathMacro(Header(Line::StartProgram), FolderEdit.Text()),
-                      Header(Line::StartParameters));
+        LaunchCommand(ExpandedHeader(Line::StartProgram), Header(Line::StartParameters));
     }
     Form.SetText(Header(Line::WizardCaption));
 
@@ -94,13 +97,14 @@ void SetupForm::PrepareWizard() {
     FinishText.SetText(texts.FinishText);
 
     LicenseMemo.SetText(script_.LicenseText);
-    const FontBlock font = ReadFontBlock(script_, Line::LicenseFontSize);
+    const Result<FontBlock> read = ReadFontBlock(script_, Line::LicenseFontSize);
+    if (!read) ReportSetupError(read.Error());
+    const FontBlock& font = *read;
     LicenseMemo.SetFont(FontSpecOf(font));
     LicenseMemo.SetTextColor(font.Color);
 
     // Later readers of the install folder line see the expanded folder.
-    script_.Header(Line::InstallFolder) =
-        ExpandPathMacro(Header(Line::InstallFolder), FolderEdit.Text());
+    script_.Header(Line::InstallFolder) = ExpandedHeader(Line::InstallFolder);
     FolderEdit.SetText(Header(Line::InstallFolder));
     GroupEdit.SetText(Header(Line::ProgramGroup));
     CompanyLabel.SetText(Header(Line::AuthorText) + " ");
@@ -113,8 +117,9 @@ void SetupForm::PrepareWizard() {
 }
 
 void SetupForm::PrepareShortcutBoxes() {
-    ShortcutBoxLayout layout =
-        LayoutShortcutBoxes(script_, ParseInteger(Header(Line::ShortcutCount)));
+    const Result<int32_t> count = ParseInteger(Header(Line::ShortcutCount));
+    if (!count) ReportSetupError(count.Error());
+    ShortcutBoxLayout layout = LayoutShortcutBoxes(script_, *count);
     PlaceBox(ProgramsCheck, layout.Programs);
     PlaceBox(StartMenuCheck, layout.StartMenu);
     PlaceBox(DesktopCheck, layout.Desktop);
@@ -255,9 +260,10 @@ void SetupForm::ShowProgressPage() {
     KeepFocus();
 
     installing_ = true;
-    const bool completed = RunInstallation(script_, *this, packageCopy_);
+    const Result<bool> completed = RunInstallation(script_, *this, packageCopy_);
+    if (!completed) ReportSetupError(completed.Error());
     installing_ = false;
-    if (!completed || closeConfirmed_) {
+    if (!*completed || closeConfirmed_) {
         if (onEnd) onEnd();
         return;
     }

@@ -12,7 +12,7 @@ constexpr COLORREF kMagenta = 0x00FF00FF;
 
 // Fixed texts are written here in UTF-8 and handed to the controls as cp1251.
 std::string Cp(std::string_view utf8) {
-    return Utf8ToCp1251(utf8);
+    return Cp1251Text(utf8);
 }
 
 FontSpec BoldFont() {

@@ -126,6 +126,9 @@ private:
 
     // Page flow (SetupFormHandlers_win.cpp).
     const std::string& Header(Line line) const { return script_.Header(line); }
+    // The header line with its path macro expanded against the folder edit; a folder that
+    // cannot be looked up goes to the last-resort report.
+    std::string ExpandedHeader(Line line) const;
     void PrepareWizard();
     void PrepareShortcutBoxes();
     void NextClick();

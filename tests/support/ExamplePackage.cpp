@@ -17,7 +17,7 @@ ScriptBuilder ExamplePackage() {
         .Set(Line::GradientSecondColor, "65280")
         .Set(Line::ShowLabel1, "1")
         .Set(Line::ShowLabel2, "1")
-        .Set(Line::Label1Text, Utf8ToCp1251("начинаем Ынсталляцию :-)"))
+        .Set(Line::Label1Text, Cp1251Text("начинаем Ынсталляцию :-)"))
         .Set(Line::Label2Text, "(c) 2004 Tolvane Team")
         .Set(Line::Label1FontSize, "28")
         .Set(Line::Label1FontName, "Arial")
@@ -35,7 +35,7 @@ ScriptBuilder ExamplePackage() {
         .Set(Line::Label2Italic, "0")
         .Set(Line::Label2Underline, "0")
         .Set(Line::Label2StrikeOut, "0")
-        .Set(Line::WizardCaption, Utf8ToCp1251("Установка программы Brisomel"))
+        .Set(Line::WizardCaption, Cp1251Text("Установка программы Brisomel"))
         .Set(Line::AuthorText, "\"Tolvane Team\"")
         .Set(Line::ProgramName, "Brisomel")
         .Set(Line::ProgramGroup, "Brisomel")
@@ -56,7 +56,7 @@ ScriptBuilder ExamplePackage() {
         .Set(Line::WriteRegistry, "1")
         .Set(Line::OfferReadmeCheck, "0")
         .Set(Line::CreateShortcuts, "1")
-        .Set(Line::UninstallName, Utf8ToCp1251("Удалить"))
+        .Set(Line::UninstallName, Cp1251Text("Удалить"))
         .Set(Line::WriteUninstallInfo, "1")
         .Set(Line::InstallFolder, "%ProgFs%\\Brisomel")
         .Set(Line::UninstallOption1, "1")
@@ -67,7 +67,7 @@ ScriptBuilder ExamplePackage() {
         .Set(Line::RestartMode, "1")
         .AddRegistry("HKEY_LOCAL_MACHINE", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
                      "Brisomel", "%ProgDr%\\Brisomel.exe", "String")
-        .AddShortcut(Utf8ToCp1251("Пуск->Программы"), Utf8ToCp1251("Удалить"), "Uninstall.exe",
+        .AddShortcut(Cp1251Text("Пуск->Программы"), Cp1251Text("Удалить"), "Uninstall.exe",
                      "%ProgDr%\\")
         .AddFile("Brisomel.exe", PayloadBytes(80384, 1))
         .AddFile("Uninstall.exe", PayloadBytes(80384, 2));

@@ -1,5 +1,8 @@
 #include "tests/support/ScriptBuilder.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "setup/package/format/Cp1251.h"
 #include "setup/package/format/PayloadDigest.h"
 #include "setup/package/format/Scramble.h"
@@ -30,7 +33,11 @@ const std::string& ScriptBuilder::Get(Line line) const {
 }
 
 ScriptBuilder& ScriptBuilder::SetLicense(std::string plain) {
-    ScrambleText(plain);
+    // A test's licence that cannot be scrambled is a fault of the test itself.
+    if (const Status scrambled = ScrambleText(plain); !scrambled) {
+        std::fprintf(stderr, "ScriptBuilder::SetLicense: %s\n", scrambled.Error().c_str());
+        std::abort();
+    }
     return Set(Line::LicenseText, std::move(plain));
 }
 
@@ -124,7 +131,7 @@ std::string CrLfLines(const std::vector<std::string>& lines) {
 
 std::string Cp1251Lines(const std::vector<std::string>& utf8Lines) {
     std::string text;
-    for (const std::string& line : utf8Lines) text += Utf8ToCp1251(line) + "\r\n";
+    for (const std::string& line : utf8Lines) text += Cp1251Text(line) + "\r\n";
     return text;
 }
 

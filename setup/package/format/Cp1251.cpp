@@ -4,7 +4,6 @@
 #include <string>
 
 #include "common/NumberText.h"
-#include "setup/package/format/SetupError.h"
 
 namespace {
 
@@ -25,19 +24,34 @@ char16_t CharOfByte(unsigned char byte) {
     return static_cast<char16_t>(0x0410 + (byte - 0xC0));
 }
 
-char ByteOfChar(char32_t ch) {
-    if (ch < 0x80) return static_cast<char>(ch);
-    if (ch >= 0x0410 && ch <= 0x044F) return static_cast<char>(0xC0 + (ch - 0x0410));
-    for (int i = 0; i < 64; ++i) {
-        if (kUpperHalf[i] == ch) return static_cast<char>(0x80 + i);
+// Stands for a character that malformed UTF-8 does not give.
+constexpr char32_t kMalformed = 0xFFFFFFFF;
+
+// The byte of ch; false when the code page has none.
+bool ByteOfChar(char32_t ch, char& byte) {
+    if (ch < 0x80) {
+        byte = static_cast<char>(ch);
+        return true;
     }
-    throw SetupError("The character U+" + HexText(ch, 4) +
-                     " has no byte in the Cyrillic code page (cp1251)");
+    if (ch >= 0x0410 && ch <= 0x044F) {
+        byte = static_cast<char>(0xC0 + (ch - 0x0410));
+        return true;
+    }
+    for (int i = 0; i < 64; ++i) {
+        if (kUpperHalf[i] == ch) {
+            byte = static_cast<char>(0x80 + i);
+            return true;
+        }
+    }
+    return false;
 }
 
-[[noreturn]] void ThrowMalformed(const char* encoding, size_t offset) {
-    throw SetupError("Malformed " + std::string(encoding) + " text at position " +
-                     std::to_string(offset));
+std::string NoByteMessage(char32_t ch) {
+    return "The character U+" + HexText(ch, 4) + " has no byte in the Cyrillic code page (cp1251)";
+}
+
+std::string MalformedMessage(size_t offset) {
+    return "Malformed UTF-8 text at position " + std::to_string(offset);
 }
 
 void AppendUtf8(std::string& out, char32_t ch) {
@@ -53,9 +67,9 @@ void AppendUtf8(std::string& out, char32_t ch) {
     }
 }
 
-// One code point from well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
+// One code point from well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF),
+// or kMalformed.
 char32_t NextUtf8(std::string_view utf8, size_t& pos) {
-    const size_t start = pos;
     const auto lead = static_cast<unsigned char>(utf8[pos++]);
     if (lead < 0x80) return lead;
     int continuation = 0;
@@ -66,20 +80,18 @@ char32_t NextUtf8(std::string_view utf8, size_t& pos) {
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         continuation = 3;
     } else {
-        ThrowMalformed("UTF-8", start);
+        return kMalformed;
     }
     constexpr char32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
     const char32_t minimum = kMinimum[continuation];
     char32_t ch = lead & (0x3F >> continuation);
     for (int i = 0; i < continuation; ++i) {
-        if (pos >= utf8.size()) ThrowMalformed("UTF-8", start);
+        if (pos >= utf8.size()) return kMalformed;
         const auto byte = static_cast<unsigned char>(utf8[pos++]);
-        if ((byte & 0xC0) != 0x80) ThrowMalformed("UTF-8", start);
+        if ((byte & 0xC0) != 0x80) return kMalformed;
         ch = (ch << 6) | (byte & 0x3F);
     }
-    if (ch < minimum || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-        ThrowMalformed("UTF-8", start);
-    }
+    if (ch < minimum || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return kMalformed;
     return ch;
 }
 
@@ -99,14 +111,31 @@ std::string Cp1251ToUtf8(std::string_view bytes) {
     return utf8;
 }
 
-std::string Utf8ToCp1251(std::string_view utf8) {
+Result<std::string> Utf8ToCp1251(std::string_view utf8) {
     std::string bytes;
     bytes.reserve(utf8.size());
-    for (size_t pos = 0; pos < utf8.size();) bytes += ByteOfChar(NextUtf8(utf8, pos));
+    for (size_t pos = 0; pos < utf8.size();) {
+        const size_t start = pos;
+        const char32_t ch = NextUtf8(utf8, pos);
+        if (ch == kMalformed) return Fail(MalformedMessage(start));
+        char byte;
+        if (!ByteOfChar(ch, byte)) return Fail(NoByteMessage(ch));
+        bytes += byte;
+    }
     return bytes;
 }
 
-std::string EncodeCp1251(std::u16string_view text) {
+std::string Cp1251Text(std::string_view utf8) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    for (size_t pos = 0; pos < utf8.size();) {
+        char byte;
+        bytes += ByteOfChar(NextUtf8(utf8, pos), byte) ? byte : '?';
+    }
+    return bytes;
+}
+
+Result<std::string> EncodeCp1251(std::u16string_view text) {
     std::string bytes;
     bytes.reserve(text.size());
     for (size_t pos = 0; pos < text.size(); ++pos) {
@@ -116,7 +145,9 @@ std::string EncodeCp1251(std::u16string_view text) {
             text[pos + 1] <= 0xDFFF) {
             ch = 0x10000 + ((ch - 0xD800) << 10) + (text[pos + 1] - 0xDC00);
         }
-        bytes += ByteOfChar(ch);
+        char byte;
+        if (!ByteOfChar(ch, byte)) return Fail(NoByteMessage(ch));
+        bytes += byte;
     }
     return bytes;
 }

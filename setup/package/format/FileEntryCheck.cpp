@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/ValueForms.h"
 
 namespace {
@@ -26,8 +25,8 @@ bool EqualsUpper(std::string_view text, std::string_view upper) {
     return true;
 }
 
-[[noreturn]] void ThrowBadEntry(size_t entry, const std::string& what) {
-    throw SetupError("File entry " + std::to_string(entry) + ": " + what);
+Failure<std::string> BadEntry(size_t entry, const std::string& what) {
+    return Fail("File entry " + std::to_string(entry) + ": " + what);
 }
 
 }  // namespace
@@ -58,26 +57,27 @@ bool IsSafeRelativePath(std::string_view path) {
     return true;
 }
 
-void CheckFileEntries(const PackageScript& script, int64_t payloadLength) {
+Status CheckFileEntries(const PackageScript& script, int64_t payloadLength) {
     int64_t total = 0;
     for (size_t entry = 0; entry < script.FileEntries(); ++entry) {
         const std::string& name = script.Entry(entry, FileLine::FileName);
         const std::string& size = script.Entry(entry, FileLine::FileSize);
         const std::string& attributes = script.Entry(entry, FileLine::FileAttributes);
         if (!IsSafeRelativePath(name)) {
-            ThrowBadEntry(entry, "'" + name + "' is not a file name inside the install folder");
+            return BadEntry(entry, "'" + name + "' is not a file name inside the install folder");
         }
         int32_t value = 0;
         if (!TryParseInteger(size, value) || value < 0) {
-            ThrowBadEntry(entry, "'" + size + "' is not a valid file size");
+            return BadEntry(entry, "'" + size + "' is not a valid file size");
         }
         total += value;
         if (!TryParseInteger(attributes, value) || value < 0) {
-            ThrowBadEntry(entry, "'" + attributes + "' is not a valid attribute mask");
+            return BadEntry(entry, "'" + attributes + "' is not a valid attribute mask");
         }
     }
     if (total != payloadLength) {
-        throw SetupError("The file sizes add up to " + std::to_string(total) +
-                         " bytes, but the payload holds " + std::to_string(payloadLength));
+        return Fail("The file sizes add up to " + std::to_string(total) +
+                    " bytes, but the payload holds " + std::to_string(payloadLength));
     }
+    return {};
 }

@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/Result.h"
 #include "setup/package/format/PackageScript.h"
 
 // Every file entry has a safe relative FileName (IsSafeRelativePath), a FileSize and a
 // FileAttributes line that are non-negative integers, and the sizes add up to exactly
-// payloadLength. Throws SetupError naming the first entry that does not.
-void CheckFileEntries(const PackageScript& script, int64_t payloadLength);
+// payloadLength. Fails naming the first entry that does not.
+Status CheckFileEntries(const PackageScript& script, int64_t payloadLength);
 
 // A path that, appended to a folder ending with "\", names a file inside that folder:
 // components separated by "\" only (extraction makes sub-folders at "\", so a "/" would name

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/Result.h"
 #include "setup/package/format/PackageScript.h"
 #include "setup/package/format/ValueForms.h"
 
@@ -20,6 +21,6 @@ struct FontBlock {
 };
 
 // sizeLine is the block's first line (Line::Label1FontSize, Label2FontSize, LicenseFontSize).
-// Throws SetupError "'<line>' is not a valid integer value" for the first of the size, colour
-// and character-set lines, in that order, that is not an integer.
-FontBlock ReadFontBlock(const PackageScript& script, Line sizeLine);
+// Fails with "'<line>' is not a valid integer value" for the first of the size, colour and
+// character-set lines, in that order, that is not an integer.
+Result<FontBlock> ReadFontBlock(const PackageScript& script, Line sizeLine);

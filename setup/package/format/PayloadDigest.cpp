@@ -1,7 +1,5 @@
 #include "setup/package/format/PayloadDigest.h"
 
-#include "setup/package/format/SetupError.h"
-
 namespace {
 
 constexpr size_t kDigits = 64;
@@ -23,9 +21,9 @@ int HexValue(char c) {
 
 }  // namespace
 
-std::optional<Sha256Digest> BannerDigest(std::string_view banner) {
+Result<std::optional<Sha256Digest>> BannerDigest(std::string_view banner) {
     const std::optional<size_t> start = FieldStart(banner);
-    if (!start) return std::nullopt;
+    if (!start) return std::optional<Sha256Digest>();
     const std::string_view digits = banner.substr(*start + kDigestFieldPrefix.size());
     Sha256Digest digest;
     bool valid = digits.size() == kDigits;
@@ -36,9 +34,9 @@ std::optional<Sha256Digest> BannerDigest(std::string_view banner) {
         digest[i] = static_cast<uint8_t>(high << 4 | low);
     }
     if (!valid) {
-        throw SetupError("The banner's payload digest is not 64 hexadecimal digits");
+        return Fail("The banner's payload digest is not 64 hexadecimal digits");
     }
-    return digest;
+    return std::optional<Sha256Digest>(digest);
 }
 
 std::string BannerWithDigest(std::string_view banner, const Sha256Digest& digest) {
@@ -55,11 +53,12 @@ std::string BannerWithoutDigest(std::string_view banner) {
     return std::string(banner.substr(0, *start > 0 ? *start - 1 : 0));
 }
 
-void CheckPayloadDigest(const Sha256Digest& expected, const Sha256Digest& actual) {
+Status CheckPayloadDigest(const Sha256Digest& expected, const Sha256Digest& actual) {
     if (actual != expected) {
-        throw SetupError("The payload's SHA-256 digest is " + DigestText(actual) +
-                         ", not the banner's " + DigestText(expected));
+        return Fail("The payload's SHA-256 digest is " + DigestText(actual) +
+                    ", not the banner's " + DigestText(expected));
     }
+    return {};
 }
 
 std::string DigestText(const Sha256Digest& digest) {

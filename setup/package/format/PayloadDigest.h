@@ -10,19 +10,20 @@
 #include <string>
 #include <string_view>
 
+#include "common/Result.h"
 #include "setup/package/format/Sha256.h"
 
 inline constexpr std::string_view kDigestFieldPrefix = "sha256:";
 
 // The digest the banner carries, or none. A last word (after the last blank) that begins with
-// "sha256:" but does not go on with exactly 64 hexadecimal digits is a damaged digest field:
-// throws SetupError.
-std::optional<Sha256Digest> BannerDigest(std::string_view banner);
+// "sha256:" but does not go on with exactly 64 hexadecimal digits is a damaged digest field,
+// and fails.
+Result<std::optional<Sha256Digest>> BannerDigest(std::string_view banner);
 // The banner with its digest field holding digest: replaced where it has one, else appended.
 std::string BannerWithDigest(std::string_view banner, const Sha256Digest& digest);
 // The banner without its digest field and the blank before it.
 std::string BannerWithoutDigest(std::string_view banner);
-// Throws SetupError when the payload's digest is not the one its banner carries.
-void CheckPayloadDigest(const Sha256Digest& expected, const Sha256Digest& actual);
+// Fails when the payload's digest is not the one its banner carries.
+Status CheckPayloadDigest(const Sha256Digest& expected, const Sha256Digest& actual);
 // 64 lowercase hexadecimal digits.
 std::string DigestText(const Sha256Digest& digest);

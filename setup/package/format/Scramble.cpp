@@ -2,20 +2,19 @@
 
 #include <string>
 
-#include "setup/package/format/SetupError.h"
-
 void UnscrambleText(std::string& text) {
     for (char& c : text) c = static_cast<char>(static_cast<unsigned char>(c) - kScrambleOffset);
 }
 
-void ScrambleText(std::string& text) {
+Status ScrambleText(std::string& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const auto scrambled = static_cast<unsigned char>(text[i] + kScrambleOffset);
         if (scrambled == '\r' || scrambled == 26) {
-            throw SetupError("The licence text holds the control byte " +
-                             std::to_string(static_cast<unsigned char>(text[i])) + " at position " +
-                             std::to_string(i));
+            return Fail("The licence text holds the control byte " +
+                        std::to_string(static_cast<unsigned char>(text[i])) + " at position " +
+                        std::to_string(i));
         }
     }
     for (char& c : text) c = static_cast<char>(static_cast<unsigned char>(c) + kScrambleOffset);
+    return {};
 }

@@ -8,22 +8,23 @@
 #include <string>
 #include <string_view>
 
+#include "common/Result.h"
 #include "setup/package/format/PackageScript.h"
 
 // Hands out the next bytes of the package body: fills up to size bytes and returns how
-// many, 0 at the end. Throws SetupError when the bytes cannot be read.
-using BodyReadFunction = std::function<size_t(char* buffer, size_t size)>;
+// many, 0 at the end; fails when the bytes cannot be read.
+using BodyReadFunction = std::function<Result<size_t>(char* buffer, size_t size)>;
 
 // Script lines, read front to back: a line runs up to its CR, and an LF directly after the
 // CR goes with it; the byte 26 ends the text.
 class ScriptLineReader {
 public:
     explicit ScriptLineReader(BodyReadFunction read);
-    // The next line, or false once the text has ended.
-    bool ReadLine(std::string& line);
+    // The next line, or false once the text has ended; fails when the body cannot be read.
+    Result<bool> ReadLine(std::string& line);
 
 private:
-    bool Fill();
+    Result<bool> Fill();
 
     BodyReadFunction read_;
     std::string buffer_;
@@ -34,9 +35,9 @@ private:
 // Reads the 65 header lines and the counted registry, shortcut and file lines, sets
 // ScriptLength and LicenseText, then checks the file entries (CheckFileEntries) against the
 // payload of bodySize - ScriptLength bytes (FileEntryCheck.h) and the uninstall entry's name
-// (UninstallNameCheck.h). Throws SetupError when the package is damaged: a count that is no
-// integer, a script that ends before its counts are met, a file list that does not fit the
-// payload, or an uninstall name that cannot be written safely.
-PackageScript ReadPackageScript(uint64_t bodySize, const BodyReadFunction& read);
+// (UninstallNameCheck.h). Fails when the package is damaged: a count that is no integer, a
+// script that ends before its counts are met, a file list that does not fit the payload, or an
+// uninstall name that cannot be written safely; and when read fails.
+Result<PackageScript> ReadPackageScript(uint64_t bodySize, const BodyReadFunction& read);
 // The same for a body held in memory.
-PackageScript ReadPackageScript(std::string_view body);
+Result<PackageScript> ReadPackageScript(std::string_view body);

@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "setup/package/format/SetupError.h"
-
 namespace {
 
 constexpr uint32_t kSecurityDirectory = 4;
@@ -91,7 +89,8 @@ std::optional<PackageLocation> TrailerEndingAt(uint64_t end, const FileReadAtFun
 // padding that the zeros allow is a candidate; the wrong ones read a shifted trailer whose
 // body starts later than the true one (fewer padding bytes) or inside the image (more), so
 // the true body is the earliest that starts behind the image.
-PackageLocation LocateBeforeCertificates(const PeFacts& pe, const FileReadAtFunction& readAt) {
+Result<PackageLocation> LocateBeforeCertificates(const PeFacts& pe,
+                                                 const FileReadAtFunction& readAt) {
     std::optional<PackageLocation> best;
     for (uint64_t padding = 0; padding <= kMaxSigningPadding && padding <= pe.CertificateOffset;
          ++padding) {
@@ -105,33 +104,33 @@ PackageLocation LocateBeforeCertificates(const PeFacts& pe, const FileReadAtFunc
             best = location;
         }
     }
-    if (!best) throw SetupError("No package trailer before the certificate table");
+    if (!best) return Fail("No package trailer before the certificate table");
     return *best;
 }
 
 }  // namespace
 
-PackageLocation LocatePackage(uint64_t fileSize, const FileReadAtFunction& readAt) {
-    if (fileSize < 4) throw SetupError("The setup file is too short to hold a package");
+Result<PackageLocation> LocatePackage(uint64_t fileSize, const FileReadAtFunction& readAt) {
+    if (fileSize < 4) return Fail("The setup file is too short to hold a package");
     const auto pe = ReadPeFacts(fileSize, readAt);
     if (pe && pe->CertificateOffset != 0) return LocateBeforeCertificates(*pe, readAt);
 
     unsigned char bytes[4];
     if (!readAt(fileSize - 4, bytes, sizeof bytes)) {
-        throw SetupError("The package trailer cannot be read");
+        return Fail("The package trailer cannot be read");
     }
     const auto value = static_cast<int32_t>(Le32(bytes));
     if (value < 4) {
-        throw SetupError("The package trailer " + std::to_string(value) + " is below 4");
+        return Fail("The package trailer " + std::to_string(value) + " is below 4");
     }
     if (static_cast<uint64_t>(value) > fileSize) {
-        throw SetupError("The package trailer " + std::to_string(value) +
-                         " is larger than the file (" + std::to_string(fileSize) + " bytes)");
+        return Fail("The package trailer " + std::to_string(value) + " is larger than the file (" +
+                    std::to_string(fileSize) + " bytes)");
     }
-    return {fileSize - value, static_cast<uint64_t>(value) - 4};
+    return PackageLocation{fileSize - value, static_cast<uint64_t>(value) - 4};
 }
 
-PackageLocation LocatePackage(std::string_view file) {
+Result<PackageLocation> LocatePackage(std::string_view file) {
     return LocatePackage(file.size(), [file](uint64_t offset, void* buffer, size_t size) {
         if (offset > file.size() || size > file.size() - offset) return false;
         std::memcpy(buffer, file.data() + offset, size);

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string_view>
 
+#include "common/Result.h"
+
 struct PackageLocation {
     uint64_t BodyOffset = 0;
     uint64_t BodySize = 0;  // trailer value - 4
@@ -20,8 +22,8 @@ using FileReadAtFunction = std::function<bool(uint64_t offset, void* buffer, siz
 // was appended ends in a certificate table instead, which the executable's security
 // directory points at; then the trailer lies just before that table, behind the zero bytes
 // (at most 7) with which signing aligned the table to 8 bytes.
-// Throws SetupError when no trailer fits: a file shorter than 4 bytes, L below 4, or L
-// larger than the file.
-PackageLocation LocatePackage(uint64_t fileSize, const FileReadAtFunction& readAt);
+// Fails when no trailer fits: a file shorter than 4 bytes, L below 4, or L larger than the
+// file.
+Result<PackageLocation> LocatePackage(uint64_t fileSize, const FileReadAtFunction& readAt);
 // The same for a file held in memory.
-PackageLocation LocatePackage(std::string_view file);
+Result<PackageLocation> LocatePackage(std::string_view file);

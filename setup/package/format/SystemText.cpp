@@ -1,21 +1,14 @@
 #include "setup/package/format/SystemText.h"
 
 #include "setup/package/format/Cp1251.h"
-#include "setup/package/format/SetupError.h"
 
 std::string SystemTextToCp1251(std::u16string_view text) {
-    try {
-        return EncodeCp1251(text);
-    } catch (const SetupError&) {
-        std::string result;
-        result.reserve(text.size());
-        for (char16_t c : text) {
-            try {
-                result += EncodeCp1251(std::u16string_view(&c, 1));
-            } catch (const SetupError&) {
-                result += '?';
-            }
-        }
-        return result;
+    if (Result<std::string> whole = EncodeCp1251(text)) return std::move(*whole);
+    std::string result;
+    result.reserve(text.size());
+    for (char16_t c : text) {
+        const Result<std::string> one = EncodeCp1251(std::u16string_view(&c, 1));
+        result += one ? *one : "?";
     }
+    return result;
 }

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/ValueForms.h"
 
 namespace {
@@ -29,10 +28,11 @@ bool IsSafeUninstallName(std::string_view name) {
     return true;
 }
 
-void CheckUninstallName(const PackageScript& script) {
-    if (!IsFlagOn(script.Header(Line::WriteUninstallInfo))) return;
+Status CheckUninstallName(const PackageScript& script) {
+    if (!IsFlagOn(script.Header(Line::WriteUninstallInfo))) return {};
     const std::string& name = script.Header(Line::UninstallName);
     if (!IsSafeUninstallName(name)) {
-        throw SetupError("'" + name + "' is not a name for the uninstall entry");
+        return Fail("'" + name + "' is not a name for the uninstall entry");
     }
+    return {};
 }

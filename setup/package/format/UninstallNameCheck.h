@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "common/Result.h"
 #include "setup/package/format/PackageScript.h"
 
 // A name that can stand below the system's Uninstall key and be read back by the
@@ -13,5 +14,5 @@
 bool IsSafeUninstallName(std::string_view name);
 
 // When the script writes the uninstall information (Line::WriteUninstallInfo), its
-// Line::UninstallName must be safe; throws SetupError otherwise.
-void CheckUninstallName(const PackageScript& script);
+// Line::UninstallName must be safe; fails otherwise.
+Status CheckUninstallName(const PackageScript& script);

@@ -1,6 +1,7 @@
 #include "setup/package/format/UninstallRecord.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "setup/package/format/ValueForms.h"
 
@@ -24,6 +25,9 @@ void AddLine(std::string& text, std::string_view line) {
     text += "\r\n";
 }
 
+// Reads the lines in order. The first line that does not fit the layout is kept as the error;
+// from then on every line reads empty and every count as none, so that the reader can check
+// for the error where it matters instead of after every line.
 class LineReader {
 public:
     explicit LineReader(std::string_view bytes) {
@@ -41,48 +45,50 @@ public:
     int Number() const { return static_cast<int>(next_) + 1; }
     size_t Left() const { return lines_.size() - next_; }
 
+    const std::optional<UninstallRecordError>& Error() const { return error_; }
+
     std::string Next() {
-        if (next_ >= lines_.size())
-            throw UninstallRecordError(Problem::EndsEarly, Number(), {}, {});
+        if (error_) return {};
+        if (next_ >= lines_.size()) {
+            Refuse(Problem::EndsEarly, Number(), {}, {});
+            return {};
+        }
         return std::string(lines_[next_++]);
     }
 
     void Section(std::string_view name) {
         int number = Number();
         std::string line = Next();
-        if (line != name) throw UninstallRecordError(Problem::NoSection, number, name, line);
+        if (line != name) Refuse(Problem::NoSection, number, name, line);
     }
 
     // A count as written, and the entries it stands for: none when negative.
     std::string Count(int32_t& entries) {
         int number = Number();
         std::string line = Next();
-        if (!TryParseInteger(line, entries))
-            throw UninstallRecordError(Problem::NotANumber, number, {}, line);
-        if (entries < 0) entries = 0;
+        if (!TryParseInteger(line, entries)) Refuse(Problem::NotANumber, number, {}, line);
+        if (error_ || entries < 0) entries = 0;
         return line;
     }
 
     // The lines a list needs must be there before it is read.
     void Expect(int64_t lines, std::string_view section) {
-        if (static_cast<int64_t>(Left()) < lines)
-            throw UninstallRecordError(Problem::ShortList, Number(), section, {});
+        if (static_cast<int64_t>(Left()) < lines) Refuse(Problem::ShortList, Number(), section, {});
     }
 
 private:
+    void Refuse(Problem problem, int line, std::string_view expected, std::string_view found) {
+        if (!error_) {
+            error_ = UninstallRecordError{problem, line, std::string(expected), std::string(found)};
+        }
+    }
+
     std::vector<std::string_view> lines_;
     size_t next_ = 0;
+    std::optional<UninstallRecordError> error_;
 };
 
 }  // namespace
-
-UninstallRecordError::UninstallRecordError(Problem problem, int line, std::string_view expected,
-                                           std::string_view found)
-    : MessageError("Uninstall.ini is damaged at line " + std::to_string(line)),
-      What(problem),
-      Line(line),
-      Expected(expected),
-      Found(found) {}
 
 int FileLineNumber(const UninstallRecord&, size_t file) {
     return kFirstFileLine + static_cast<int>(file);
@@ -131,7 +137,7 @@ std::string WriteUninstallRecord(const UninstallRecord& record) {
     return text;
 }
 
-UninstallRecord ReadUninstallRecord(std::string_view bytes) {
+Result<UninstallRecord, UninstallRecordError> ReadUninstallRecord(std::string_view bytes) {
     LineReader lines(bytes);
     UninstallRecord record;
     int32_t files = 0, values = 0, links = 0;
@@ -148,10 +154,12 @@ UninstallRecord ReadUninstallRecord(std::string_view bytes) {
 
     lines.Section(kFiles);
     lines.Expect(files, kFiles);
+    if (lines.Error()) return Fail(*lines.Error());
     for (int32_t i = 0; i < files; ++i) record.Files.push_back(lines.Next());
 
     lines.Section(kRegs);
     lines.Expect(int64_t{kLinesPerValue} * values, kRegs);
+    if (lines.Error()) return Fail(*lines.Error());
     for (int32_t i = 0; i < values; ++i) {
         UninstallRegistryValue value;
         value.RootKey = lines.Next();
@@ -165,13 +173,16 @@ UninstallRecord ReadUninstallRecord(std::string_view bytes) {
 
     lines.Section(kLinks);
     lines.Expect(links, kLinks);
+    if (lines.Error()) return Fail(*lines.Error());
     for (int32_t i = 0; i < links; ++i) record.Links.push_back(lines.Next());
 
     lines.Section(kEnd);
+    if (lines.Error()) return Fail(*lines.Error());
     while (lines.Left() > 0) {
         int number = lines.Number();
         std::string line = lines.Next();
-        if (!line.empty()) throw UninstallRecordError(Problem::TextAfterEnd, number, {}, line);
+        if (!line.empty())
+            return Fail(UninstallRecordError{Problem::TextAfterEnd, number, {}, line});
     }
     return record;
 }

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/MessageError.h"
+#include "common/Result.h"
 
 struct UninstallRegistryValue {
     std::string RootKey;    // "HKEY_CURRENT_USER", ... as the script names it
@@ -72,8 +72,7 @@ std::string WriteUninstallRecord(const UninstallRecord& record);
 
 // A file whose sections and counts do not fit together: nothing in it can be trusted to mean
 // what its position says.
-class UninstallRecordError : public MessageError {
-public:
+struct UninstallRecordError {
     enum class Problem {
         EndsEarly,    // the file ends before Line
         NoSection,    // Line should be the section Expected, and is Found
@@ -81,15 +80,13 @@ public:
         ShortList,    // the list Expected has fewer lines than its count
         TextAfterEnd  // Line, after [End], is not empty
     };
-    UninstallRecordError(Problem problem, int line, std::string_view expected,
-                         std::string_view found);
 
-    Problem What;
-    int Line;
+    Problem What = Problem::EndsEarly;
+    int Line = 0;
     std::string Expected;  // a section name
     std::string Found;     // the line as it is, cp1251
 };
 
 // Reads the whole file. Lines end with CR LF or a lone LF. Only the layout is checked here;
-// what the values say is the reader's to judge. Throws UninstallRecordError.
-UninstallRecord ReadUninstallRecord(std::string_view bytes);
+// what the values say is the reader's to judge.
+Result<UninstallRecord, UninstallRecordError> ReadUninstallRecord(std::string_view bytes);

@@ -4,8 +4,6 @@
 #include <limits>
 #include <string>
 
-#include "setup/package/format/SetupError.h"
-
 bool IsFlagOn(std::string_view line) {
     return line == "1";
 }
@@ -53,10 +51,10 @@ bool TryParseInteger(std::string_view line, int32_t& value) {
     return true;
 }
 
-int32_t ParseInteger(std::string_view line) {
+Result<int32_t> ParseInteger(std::string_view line) {
     int32_t value = 0;
     if (!TryParseInteger(line, value)) {
-        throw SetupError("'" + std::string(line) + "' is not a valid integer value");
+        return Fail(std::string("'").append(line) + "' is not a valid integer value");
     }
     return value;
 }

@@ -4,16 +4,18 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/Result.h"
+
 // A flag is on only when the line is exactly "1".
 bool IsFlagOn(std::string_view line);
 // Line::BackgroundGradient alone is on unless it is exactly "0".
 bool IsOnUnlessZero(std::string_view line);
 
 // Signed 32-bit integer: leading blanks, an optional sign, then decimal digits or "$" and
-// hexadecimal digits. Anything else (empty, overflow, trailing text) throws SetupError
+// hexadecimal digits. Anything else (empty, overflow, trailing text) fails with
 // "'<line>' is not a valid integer value".
-int32_t ParseInteger(std::string_view line);
-// The same test without throwing.
+Result<int32_t> ParseInteger(std::string_view line);
+// The same test, without the message.
 bool TryParseInteger(std::string_view line, int32_t& value);
 
 // A colour line: 0x00BBGGRR when not negative; a negative value names the system colour

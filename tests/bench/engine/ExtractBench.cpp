@@ -109,10 +109,8 @@ int wmain(int argc, wchar_t** argv) {
     LARGE_INTEGER frequency, start, end;
     ::QueryPerformanceFrequency(&frequency);
     ::QueryPerformanceCounter(&start);
-    try {
-        ExtractPayloadFiles(script, context, copy);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "extraction failed: %s\n", e.what());
+    if (const Result<bool> extracted = ExtractPayloadFiles(script, context, copy); !extracted) {
+        std::fprintf(stderr, "extraction failed: %s\n", extracted.Error().c_str());
         return 1;
     }
     ::QueryPerformanceCounter(&end);

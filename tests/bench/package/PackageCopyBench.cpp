@@ -9,12 +9,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "setup/package/LoadPackage_win.h"
 #include "setup/package/format/PayloadDigest.h"
-#include "setup/package/format/SetupError.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/Paths.h"
 
@@ -24,7 +24,7 @@ void WriteAll(HANDLE file, const std::string& bytes) {
     DWORD written = 0;
     if (!::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written != bytes.size()) {
-        throw SetupError("cannot write the setup file");
+        throw std::runtime_error("cannot write the setup file");
     }
 }
 
@@ -38,7 +38,7 @@ void WriteSetupFile(const std::wstring& path, int megabytes, const std::string& 
                                    .Text();
     UniqueFile setup(
         ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    if (!setup) throw SetupError("cannot create the setup file");
+    if (!setup) throw std::runtime_error("cannot create the setup file");
     WriteAll(setup.Get(), std::string(100000, 'i'));
     WriteAll(setup.Get(), script);
     for (int i = 0; i < megabytes; ++i) WriteAll(setup.Get(), block);
@@ -48,10 +48,11 @@ void WriteSetupFile(const std::wstring& path, int megabytes, const std::string& 
 double LoadSeconds(const std::wstring& setupPath) {
     PackageScript loaded;
     const auto start = std::chrono::steady_clock::now();
-    PackageCopy copy = LoadPackageFrom(setupPath, loaded);
+    Result<PackageCopy> copy = LoadPackageFrom(setupPath, loaded);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    copy.File.Reset();
+    if (!copy) throw std::runtime_error(copy.Error());
+    copy->File.Reset();
     ::DeleteFileW(PackageCopyPath().c_str());
     return seconds;
 }
@@ -90,7 +91,7 @@ int wmain(int argc, wchar_t** argv) {
         ::DeleteFileW(plain.c_str());
         ::DeleteFileW(sealed.c_str());
         return 0;
-    } catch (const SetupError& e) {
+    } catch (const std::exception& e) {
         std::printf("failed: %s\n", e.what());
         return 1;
     }

@@ -136,8 +136,12 @@ int wmain(int argc, wchar_t** argv) {
         if (run.megabytes > 0) {
             payload.push_back({LargeFile(work, run.megabytes), run.megabytes << 20});
         }
-        WriteSetupFile(stub, BenchScript(run.entries, run.megabytes << 20).Text(), payload,
-                       setupFile);
+        const Result<SetupFileLayout> written = WriteSetupFile(
+            stub, BenchScript(run.entries, run.megabytes << 20).Text(), payload, setupFile);
+        if (!written) {
+            std::printf("cannot write the setup file: %s\n", written.Error().c_str());
+            return 1;
+        }
         const StartTimes best = BestOfThree(setupFile);
         if (best.wizard < 0) {
             std::printf("%d file entries, %llu MB: the splash or the wizard did not appear\n",

@@ -8,18 +8,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    try {
-        // Whatever the layout accepts, it writes back so that it reads the same again.
-        const UninstallRecord record = ReadUninstallRecord(bytes);
-        if (ReadUninstallRecord(WriteUninstallRecord(record)) != record) std::abort();
-    } catch (const UninstallRecordError&) {
+    // Whatever the layout accepts, it writes back so that it reads the same again.
+    if (const auto record = ReadUninstallRecord(bytes)) {
+        const auto again = ReadUninstallRecord(WriteUninstallRecord(*record));
+        if (!again || *again != *record) std::abort();
     }
-    UninstallIni ini;
-    try {
-        ini = ParseUninstallIni(bytes);
-    } catch (const UninstallIniError&) {
-        return 0;
-    }
+    const Result<UninstallIni, UninstallIniError> parsed = ParseUninstallIni(bytes);
+    if (!parsed) return 0;
+    const UninstallIni& ini = *parsed;
     // Every path it hands on is a full path, with nothing to climb out or match others;
     // every line it passed over is reported, and the lists only shrink.
     for (const auto* list : {&ini.Files, &ini.Links}) {
@@ -36,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const ListedPath& file : ini.Files) all.Files.push_back(file.Entry);
     for (const ListedPath& link : ini.Links) all.Links.push_back(link.Entry);
     const UninstallRecord left = RecordOfWhatIsLeft(ini.Record, all);
-    if (ParseUninstallIni(WriteUninstallRecord(left)).Record != left) std::abort();
+    const auto reread = ParseUninstallIni(WriteUninstallRecord(left));
+    if (!reread || reread->Record != left) std::abort();
     return 0;
 }

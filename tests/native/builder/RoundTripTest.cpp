@@ -7,6 +7,7 @@
 #include "setup/package/format/ScriptReader.h"
 #include "setup/package/format/SetupFile.h"
 #include "tests/native/builder/BuilderFixture.h"
+#include "tests/support/ValueOf.h"
 #include "tools/Commands.h"
 
 namespace {
@@ -25,9 +26,9 @@ struct ReadBack {
 };
 
 ReadBack ReadWithLoaderCode(const std::string& file) {
-    ReadBack result{file, LocatePackage(file), {}, {}};
+    ReadBack result{file, ValueOf(LocatePackage(file)), {}, {}};
     const std::string body = file.substr(result.Location.BodyOffset, result.Location.BodySize);
-    result.Script = ReadPackageScript(body);
+    result.Script = ValueOf(ReadPackageScript(body));
     result.Payload = body.substr(static_cast<size_t>(result.Script.ScriptLength));
     return result;
 }
@@ -40,7 +41,7 @@ std::string DigestOf(const std::string& bytes) {
 
 std::vector<std::string> Cp1251Lines(std::initializer_list<const char*> utf8) {
     std::vector<std::string> lines;
-    for (const char* line : utf8) lines.push_back(Utf8ToCp1251(line));
+    for (const char* line : utf8) lines.push_back(Cp1251Text(line));
     return lines;
 }
 
@@ -145,7 +146,7 @@ TEST_F(RoundTrip, ExamplePackageReadsBackAsTheClockPackage) {
     ASSERT_EQ(static_cast<size_t>(kHeaderLineCount), script.HeaderLines.size());
     for (const Expected& line : expected) {
         SCOPED_TRACE("header line " + std::to_string(LineNumber(line.Name)));
-        EXPECT_EQ(Utf8ToCp1251(line.Value), script.Header(line.Name));
+        EXPECT_EQ(Cp1251Text(line.Value), script.Header(line.Name));
     }
     EXPECT_EQ(
         Cp1251Lines({"HKEY_LOCAL_MACHINE", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
@@ -161,7 +162,7 @@ TEST_F(RoundTrip, ExamplePackageReadsBackAsTheClockPackage) {
     for (char c : Read(ExampleDescription().parent_path() / "licence.txt")) {
         licence += c == '\n' ? "\r\n" : std::string(1, c);
     }
-    EXPECT_EQ(Utf8ToCp1251(licence), script.LicenseText);
+    EXPECT_EQ(Cp1251Text(licence), script.LicenseText);
     EXPECT_NE(std::string::npos, script.Header(Line::LicenseText).find('\n'));
     EXPECT_EQ(Cp1251Lines({"Brisomel.exe", "5000", "32", "Uninstall.exe", "3000", "32", "Chk.dll",
                            "326", "32"}),
@@ -263,7 +264,7 @@ attributes = normal
 
     // The loader sees the licence with CR LF line breaks and the values in their script forms.
     const ReadBack back = ReadWithLoaderCode(Read(dir_ / "first.exe"));
-    EXPECT_EQ(Utf8ToCp1251("Лицензия\r\nПервая строка\r\n\tвторая «строка»\r\n"),
+    EXPECT_EQ(Cp1251Text("Лицензия\r\nПервая строка\r\n\tвторая «строка»\r\n"),
               back.Script.LicenseText);
     struct Expected {
         Line Name;
@@ -290,7 +291,7 @@ attributes = normal
     };
     for (const Expected& line : expected) {
         SCOPED_TRACE("header line " + std::to_string(LineNumber(line.Name)));
-        EXPECT_EQ(Utf8ToCp1251(line.Value), back.Script.Header(line.Name));
+        EXPECT_EQ(Cp1251Text(line.Value), back.Script.Header(line.Name));
     }
     EXPECT_EQ(Cp1251Lines({"HKEY_CURRENT_USER", "Software\\Demo", "", "$10", "DWORD",
                            "HKEY_CLASSES_ROOT", ".demo", "", "", "String"}),
@@ -317,7 +318,6 @@ TEST_F(RoundTrip, SetupFileLengthIsAMultipleOfEight) {
         EXPECT_EQ(Pattern(stubSize, 7), back.File.substr(0, stubSize));
         EXPECT_LE(stubSize, back.Location.BodyOffset);
         EXPECT_GT(stubSize + 8, back.Location.BodyOffset);
-        EXPECT_EQ(Utf8ToCp1251("Установка программы Tiny"),
-                  back.Script.Header(Line::WizardCaption));
+        EXPECT_EQ(Cp1251Text("Установка программы Tiny"), back.Script.Header(Line::WizardCaption));
     }
 }

@@ -5,6 +5,7 @@
 #include "setup/package/format/Scramble.h"
 #include "setup/package/format/ScriptReader.h"
 #include "setup/package/format/ScriptWriter.h"
+#include "tests/support/ValueOf.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ PackageScript ScriptWithEntries() {
 }  // namespace
 
 TEST(ScriptWriter, CountsComeFromTheListsAndTheReaderAgrees) {
-    const std::string script = WriteScript(ScriptWithEntries());
-    const PackageScript back = ReadPackageScript(script + "abc");
+    const std::string script = ValueOf(WriteScript(ScriptWithEntries()));
+    const PackageScript back = ValueOf(ReadPackageScript(script + "abc"));
     EXPECT_EQ("1", back.Header(Line::RegistryCount));
     EXPECT_EQ("0", back.Header(Line::ShortcutCount));
     EXPECT_EQ("2", back.Header(Line::FileCount));
@@ -54,17 +55,19 @@ TEST(ScriptWriter, RefusesLinesThatWouldBreakTheScript) {
         } else {
             script.ShortcutLines = {"Пуск", c.Line, "x.exe", "", "", ""};
         }
-        EXPECT_THROW(WriteScript(script), PackageWriteError);
+        EXPECT_FALSE(WriteScript(script));
     }
     PackageScript partial = ScriptWithEntries();
     partial.FileLines.pop_back();
-    EXPECT_THROW(WriteScript(partial), PackageWriteError);
+    const Result<std::string> written = WriteScript(partial);
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.Error(), "the file list does not hold whole entries");
 }
 
 // Scrambled, the letter "ю" (0xFE) becomes an LF. The writer used to refuse any licence
 // holding it, although the reader keeps an LF inside its line.
 TEST(ScriptWriter, ScrambledLicenceReadsBackWithEveryLetter) {
-    const std::string everyLetter = Utf8ToCp1251(
+    const std::string everyLetter = Cp1251Text(
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
         "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"
         "ЂЃЄЅІЇЈЉЊЋЌЎЏҐђѓєѕіїјљњћќўџґ");
@@ -73,18 +76,18 @@ TEST(ScriptWriter, ScrambledLicenceReadsBackWithEveryLetter) {
         std::string Licence;
     } cases[] = {
         {"every cp1251 letter", everyLetter},
-        {"ю first, right after the previous line's CR LF", Utf8ToCp1251("юридический")},
-        {"ю last, right before the line's own CR LF", Utf8ToCp1251("с тобою")},
-        {"ю around line breaks", Utf8ToCp1251("ю\r\nю\r\n\r\nюю")},
+        {"ю first, right after the previous line's CR LF", Cp1251Text("юридический")},
+        {"ю last, right before the line's own CR LF", Cp1251Text("с тобою")},
+        {"ю around line breaks", Cp1251Text("ю\r\nю\r\n\r\nюю")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
         PackageScript script = ScriptWithEntries();
         std::string& line = script.Header(Line::LicenseText);
         line = c.Licence;
-        ScrambleText(line);
-        const std::string text = WriteScript(script);
-        const PackageScript back = ReadPackageScript(text + "abc");
+        ASSERT_TRUE(ScrambleText(line));
+        const std::string text = ValueOf(WriteScript(script));
+        const PackageScript back = ValueOf(ReadPackageScript(text + "abc"));
         EXPECT_EQ(Cp1251ToUtf8(c.Licence), Cp1251ToUtf8(back.LicenseText));
         EXPECT_EQ(line, back.Header(Line::LicenseText));
         EXPECT_EQ("h", back.Header(Line::LicenseFontSize)) << "the next line moved";
@@ -106,11 +109,11 @@ TEST(ScriptWriter, LayoutPadsToEightAndKeepsTheTrailerSigned) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("image " + std::to_string(c.Image) + ", script " + std::to_string(c.Script));
-        const SetupFileLayout layout = PlanSetupFile(c.Image, c.Script, c.Payload);
+        const SetupFileLayout layout = ValueOf(PlanSetupFile(c.Image, c.Script, c.Payload));
         EXPECT_EQ(c.Padding, layout.Padding);
         EXPECT_EQ(c.Trailer, layout.Trailer);
         EXPECT_EQ(0u, layout.FileSize() % 8);
     }
-    EXPECT_NO_THROW(PlanSetupFile(0, 100, 0x7fffffffu - 104));
-    EXPECT_THROW(PlanSetupFile(0, 100, 0x7fffffffu - 103), PackageWriteError);
+    EXPECT_TRUE(PlanSetupFile(0, 100, 0x7fffffffu - 104));
+    EXPECT_FALSE(PlanSetupFile(0, 100, 0x7fffffffu - 103));
 }

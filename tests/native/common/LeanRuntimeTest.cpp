@@ -1,29 +1,47 @@
 // The run-time pieces the shipped programs link in place of the C++ library's: the library's
-// failures still arrive as exceptions with its messages (of our own type), and the terminate
-// handler still names what was thrown.
+// failures and an allocation that fails reach the program's last-resort report with the
+// library's message, and nothing is thrown.
 #include <gtest/gtest.h>
 
-#include <exception>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
-#include <stdexcept>
+#include <new>
 #include <string>
-#include <typeinfo>
+#include <string_view>
 #include <vector>
 
-#include "common/TypeName.h"
-#include "setup/package/format/SetupError.h"
+#include "common/FatalError.h"
 
-namespace __gnu_cxx {
-void __verbose_terminate_handler();
+// The last-resort report of this test program: what a program's box would read, on the
+// standard error stream, then the end of the process.
+void ReportFatalError(std::string_view name, std::string_view message) noexcept {
+    std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(name.size()), name.data(),
+                 static_cast<int>(message.size()), message.data());
+    std::_Exit(7);
 }
 
 namespace {
 
-TEST(LeanRuntime, LibraryFailuresKeepTheirMessages) {
+// More memory than any machine has.
+constexpr std::size_t kTooLarge = std::size_t{1} << (sizeof(std::size_t) * 8 - 2);
+void* volatile kept = nullptr;
+
+// The text as a regular expression that matches only itself.
+std::string Literally(std::string_view text) {
+    std::string pattern;
+    for (char c : text) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
+    }
+    return pattern;
+}
+
+TEST(LeanRuntimeDeathTest, FailuresReachTheReportWithTheLibrarysMessage) {
     struct Case {
         const char* what;
         std::function<void()> fail;
-        std::string message;
+        std::string report;
     } cases[] = {
         {"substr past the end", [] { (void)std::string("abc").substr(5); },
          "LibraryError: basic_string::substr: __pos (which is 5) > this->size() (which is 3)"},
@@ -37,45 +55,22 @@ TEST(LeanRuntime, LibraryFailuresKeepTheirMessages) {
          "LibraryError: basic_string::_M_create"},
         {"string from null", [] { std::string text(static_cast<const char*>(nullptr)); },
          "LibraryError: basic_string: construction from null is not valid"},
+        {"empty function called", [] { std::function<void()>()(); },
+         "std::bad_function_call: bad_function_call"},
+        // Kept where the compiler must store it: an allocation never used may be left out.
+        {"memory that runs out", [] { kept = ::operator new(kTooLarge); },
+         "std::bad_alloc: Out of memory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string caught = "nothing";
-        try {
-            c.fail();
-        } catch (const std::exception& e) {
-            caught = ReadableTypeName(typeid(e).name()) + ": " + e.what();
-        }
-        EXPECT_EQ(caught, c.message);
+        EXPECT_EXIT(c.fail(), testing::ExitedWithCode(7), Literally(c.report));
     }
 }
 
-TEST(LeanRuntimeDeathTest, TerminateNamesWhatWasThrown) {
-    struct Case {
-        const char* what;
-        void (*throwIt)();
-        const char* expected;  // a regular expression over the standard error stream
-    } cases[] = {
-        {"one of ours", [] { throw SetupError("damaged"); },
-         "terminate called after throwing an instance of 'SetupError'\n  what\\(\\):  damaged"},
-        {"one of the library's", [] { throw std::out_of_range("too far"); },
-         "instance of 'std::out_of_range'\n  what\\(\\):  too far"},
-        {"no exception", nullptr, "terminate called without an active exception"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_DEATH(
-            {
-                std::set_terminate(__gnu_cxx::__verbose_terminate_handler);
-                if (!c.throwIt) std::terminate();
-                try {
-                    c.throwIt();
-                } catch (...) {
-                    std::terminate();
-                }
-            },
-            c.expected);
-    }
+TEST(LeanRuntime, NothrowAllocationReturnsNull) {
+    void* memory = ::operator new(kTooLarge, std::nothrow);
+    EXPECT_EQ(memory, nullptr);
+    ::operator delete(memory, std::nothrow);
 }
 
 }  // namespace

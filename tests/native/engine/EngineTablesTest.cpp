@@ -9,8 +9,8 @@
 #include "setup/engine/RegistryEntries.h"
 #include "setup/engine/Shortcuts.h"
 #include "setup/package/format/PackageScript.h"
-#include "setup/package/format/SetupError.h"
 #include "tests/support/ScriptBuilder.h"
+#include "tests/support/ValueOf.h"
 
 namespace {
 
@@ -35,9 +35,11 @@ TEST(RegistryNames, DwordDataAndKeyPaths) {
     } cases[] = {{"$FF", 255}, {"-1", 0xFFFFFFFFu}, {" 10", 10}, {"$FFFFFFFF", 0xFFFFFFFFu}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
-        EXPECT_EQ(DwordData(c.data), c.value);
+        EXPECT_EQ(ValueOf(DwordData(c.data)), c.value);
     }
-    EXPECT_THROW(DwordData("C:\\x"), SetupError);
+    const Result<uint32_t> notANumber = DwordData("C:\\x");
+    ASSERT_FALSE(notANumber);
+    EXPECT_EQ(notANumber.Error(), "'C:\\x' is not a valid integer value");
     EXPECT_EQ(KeyPathBelowRoot("\\Software\\X"), "Software\\X");
     EXPECT_EQ(KeyPathBelowRoot("Software\\X"), "Software\\X");
     EXPECT_EQ(KeyPathBelowRoot("\\"), "");
@@ -58,7 +60,7 @@ TEST(PayloadEntries, FieldsAndPaths) {
                                .AddFileEntry("Data\\Sounds\\b.wav", "$401", "1")
                                .AddFileEntry("c", "0", "2")
                                .Script();
-    const PayloadFile b = PayloadFileAt(script, 1);
+    const PayloadFile b = ValueOf(PayloadFileAt(script, 1));
     EXPECT_EQ(b.FileName, "Data\\Sounds\\b.wav");
     EXPECT_EQ(b.FileSize, 1025);
     EXPECT_EQ(b.FileAttributes, 1);
@@ -66,10 +68,13 @@ TEST(PayloadEntries, FieldsAndPaths) {
     EXPECT_EQ(FolderPart("C:\\A\\" + b.FileName), "C:\\A\\Data\\Sounds\\");
     EXPECT_EQ(FileNamePart("c"), "c");
     EXPECT_EQ(FolderPart("c"), "");
-    EXPECT_EQ(PayloadSizeKb(script), 3u);  // 2049 bytes
+    EXPECT_EQ(ValueOf(PayloadSizeKb(script)), 3u);  // 2049 bytes
 
     EntryLine(script, 1, FileLine::FileAttributes) = "archive";
-    EXPECT_THROW(PayloadFileAt(script, 1), SetupError);
+    const Result<PayloadFile> archive = PayloadFileAt(script, 1);
+    ASSERT_FALSE(archive);
+    EXPECT_EQ(archive.Error(), "'archive' is not a valid integer value");
+    EXPECT_FALSE(PayloadSizeKb(script));
 }
 
 TEST(FileErrors, Messages) {

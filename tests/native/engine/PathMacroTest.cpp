@@ -4,6 +4,7 @@
 #include <string>
 
 #include "setup/engine/PathMacro.h"
+#include "tests/support/ValueOf.h"
 
 namespace {
 
@@ -53,15 +54,15 @@ TEST(PathMacro, Expansions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ExpandPathMacro(c.text, kLookups, c.installFolder), c.expected);
+        EXPECT_EQ(ValueOf(ExpandPathMacro(c.text, kLookups, c.installFolder)), c.expected);
     }
 }
 
 TEST(PathMacro, MissingFolderLeavesTheRemainder) {
     const FolderLookups empty{[] { return std::string(); }, [] { return std::string(); },
                               [] { return std::string(); }};
-    EXPECT_EQ(ExpandPathMacro("%ProgFs%\\Tools", empty, ""), "\\Tools");
-    EXPECT_EQ(ExpandPathMacro("%SYSDIR%", empty, ""), "");
+    EXPECT_EQ(ValueOf(ExpandPathMacro("%ProgFs%\\Tools", empty, "")), "\\Tools");
+    EXPECT_EQ(ValueOf(ExpandPathMacro("%SYSDIR%", empty, "")), "");
 }
 
 TEST(PathMacro, LooksUpOnlyTheFolderItExpands) {
@@ -69,10 +70,19 @@ TEST(PathMacro, LooksUpOnlyTheFolderItExpands) {
     const FolderLookups counting{[&] { return ++calls, std::string("P"); },
                                  [&] { return ++calls, std::string("W"); },
                                  [&] { return ++calls, std::string("S"); }};
-    EXPECT_EQ(ExpandPathMacro("%WINDIR%\\x", counting, ""), "W\\x");
-    EXPECT_EQ(ExpandPathMacro("%PROGDR%\\x", counting, "C:\\A\\"), "C:\\A\\x");
-    EXPECT_EQ(ExpandPathMacro("plain", counting, ""), "plain");
+    EXPECT_EQ(ValueOf(ExpandPathMacro("%WINDIR%\\x", counting, "")), "W\\x");
+    EXPECT_EQ(ValueOf(ExpandPathMacro("%PROGDR%\\x", counting, "C:\\A\\")), "C:\\A\\x");
+    EXPECT_EQ(ValueOf(ExpandPathMacro("plain", counting, "")), "plain");
     EXPECT_EQ(calls, 1);
+}
+
+TEST(PathMacro, AFailedLookupFailsTheExpansion) {
+    const FolderLookups failing{[]() -> Result<std::string> { return Fail("no folder"); },
+                                [] { return std::string("W"); }, [] { return std::string("S"); }};
+    const Result<std::string> expanded = ExpandPathMacro("%PROGFS%\\x", failing, "");
+    ASSERT_FALSE(expanded);
+    EXPECT_EQ(expanded.Error(), "no folder");
+    EXPECT_EQ(ValueOf(ExpandPathMacro("%WINDIR%\\x", failing, "")), "W\\x");
 }
 
 }  // namespace

@@ -9,9 +9,10 @@
 #include "setup/engine/UninstallInfo.h"
 #include "setup/package/format/Cp1251.h"
 #include "setup/package/format/PackageScript.h"
-#include "setup/package/format/SetupError.h"
+#include "setup/package/format/SystemText.h"
 #include "tests/support/FakeContext.h"
 #include "tests/support/ScriptBuilder.h"
+#include "tests/support/ValueOf.h"
 #include "uninstall/UninstallIni.h"
 
 namespace {
@@ -130,8 +131,8 @@ TEST(UninstallIni, Layouts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text =
-            BuildUninstallIni(c.script, folder, "C:\\Program Files\\Brisomel\\Logs", c.shortcuts);
+        const std::string text = ValueOf(
+            BuildUninstallIni(c.script, folder, "C:\\Program Files\\Brisomel\\Logs", c.shortcuts));
         EXPECT_EQ(text, CrLfLines(c.expected));
     }
     EXPECT_EQ(cases[0].expected.size(), 21u);
@@ -144,7 +145,7 @@ TEST(UninstallIni, FolderTypedWithoutBackslash) {
     EXPECT_EQ(context.InstallFolder(), "C:\\Program Files\\Brisomel\\");
     EXPECT_EQ(TakeInstallFolder(context), folder);
 
-    const std::string text = BuildUninstallIni(ClockScript(), folder, " ", {});
+    const std::string text = ValueOf(BuildUninstallIni(ClockScript(), folder, " ", {}));
     EXPECT_NE(text.find("\r\nC:\\Program Files\\Brisomel\\Brisomel.exe\r\n"), std::string::npos)
         << text;
     EXPECT_EQ(QuotedUninstallString(folder), "\"C:\\Program Files\\Brisomel\\Uninstall.exe\"");
@@ -161,26 +162,22 @@ TEST(UninstallIni, CountThatIsNoInteger) {
         SCOPED_TRACE(LineNumber(c.line));
         PackageScript script = ClockScript();
         script.Header(c.line) = c.text;
-        try {
-            BuildUninstallIni(script, "C:\\A\\", " ", {});
-            ADD_FAILURE() << "no error";
-        } catch (const SetupError& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "'" + std::string(c.text) + "' is not a valid integer value");
-        }
+        const Result<std::string> text = BuildUninstallIni(script, "C:\\A\\", " ", {});
+        ASSERT_FALSE(text) << "no error";
+        EXPECT_EQ(text.Error(), "'" + std::string(c.text) + "' is not a valid integer value");
     }
 }
 
 TEST(UninstallIni, ReadsBackWhatSetupWrote) {
-    const std::string cyrillicFolder = Utf8ToCp1251("C:\\Program Files\\Часы Брисомель\\");
+    const std::string cyrillicFolder = Cp1251Text("C:\\Program Files\\Часы Брисомель\\");
     PackageScript cyrillic = ClockScript();
-    cyrillic.Header(Line::ProgramName) = Utf8ToCp1251("Брисомель");
-    EntryLine(cyrillic, 0, FileLine::FileName) = Utf8ToCp1251("Данные\\Циферблат.bmp");
-    EntryLine(cyrillic, 0, RegistryLine::ValueName) = Utf8ToCp1251("Часы");
+    cyrillic.Header(Line::ProgramName) = Cp1251Text("Брисомель");
+    EntryLine(cyrillic, 0, FileLine::FileName) = Cp1251Text("Данные\\Циферблат.bmp");
+    EntryLine(cyrillic, 0, RegistryLine::ValueName) = Cp1251Text("Часы");
     PackageScript registryOff = ClockScript();
     registryOff.Header(Line::WriteRegistry) = "0";
     FakeContext typedWithoutBackslash("C:\\Program Files\\Brisomel");
-    const std::string link = Utf8ToCp1251("C:\\Меню\\Программы\\Часы\\Удалить.lnk");
+    const std::string link = Cp1251Text("C:\\Меню\\Программы\\Часы\\Удалить.lnk");
 
     struct Case {
         const char* name;
@@ -196,20 +193,21 @@ TEST(UninstallIni, ReadsBackWhatSetupWrote) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const UninstallRecord built =
-            BuildUninstallRecord(c.script, c.folder, "C:\\Data", c.shortcuts);
-        const std::string text = BuildUninstallIni(c.script, c.folder, "C:\\Data", c.shortcuts);
-        EXPECT_EQ(ReadUninstallRecord(text), built);
+            ValueOf(BuildUninstallRecord(c.script, c.folder, "C:\\Data", c.shortcuts));
+        const std::string text =
+            ValueOf(BuildUninstallIni(c.script, c.folder, "C:\\Data", c.shortcuts));
+        EXPECT_EQ(ValueOf(ReadUninstallRecord(text)), built);
 
         // What the uninstaller makes of it: every line used, none left out.
-        const UninstallIni ini = ParseUninstallIni(text);
+        const UninstallIni ini = ValueOf(ParseUninstallIni(text));
         EXPECT_TRUE(ini.Skipped.empty());
-        EXPECT_EQ(EncodeCp1251(ini.ProgramName), c.script.Header(Line::ProgramName));
+        EXPECT_EQ(SystemTextToCp1251(ini.ProgramName), c.script.Header(Line::ProgramName));
         ASSERT_EQ(ini.Files.size(), 2u);
-        EXPECT_EQ(EncodeCp1251(ini.Files[0].Path),
+        EXPECT_EQ(SystemTextToCp1251(ini.Files[0].Path),
                   c.folder + c.script.Entry(0, FileLine::FileName));
-        EXPECT_EQ(EncodeCp1251(ini.Files[1].Path), c.folder + "Uninstall.exe");
+        EXPECT_EQ(SystemTextToCp1251(ini.Files[1].Path), c.folder + "Uninstall.exe");
         ASSERT_EQ(ini.Values.size(), 1u);
-        EXPECT_EQ(EncodeCp1251(ini.Values[0].ValueName),
+        EXPECT_EQ(SystemTextToCp1251(ini.Values[0].ValueName),
                   c.script.Entry(0, RegistryLine::ValueName));
         EXPECT_EQ(ini.Links.size(), c.shortcuts.size());
         EXPECT_EQ(ini.UserDataFolder, u"C:\\Data");

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "setup/package/format/Cp1251.h"
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/SystemText.h"
+#include "tests/support/ValueOf.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ TEST(Cp1251, DecodesTheCharactersOfTheCodePage) {
 
 TEST(Cp1251, EveryByteSurvivesBothRoundTrips) {
     const std::string bytes = AllBytes();
-    EXPECT_EQ(EncodeCp1251(DecodeCp1251(bytes)), bytes);
-    EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(bytes)), bytes);
+    EXPECT_EQ(ValueOf(EncodeCp1251(DecodeCp1251(bytes))), bytes);
+    EXPECT_EQ(ValueOf(Utf8ToCp1251(Cp1251ToUtf8(bytes))), bytes);
 }
 
 TEST(Cp1251, ConvertsRussianTextBetweenUtf8AndCp1251) {
@@ -42,10 +42,23 @@ TEST(Cp1251, ConvertsRussianTextBetweenUtf8AndCp1251) {
     const std::string cp1251 =
         "\xC4\xE0\xED\xED\xFB\xE5 \xEF\xEE\xE2\xF0\xE5\xE6\xE4\xE5\xED\xFB \xE8\xEB\xE8 "
         "\xEE\xF2\xF1\xF3\xF2\xF1\xF2\xE2\xF3\xFE\xF2!";
-    EXPECT_EQ(Utf8ToCp1251(utf8), cp1251);
+    const Result<std::string> fromUtf8 = Utf8ToCp1251(utf8);
+    ASSERT_TRUE(fromUtf8) << fromUtf8.Error();
+    EXPECT_EQ(*fromUtf8, cp1251);
     EXPECT_EQ(Cp1251ToUtf8(cp1251), utf8);
     EXPECT_EQ(DecodeCp1251(cp1251), u"Данные повреждены или отсутствуют!");
-    EXPECT_EQ(EncodeCp1251(u"Данные повреждены или отсутствуют!"), cp1251);
+    const Result<std::string> fromUtf16 = EncodeCp1251(u"Данные повреждены или отсутствуют!");
+    ASSERT_TRUE(fromUtf16) << fromUtf16.Error();
+    EXPECT_EQ(*fromUtf16, cp1251);
+    EXPECT_EQ(Cp1251Text(utf8), cp1251);
+}
+
+// The program's fixed texts are converted without a failure path: what has no byte is marked.
+TEST(Cp1251, FixedTextMarksWhatHasNoByte) {
+    EXPECT_EQ(Cp1251Text("caf\xC3\xA9 \xD0\xB4"), "caf? \xE4");
+    EXPECT_EQ(Cp1251Text("a\x80"
+                         "b"),
+              "a?b");
 }
 
 TEST(Cp1251, RefusesWhatHasNoByte) {
@@ -66,13 +79,10 @@ TEST(Cp1251, RefusesWhatHasNoByte) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            const std::string bytes = Utf8ToCp1251(c.utf8);
-            ADD_FAILURE() << "expected an error, got " << bytes.size() << " bytes";
-        } catch (const SetupError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-                << "expected: " << c.message << "\nactual:   " << e.what();
-        }
+        const Result<std::string> bytes = Utf8ToCp1251(c.utf8);
+        ASSERT_FALSE(bytes) << "expected an error, got " << bytes->size() << " bytes";
+        EXPECT_NE(bytes.Error().find(c.message), std::string::npos)
+            << "expected: " << c.message << "\nactual:   " << bytes.Error();
     }
 }
 
@@ -87,13 +97,10 @@ TEST(Cp1251, NamesAUtf16CharacterOutsideTheCodePage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        try {
-            EncodeCp1251(c.text);
-            ADD_FAILURE() << "expected an error";
-        } catch (const SetupError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
-                << "expected: " << c.message << "\nactual:   " << e.what();
-        }
+        const Result<std::string> bytes = EncodeCp1251(c.text);
+        ASSERT_FALSE(bytes) << "expected an error";
+        EXPECT_NE(bytes.Error().find(c.message), std::string::npos)
+            << "expected: " << c.message << "\nactual:   " << bytes.Error();
     }
 }
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "setup/package/format/FontBlock.h"
-#include "setup/package/format/SetupError.h"
 #include "tests/support/ScriptBuilder.h"
+#include "tests/support/ValueOf.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(FontBlock, ReadsSizeColourAndStyleFromTheHeader) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("size ") + c.size);
         FontBlock font =
-            ReadFontBlock(ScriptWithFont(c.size, c.color, "204"), Line::LicenseFontSize);
+            ValueOf(ReadFontBlock(ScriptWithFont(c.size, c.color, "204"), Line::LicenseFontSize));
         EXPECT_EQ(font.CellHeight, c.height);
         EXPECT_EQ(font.Color.IsSystem, c.systemColor);
         EXPECT_EQ(font.Color.Value, c.colorValue);
@@ -64,11 +64,9 @@ TEST(FontBlock, BadIntegerLinesFailWithTheConversionMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        try {
+        const Result<FontBlock> font =
             ReadFontBlock(ScriptWithFont(c.size, c.color, c.charSet), Line::LicenseFontSize);
-            ADD_FAILURE() << "no error";
-        } catch (const SetupError& e) {
-            EXPECT_STREQ(e.what(), c.message);
-        }
+        ASSERT_FALSE(font) << "no error";
+        EXPECT_EQ(font.Error(), c.message);
     }
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "setup/package/format/PayloadDigest.h"
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/Sha256.h"
 #include "tests/support/ScriptBuilder.h"
+#include "tests/support/ValueOf.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST(PayloadDigest, ReadFromTheBanner) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.banner);
-        const std::optional<Sha256Digest> digest = BannerDigest(c.banner);
+        const std::optional<Sha256Digest> digest = ValueOf(BannerDigest(c.banner));
         ASSERT_EQ(digest.has_value(), c.carries);
         if (c.carries) {
             EXPECT_EQ(DigestText(*digest), abc);
@@ -116,7 +116,9 @@ TEST(PayloadDigest, DamagedFieldIsAnError) {
     };
     for (const std::string& banner : cases) {
         SCOPED_TRACE(banner);
-        EXPECT_THROW(BannerDigest(banner), SetupError);
+        const Result<std::optional<Sha256Digest>> digest = BannerDigest(banner);
+        ASSERT_FALSE(digest) << "read as a banner " << (*digest ? "with" : "without") << " digest";
+        EXPECT_EQ(digest.Error(), "The banner's payload digest is not 64 hexadecimal digits");
     }
 }
 
@@ -139,7 +141,7 @@ TEST(PayloadDigest, WrittenIntoTheBanner) {
         const std::string written = BannerWithDigest(c.banner, abc);
         EXPECT_EQ(written, c.written);
         EXPECT_EQ(BannerWithoutDigest(written), c.without);
-        EXPECT_EQ(BannerDigest(written), abc);
+        EXPECT_EQ(ValueOf(BannerDigest(written)), abc);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "setup/package/format/ScriptReader.h"
 #include "tests/support/ExamplePackage.h"
 #include "tests/support/ScriptBuilder.h"
+#include "tests/support/ValueOf.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(ScriptBuilder, ScriptIsWhatTheReaderReadsFromTheBody) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const PackageScript built = c.builder.Script();
-        const PackageScript read = ReadPackageScript(c.builder.Body());
+        const PackageScript read = ValueOf(ReadPackageScript(c.builder.Body()));
         EXPECT_EQ(built.HeaderLines, read.HeaderLines);
         EXPECT_EQ(built.RegistryLines, read.RegistryLines);
         EXPECT_EQ(built.ShortcutLines, read.ShortcutLines);

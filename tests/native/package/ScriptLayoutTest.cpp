@@ -109,9 +109,9 @@ TEST(ShortcutPlaces, ExactCaptionsOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.utf8);
-        EXPECT_EQ(FindShortcutPlace(Utf8ToCp1251(c.utf8)), c.place);
+        EXPECT_EQ(FindShortcutPlace(Cp1251Text(c.utf8)), c.place);
         if (c.place) {
-            EXPECT_EQ(ShortcutPlaceText(*c.place), Utf8ToCp1251(c.utf8));
+            EXPECT_EQ(ShortcutPlaceText(*c.place), Cp1251Text(c.utf8));
         }
     }
 }

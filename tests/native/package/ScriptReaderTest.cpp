@@ -7,10 +7,10 @@
 #include "setup/package/format/FileEntryCheck.h"
 #include "setup/package/format/Scramble.h"
 #include "setup/package/format/ScriptReader.h"
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/UninstallNameCheck.h"
 #include "tests/support/ExamplePackage.h"
 #include "tests/support/ScriptBuilder.h"
+#include "tests/support/ValueOf.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ std::string Body(std::vector<std::pair<Line, std::string>> headerChanges,
 }
 
 std::string Scrambled(std::string text) {
-    ScrambleText(text);
+    EXPECT_TRUE(ScrambleText(text));
     return text;
 }
 
@@ -179,12 +179,18 @@ TEST(ScriptReader, ReadsEveryEdgeCaseOfTheFormat) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            const PackageScript script = ReadPackageScript(c.body);
-            if (c.error) {
-                ADD_FAILURE() << "expected an error with: " << c.error;
-                continue;
+        const Result<PackageScript> read = ReadPackageScript(c.body);
+        if (!read) {
+            if (!c.error) {
+                ADD_FAILURE() << "unexpected error: " << read.Error();
+            } else {
+                EXPECT_NE(read.Error().find(c.error), std::string::npos)
+                    << "expected: " << c.error << "\nactual:   " << read.Error();
             }
+        } else if (c.error) {
+            ADD_FAILURE() << "expected an error with: " << c.error;
+        } else {
+            const PackageScript& script = *read;
             EXPECT_EQ(script.HeaderLines.size(), 65u);
             EXPECT_EQ(script.RegistryLines.size(), c.registryLines);
             EXPECT_EQ(script.ShortcutLines.size(), c.shortcutLines);
@@ -194,20 +200,13 @@ TEST(ScriptReader, ReadsEveryEdgeCaseOfTheFormat) {
                 EXPECT_EQ(script.Header(line), text) << "header line " << LineNumber(line);
             }
             EXPECT_EQ(script.LicenseText, c.licenseText);
-        } catch (const SetupError& e) {
-            if (!c.error) {
-                ADD_FAILURE() << "unexpected error: " << e.what();
-            } else {
-                EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos)
-                    << "expected: " << c.error << "\nactual:   " << e.what();
-            }
         }
     }
 }
 
 TEST(ScriptReader, ReadsTheExamplePackageAndPlacesItsPayload) {
     const std::string body = ExamplePackage().Body();
-    const PackageScript script = ReadPackageScript(body);
+    const PackageScript script = ValueOf(ReadPackageScript(body));
 
     EXPECT_EQ(script.ScriptLength, 732);
     EXPECT_EQ(script.HeaderLines.size(), 65u);
@@ -230,13 +229,31 @@ TEST(ScriptReader, ReadsThroughSmallReads) {
     // The body arrives in pieces of one byte, so a CR and its LF lie in different reads.
     const std::string body = Body({{Line::FileCount, "1"}}, {"a", "2", "32"}, "\r\n");
     size_t pos = 0;
-    const PackageScript script = ReadPackageScript(body.size(), [&](char* buffer, size_t) {
-        if (pos == body.size()) return size_t{0};
-        buffer[0] = body[pos++];
-        return size_t{1};
-    });
+    const PackageScript script =
+        ValueOf(ReadPackageScript(body.size(), [&](char* buffer, size_t) -> Result<size_t> {
+            if (pos == body.size()) return size_t{0};
+            buffer[0] = body[pos++];
+            return size_t{1};
+        }));
     EXPECT_EQ(script.ScriptLength, kEmptyScript + 10);
     EXPECT_EQ(script.FileLines, (std::vector<std::string>{"a", "2", "32"}));
+}
+
+TEST(ScriptReader, ARefusedReadEndsTheReadWithItsError) {
+    // The body fails after its header, at the start of the file list, and inside a line.
+    const std::string body = Body({{Line::FileCount, "1"}}, {"a", "2", "32"}, "\r\n");
+    for (size_t failAt : {size_t{0}, size_t{kEmptyScript}, size_t{kEmptyScript + 1}}) {
+        SCOPED_TRACE(failAt);
+        size_t pos = 0;
+        const Result<PackageScript> read =
+            ReadPackageScript(body.size(), [&](char* buffer, size_t) -> Result<size_t> {
+                if (pos == failAt) return Fail("the disk is gone");
+                buffer[0] = body[pos++];
+                return size_t{1};
+            });
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.Error(), "the disk is gone");
+    }
 }
 
 TEST(FileEntryCheck, AcceptsOnlyNamesInsideTheInstallFolder) {
@@ -344,7 +361,7 @@ TEST(Scramble, RoundTripsEveryByteButTheTwoThatWouldBreakTheLine) {
         if (b != 1 && b != 14) plain += static_cast<char>(b);
     }
     std::string text = plain;
-    ScrambleText(text);
+    EXPECT_TRUE(ScrambleText(text));
     EXPECT_EQ(text.find('\r'), std::string::npos);
     EXPECT_EQ(text.find('\x1A'), std::string::npos);
     EXPECT_EQ(static_cast<unsigned char>(text[0]), kScrambleOffset);
@@ -354,7 +371,7 @@ TEST(Scramble, RoundTripsEveryByteButTheTwoThatWouldBreakTheLine) {
     for (char bad : {'\x01', '\x0E'}) {
         SCOPED_TRACE(int{bad});
         std::string line = std::string("ab") + bad;
-        EXPECT_THROW(ScrambleText(line), SetupError);
+        EXPECT_FALSE(ScrambleText(line));
         EXPECT_EQ(line, std::string("ab") + bad) << "the text must stay unchanged";
     }
 }

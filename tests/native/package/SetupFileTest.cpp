@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/SetupFile.h"
 #include "tests/support/ScriptBuilder.h"
+#include "tests/support/ValueOf.h"
 
 namespace {
 
@@ -77,21 +77,19 @@ TEST(SetupFile, FindsThePackageBody) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            const PackageLocation location = LocatePackage(c.file);
-            if (c.error) {
-                ADD_FAILURE() << "expected an error with: " << c.error;
-                continue;
-            }
-            EXPECT_EQ(location.BodyOffset, c.offset);
-            EXPECT_EQ(location.BodySize, c.size);
-        } catch (const SetupError& e) {
+        const Result<PackageLocation> location = LocatePackage(c.file);
+        if (!location) {
             if (!c.error) {
-                ADD_FAILURE() << "unexpected error: " << e.what();
+                ADD_FAILURE() << "unexpected error: " << location.Error();
             } else {
-                EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos)
-                    << "expected: " << c.error << "\nactual:   " << e.what();
+                EXPECT_NE(location.Error().find(c.error), std::string::npos)
+                    << "expected: " << c.error << "\nactual:   " << location.Error();
             }
+        } else if (c.error) {
+            ADD_FAILURE() << "expected an error with: " << c.error;
+        } else {
+            EXPECT_EQ(location->BodyOffset, c.offset);
+            EXPECT_EQ(location->BodySize, c.size);
         }
     }
 }
@@ -108,7 +106,7 @@ TEST(SetupFile, FindsTheBodyOfASignedFileWhateverThePadding) {
             SCOPED_TRACE(testing::Message()
                          << "body " << size << ", padding " << (8 - unsignedFile.size() % 8) % 8
                          << (builderPadded ? ", image padded" : ""));
-            const PackageLocation location = LocatePackage(Signed(unsignedFile));
+            const PackageLocation location = ValueOf(LocatePackage(Signed(unsignedFile)));
             EXPECT_EQ(location.BodyOffset, image.size() + padding.size());
             EXPECT_EQ(location.BodySize, size);
         }
@@ -135,7 +133,7 @@ TEST(SetupFile, ToleratesAHeaderThatOnlyLooksLikeAPe) {
         } else {
             Put32(file, c.offset, c.value);
         }
-        const PackageLocation location = LocatePackage(file);
+        const PackageLocation location = ValueOf(LocatePackage(file));
         EXPECT_EQ(location.BodyOffset, 1024u);
         EXPECT_EQ(location.BodySize, 4u);
     }

@@ -7,6 +7,7 @@
 
 #include "setup/package/format/Cp1251.h"
 #include "setup/package/format/UninstallRecord.h"
+#include "tests/support/ValueOf.h"
 
 namespace {
 
@@ -24,8 +25,8 @@ UninstallRecord Example() {
                     "C:\\Program Files\\Brisomel\\Uninstall.exe"};
     record.Values = {
         {"HKEY_LOCAL_MACHINE", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "Brisomel"}};
-    record.UninstallName = Utf8ToCp1251("Удалить");
-    record.Links = {Utf8ToCp1251("C:\\Меню\\Программы\\Часы\\Удалить.lnk")};
+    record.UninstallName = Cp1251Text("Удалить");
+    record.Links = {Cp1251Text("C:\\Меню\\Программы\\Часы\\Удалить.lnk")};
     return record;
 }
 
@@ -59,7 +60,7 @@ TEST(UninstallRecord, ReadsBackWhatItWrote) {
     emptyTexts.Values[0].ValueName = "";
     UninstallRecord everyByte = Example();
     everyByte.ProgramName = "\x98\xC0\xFF \t[End]";
-    everyByte.Files[1] = Utf8ToCp1251("C:\\Program Files\\Brisomel\\Ёлка №1.txt");
+    everyByte.Files[1] = Cp1251Text("C:\\Program Files\\Brisomel\\Ёлка №1.txt");
 
     struct Case {
         const char* name;
@@ -75,7 +76,7 @@ TEST(UninstallRecord, ReadsBackWhatItWrote) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string text = WriteUninstallRecord(c.record);
-        EXPECT_EQ(ReadUninstallRecord(text), c.record);
+        EXPECT_EQ(ValueOf(ReadUninstallRecord(text)), c.record);
 
         const std::vector<std::string> lines = SplitLines(text);
         ASSERT_EQ(lines.size(), c.lines);

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "setup/package/format/SetupError.h"
 #include "setup/package/format/ValueForms.h"
 
 namespace {
@@ -76,15 +75,13 @@ TEST(ValueForms, ParsesIntegers) {
         EXPECT_EQ(TryParseInteger(c.line, value), c.valid);
         if (c.valid) {
             EXPECT_EQ(value, c.value);
-            EXPECT_EQ(ParseInteger(c.line), c.value);
+            const Result<int32_t> parsed = ParseInteger(c.line);
+            ASSERT_TRUE(parsed) << parsed.Error();
+            EXPECT_EQ(*parsed, c.value);
         } else {
-            try {
-                ParseInteger(c.line);
-                ADD_FAILURE() << "expected an error";
-            } catch (const SetupError& e) {
-                EXPECT_EQ(std::string(e.what()),
-                          std::string("'") + c.line + "' is not a valid integer value");
-            }
+            const Result<int32_t> parsed = ParseInteger(c.line);
+            ASSERT_FALSE(parsed) << "expected an error, got " << *parsed;
+            EXPECT_EQ(parsed.Error(), std::string("'") + c.line + "' is not a valid integer value");
         }
     }
 }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "setup/package/BackgroundSettings.h"
-#include "setup/package/format/SetupError.h"
 #include "tests/support/ExamplePackage.h"
+#include "tests/support/ValueOf.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST(BackgroundSettings, ColoursAndDirection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const BackgroundSettings s = ReadBackgroundSettings(ScriptWith(c.changes));
+        const BackgroundSettings s = ValueOf(ReadBackgroundSettings(ScriptWith(c.changes)));
         EXPECT_FALSE(s.FirstColor.IsSystem);
         EXPECT_EQ(s.FirstColor.Value, c.first);
         EXPECT_EQ(s.SecondColor.Value, c.second);
@@ -66,8 +66,8 @@ TEST(BackgroundSettings, ColoursAndDirection) {
 }
 
 TEST(BackgroundSettings, Labels) {
-    const BackgroundSettings s =
-        ReadBackgroundSettings(ScriptWith({{Line::Label2Italic, "1"}, {Line::Label2Bold, "0"}}));
+    const BackgroundSettings s = ValueOf(
+        ReadBackgroundSettings(ScriptWith({{Line::Label2Italic, "1"}, {Line::Label2Bold, "0"}})));
     EXPECT_TRUE(s.Label1.Shown);
     EXPECT_EQ(s.Label1.Text, "first");
     EXPECT_EQ(s.Label1.Font.CellHeight, 43) << "size 28";
@@ -86,20 +86,20 @@ TEST(BackgroundSettings, Labels) {
     EXPECT_TRUE(s.Label2.Font.Italic);
 
     const BackgroundSettings system =
-        ReadBackgroundSettings(ScriptWith({{Line::Label2Color, "-16777208"}}));
+        ValueOf(ReadBackgroundSettings(ScriptWith({{Line::Label2Color, "-16777208"}})));
     EXPECT_TRUE(system.Label2.Font.Color.IsSystem) << "follows the window-text colour";
     EXPECT_EQ(system.Label2.Font.Color.Value, 8u);
 
     const BackgroundSettings hidden =
-        ReadBackgroundSettings(ScriptWith({{Line::ShowLabel1, "0"},
-                                           {Line::ShowLabel2, ""},
-                                           {Line::Label1FontSize, "x"},
-                                           {Line::Label2FontSize, "y"}}));
+        ValueOf(ReadBackgroundSettings(ScriptWith({{Line::ShowLabel1, "0"},
+                                                   {Line::ShowLabel2, ""},
+                                                   {Line::Label1FontSize, "x"},
+                                                   {Line::Label2FontSize, "y"}})));
     EXPECT_FALSE(hidden.Label1.Shown) << "a hidden label's lines are not read";
     EXPECT_FALSE(hidden.Label2.Shown);
 }
 
-TEST(BackgroundSettings, LineThatIsNoIntegerThrows) {
+TEST(BackgroundSettings, LineThatIsNoIntegerFails) {
     struct Case {
         Line line;
         std::string text;
@@ -109,12 +109,10 @@ TEST(BackgroundSettings, LineThatIsNoIntegerThrows) {
                  {Line::Label2Color, "--1"},        {Line::Label2Charset, "x"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "line " << LineNumber(c.line) << " '" << c.text << "'");
-        try {
+        const Result<BackgroundSettings> settings =
             ReadBackgroundSettings(ScriptWith({{c.line, c.text}}));
-            ADD_FAILURE() << "no error";
-        } catch (const SetupError& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + c.text + "' is not a valid integer value");
-        }
+        ASSERT_FALSE(settings) << "no error";
+        EXPECT_EQ(settings.Error(), "'" + c.text + "' is not a valid integer value");
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/SystemText.h"
 #include "uninstall/RegistryCleanup.h"
 
 TEST(RegistryCleanup, RemovesEmptyKeysOnlyInAProgramsOwnBranch) {
@@ -40,7 +41,7 @@ TEST(RegistryCleanup, RemovesEmptyKeysOnlyInAProgramsOwnBranch) {
         {"hkey_current_user", u"Software\\Tolvane", {}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.root) + "\\" + Cp1251ToUtf8(EncodeCp1251(c.keyPath)));
+        SCOPED_TRACE(std::string(c.root) + "\\" + Cp1251ToUtf8(SystemTextToCp1251(c.keyPath)));
         EXPECT_EQ(KeysRemovableWhenEmpty(c.root, c.keyPath), c.removable);
     }
 }

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/SystemText.h"
 #include "tests/support/ScriptBuilder.h"
+#include "tests/support/ValueOf.h"
 #include "uninstall/RemovalPlan.h"
 
 namespace {
@@ -16,11 +18,11 @@ namespace {
 using State = ResolvedPath::State;
 
 std::string Utf8(std::u16string_view text) {
-    return Cp1251ToUtf8(EncodeCp1251(text));
+    return Cp1251ToUtf8(SystemTextToCp1251(text));
 }
 
 std::u16string Utf16(std::string_view utf8) {
-    return DecodeCp1251(Utf8ToCp1251(utf8));
+    return DecodeCp1251(Cp1251Text(utf8));
 }
 
 // What exists, under which other names (an 8.3 name, another drive letter for a folder),
@@ -105,10 +107,12 @@ std::string IniBytes(const std::string& file, const std::string& link,
                         "[End]"});
 }
 
-RemovalPlan Plan(const std::string& bytes, const std::string& ownFile = kOwnFile) {
+Result<RemovalPlan, RemovalRefused> Plan(const std::string& bytes,
+                                         const std::string& ownFile = kOwnFile) {
     const FakeFileSystem fs = Machine();
-    InstallPlace place = ResolveInstallPlace(Utf16(ownFile), fs);
-    return PlanRemoval(ParseUninstallIni(bytes), place, Kept(place.Folder), fs);
+    const Result<InstallPlace, RemovalRefused> place = ResolveInstallPlace(Utf16(ownFile), fs);
+    if (!place) return Fail(place.Error());
+    return PlanRemoval(ValueOf(ParseUninstallIni(bytes)), *place, Kept(place->Folder), fs);
 }
 
 std::vector<std::string> Utf8Paths(const std::vector<PlannedPath>& paths) {
@@ -210,13 +214,12 @@ TEST(RemovalPlan, PlansThePlaceItselfAndSkipsWhatItWillNotFollow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RemovalPlan plan;
-        try {
-            plan = Plan(c.bytes);
-        } catch (const RemovalRefused& refused) {
-            ADD_FAILURE() << "refused: " << Utf8(refused.Reason);
+        const Result<RemovalPlan, RemovalRefused> planned = Plan(c.bytes);
+        if (!planned) {
+            ADD_FAILURE() << "refused: " << Utf8(planned.Error().Reason);
             continue;
         }
+        const RemovalPlan& plan = *planned;
         EXPECT_EQ(Utf8(plan.InstallFolder), "C:\\Program Files\\Часы");
         EXPECT_EQ(Utf8Paths(plan.Files), c.files) << "the uninstaller itself is left for the end";
         EXPECT_EQ(Utf8Paths(plan.Links), c.links);
@@ -283,12 +286,10 @@ TEST(RemovalPlan, RefusesWhereGoingOnWouldBeUnsafe) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            Plan(c.bytes, c.ownFile);
-            ADD_FAILURE() << "expected the removal to be refused";
-        } catch (const RemovalRefused& refused) {
-            EXPECT_NE(Utf8(refused.Reason).find(c.reasonPart), std::string::npos)
-                << "expected \"" << c.reasonPart << "\" in \"" << Utf8(refused.Reason) << "\"";
-        }
+        const Result<RemovalPlan, RemovalRefused> planned = Plan(c.bytes, c.ownFile);
+        ASSERT_FALSE(planned) << "expected the removal to be refused";
+        const std::u16string& reason = planned.Error().Reason;
+        EXPECT_NE(Utf8(reason).find(c.reasonPart), std::string::npos)
+            << "expected \"" << c.reasonPart << "\" in \"" << Utf8(reason) << "\"";
     }
 }

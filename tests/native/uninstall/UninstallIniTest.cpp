@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/SystemText.h"
 #include "tests/support/ScriptBuilder.h"
+#include "tests/support/ValueOf.h"
 #include "uninstall/UninstallIni.h"
 
 namespace {
@@ -40,7 +42,7 @@ std::vector<std::string> ExampleLines() {
 // The same lines ended by a lone LF, as an editor may save them.
 std::string LfBytes(const std::vector<std::string>& lines) {
     std::string bytes;
-    for (const std::string& line : lines) bytes += Utf8ToCp1251(line) + "\n";
+    for (const std::string& line : lines) bytes += Cp1251Text(line) + "\n";
     return bytes;
 }
 
@@ -66,7 +68,7 @@ std::vector<std::u16string> PathsOf(const std::vector<ListedPath>& listed) {
 }
 
 std::string Utf8(std::u16string_view text) {
-    return Cp1251ToUtf8(EncodeCp1251(text));
+    return Cp1251ToUtf8(SystemTextToCp1251(text));
 }
 
 }  // namespace
@@ -74,7 +76,7 @@ std::string Utf8(std::u16string_view text) {
 TEST(UninstallIni, ReadsTheExampleFile) {
     std::vector<std::string> lines = ExampleLines();
     ASSERT_EQ(lines.size(), 21u);
-    UninstallIni ini = ParseUninstallIni(Cp1251Lines(lines));
+    UninstallIni ini = ValueOf(ParseUninstallIni(Cp1251Lines(lines)));
     EXPECT_EQ(ini.ProgramName, u"Brisomel");
     EXPECT_TRUE(ini.AskFirst);
     EXPECT_FALSE(ini.RemoveWholeFolder);
@@ -132,13 +134,13 @@ TEST(UninstallIni, ReadsWhatTheLinesMean) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UninstallIni ini = ParseUninstallIni(c.bytes);
+        UninstallIni ini = ValueOf(ParseUninstallIni(c.bytes));
         EXPECT_EQ(ini.AskFirst, c.askFirst);
         EXPECT_EQ(ini.RemoveWholeFolder, c.removeWholeFolder);
-        EXPECT_EQ(Cp1251ToUtf8(EncodeCp1251(ini.UserDataFolder)),
-                  Cp1251ToUtf8(EncodeCp1251(c.userData)));
-        EXPECT_EQ(Cp1251ToUtf8(EncodeCp1251(ini.ProgramToClose)),
-                  Cp1251ToUtf8(EncodeCp1251(c.programToClose)));
+        EXPECT_EQ(Cp1251ToUtf8(SystemTextToCp1251(ini.UserDataFolder)),
+                  Cp1251ToUtf8(SystemTextToCp1251(c.userData)));
+        EXPECT_EQ(Cp1251ToUtf8(SystemTextToCp1251(ini.ProgramToClose)),
+                  Cp1251ToUtf8(SystemTextToCp1251(c.programToClose)));
         EXPECT_EQ(ini.Files.size(), c.files);
         EXPECT_EQ(ini.Values.size(), c.values);
         EXPECT_EQ(ini.Links.size(), c.links);
@@ -180,15 +182,12 @@ TEST(UninstallIni, RefusesDamagedFiles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            ParseUninstallIni(c.bytes);
-            ADD_FAILURE() << "expected the file to be refused";
-        } catch (const UninstallIniError& error) {
-            std::string reason = Cp1251ToUtf8(EncodeCp1251(error.Reason));
-            EXPECT_EQ(error.Line, c.line) << reason;
-            EXPECT_NE(reason.find(c.reasonPart), std::string::npos)
-                << "expected a reason with \"" << c.reasonPart << "\", got \"" << reason << "\"";
-        }
+        const Result<UninstallIni, UninstallIniError> ini = ParseUninstallIni(c.bytes);
+        ASSERT_FALSE(ini) << "expected the file to be refused";
+        std::string reason = Cp1251ToUtf8(SystemTextToCp1251(ini.Error().Reason));
+        EXPECT_EQ(ini.Error().Line, c.line) << reason;
+        EXPECT_NE(reason.find(c.reasonPart), std::string::npos)
+            << "expected a reason with \"" << c.reasonPart << "\", got \"" << reason << "\"";
     }
 }
 
@@ -246,7 +245,7 @@ TEST(UninstallIni, SkipsLinesItCannotUse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        UninstallIni ini = ParseUninstallIni(c.bytes);
+        UninstallIni ini = ValueOf(ParseUninstallIni(c.bytes));
         ASSERT_EQ(ini.Skipped.size(), 1u);
         std::string reason = Utf8(ini.Skipped[0].Reason);
         EXPECT_EQ(ini.Skipped[0].Line, c.line) << reason;
@@ -263,9 +262,9 @@ TEST(UninstallIni, SkipsLinesItCannotUse) {
 // Whatever the next run must still remove, and nothing else, with counts that say so.
 TEST(UninstallIni, WritesBackOnlyWhatIsLeft) {
     const UninstallRecord read =
-        ParseUninstallIni(
-            Cp1251Lines(Replaced(Replaced(Replaced(ExampleLines(), 5, "C:\\Данные"), 8, "2"), 19,
-                                 "C:\\Меню\\Часы.lnk\r\nC:\\Меню\\Удалить.lnk")))
+        ValueOf(ParseUninstallIni(Cp1251Lines(
+                    Replaced(Replaced(Replaced(ExampleLines(), 5, "C:\\Данные"), 8, "2"), 19,
+                             "C:\\Меню\\Часы.lnk\r\nC:\\Меню\\Удалить.lnk"))))
             .Record;
     ASSERT_EQ(read.Links.size(), 2u);
 
@@ -294,6 +293,6 @@ TEST(UninstallIni, WritesBackOnlyWhatIsLeft) {
         const UninstallRecord left = RecordOfWhatIsLeft(read, c.left);
         EXPECT_EQ(Cp1251ToUtf8(WriteUninstallRecord(left)), Cp1251ToUtf8(Cp1251Lines(c.expected)));
         // The next run reads it as a whole.
-        EXPECT_EQ(ParseUninstallIni(WriteUninstallRecord(left)).Record, left);
+        EXPECT_EQ(ValueOf(ParseUninstallIni(WriteUninstallRecord(left))).Record, left);
     }
 }

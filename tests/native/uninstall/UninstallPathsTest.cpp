@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/SystemText.h"
 #include "uninstall/UninstallPaths.h"
 
 namespace {
 
 std::string Utf8(std::u16string_view text) {
-    return Cp1251ToUtf8(EncodeCp1251(text));
+    return Cp1251ToUtf8(SystemTextToCp1251(text));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "setup/package/format/Cp1251.h"
 #include "setup/package/format/ScriptReader.h"
 #include "setup/package/format/SetupFile.h"
+#include "tests/support/ValueOf.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/Paths.h"
 #include "tests/wine/support/Process.h"
@@ -24,14 +25,14 @@ std::string ReadBytes(const std::filesystem::path& path) {
     return ReadFileBytes(path.wstring()).value_or("");
 }
 
-struct Result {
+struct PacksetupRun {
     DWORD ExitCode = 0;
     std::string Output;  // standard output and error
 };
 
-Result RunPacksetup(const std::filesystem::path& work, const std::wstring& arguments) {
+PacksetupRun RunPacksetup(const std::filesystem::path& work, const std::wstring& arguments) {
     const std::filesystem::path output = work / L"output.txt";
-    Result result;
+    PacksetupRun result;
     result.ExitCode = RunProcess(BuildPath(L"tools/packsetup.exe"),
                                  {.Arguments = arguments, .OutputFile = output.wstring()}, 60000)
                           .value_or(~DWORD{0});
@@ -69,7 +70,7 @@ TEST_F(PacksetupExe, BuildsTheExampleBehindSetupExe) {
     const std::filesystem::path setupFile = work_ / L"установка.exe";
 
     const std::filesystem::path description = SourcePath(L"examples/brisomel/brisomel.ini");
-    const Result build =
+    const PacksetupRun build =
         RunPacksetup(work_, L"build " + Quoted(description) + L" --payload-dir " + Quoted(payload) +
                                 L" --payload-dir " + Quoted(description.parent_path()) +
                                 L" --stub " + Quoted(stub) + L" -o " + Quoted(setupFile));
@@ -79,15 +80,15 @@ TEST_F(PacksetupExe, BuildsTheExampleBehindSetupExe) {
     const std::string image = ReadBytes(stub);
     EXPECT_EQ(0u, file.size() % 8) << "file length " << file.size();
     EXPECT_EQ(image, file.substr(0, image.size()));
-    const PackageLocation location = LocatePackage(file);
-    const PackageScript script =
-        ReadPackageScript(std::string_view(file).substr(location.BodyOffset, location.BodySize));
-    EXPECT_EQ(Utf8ToCp1251("Установка программы Brisomel"), script.Header(Line::WizardCaption));
+    const PackageLocation location = ValueOf(LocatePackage(file));
+    const PackageScript script = ValueOf(
+        ReadPackageScript(std::string_view(file).substr(location.BodyOffset, location.BodySize)));
+    EXPECT_EQ(Cp1251Text("Установка программы Brisomel"), script.Header(Line::WizardCaption));
     EXPECT_EQ(3u, script.FileEntries());
     EXPECT_EQ(std::string(2000, 'u'),
               file.substr(location.BodyOffset + script.ScriptLength + 3000, 2000));
 
-    const Result verify = RunPacksetup(work_, L"verify " + Quoted(setupFile));
+    const PacksetupRun verify = RunPacksetup(work_, L"verify " + Quoted(setupFile));
     EXPECT_EQ(0u, verify.ExitCode) << verify.Output;
 }
 
@@ -99,28 +100,29 @@ TEST_F(PacksetupExe, KeepsCyrillicNamesInBothDirections) {
     WriteBytes(work_ / L"пакет.ini",
                "[package]\nprogram_name = Часы\n[file]\nsource = Часы.exe\n"
                "name = Программа\\Часы.exe\n");
-    const Result build = RunPacksetup(work_, L"build " + Quoted(work_ / L"пакет.ini") +
-                                                 L" --stub " + Quoted(work_ / L"заглушка.exe") +
-                                                 L" -o " + Quoted(work_ / L"часы-setup.exe"));
+    const PacksetupRun build = RunPacksetup(
+        work_, L"build " + Quoted(work_ / L"пакет.ini") + L" --stub " +
+                   Quoted(work_ / L"заглушка.exe") + L" -o " + Quoted(work_ / L"часы-setup.exe"));
     ASSERT_EQ(0u, build.ExitCode) << build.Output;
 
     const std::string file = ReadBytes(work_ / L"часы-setup.exe");
-    const PackageLocation location = LocatePackage(file);
-    const PackageScript script =
-        ReadPackageScript(std::string_view(file).substr(location.BodyOffset, location.BodySize));
-    EXPECT_EQ(Utf8ToCp1251("Программа\\Часы.exe"), script.Entry(0, FileLine::FileName));
-    EXPECT_EQ(Utf8ToCp1251("Установка программы Часы"), script.Header(Line::WizardCaption));
+    const PackageLocation location = ValueOf(LocatePackage(file));
+    const PackageScript script = ValueOf(
+        ReadPackageScript(std::string_view(file).substr(location.BodyOffset, location.BodySize)));
+    EXPECT_EQ(Cp1251Text("Программа\\Часы.exe"), script.Entry(0, FileLine::FileName));
+    EXPECT_EQ(Cp1251Text("Установка программы Часы"), script.Header(Line::WizardCaption));
 
-    const Result inspect = RunPacksetup(work_, L"inspect " + Quoted(work_ / L"часы-setup.exe") +
-                                                   L" --extract " + Quoted(work_ / L"распаковано"));
+    const PacksetupRun inspect =
+        RunPacksetup(work_, L"inspect " + Quoted(work_ / L"часы-setup.exe") + L" --extract " +
+                                Quoted(work_ / L"распаковано"));
     ASSERT_EQ(0u, inspect.ExitCode) << inspect.Output;
     EXPECT_NE(std::string::npos, inspect.Output.find("name = Программа\\Часы.exe\n"))
         << inspect.Output;
     EXPECT_EQ("tick", ReadBytes(work_ / L"распаковано" / L"Программа" / L"Часы.exe"));
 
-    const Result refused = RunPacksetup(work_, L"build " + Quoted(work_ / L"нет.ini") +
-                                                   L" --stub " + Quoted(work_ / L"заглушка.exe") +
-                                                   L" -o " + Quoted(work_ / L"x.exe"));
+    const PacksetupRun refused = RunPacksetup(
+        work_, L"build " + Quoted(work_ / L"нет.ini") + L" --stub " +
+                   Quoted(work_ / L"заглушка.exe") + L" -o " + Quoted(work_ / L"x.exe"));
     EXPECT_EQ(1u, refused.ExitCode);
     EXPECT_NE(std::string::npos, refused.Output.find("нет.ini")) << refused.Output;
 }

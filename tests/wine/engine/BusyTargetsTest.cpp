@@ -9,6 +9,7 @@
 #include "common/Unique.h"
 #include "setup/engine/BusyTargets_win.h"
 #include "setup/engine/Installation_win.h"
+#include "tests/support/ValueOf.h"
 #include "tests/wine/engine/EngineFixture.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/FindWindows.h"
@@ -119,7 +120,7 @@ TEST(BusyTargets, CancelWritesNothing) {
     UniqueFile handle = HoldOpen(held);
     ASSERT_TRUE(handle);
 
-    EXPECT_FALSE(RunInstallation(setup.package.Script, setup.context, setup.package.Copy));
+    EXPECT_FALSE(ValueOf(RunInstallation(setup.package.Script, setup.context, setup.package.Copy)));
     ASSERT_EQ(setup.context.BusyQuestions.size(), 1u);
     EXPECT_EQ(setup.context.BusyQuestions[0].Target, A(held));
     EXPECT_EQ(setup.context.BusyQuestions[0].RunningProgram, "") << "no program to offer";
@@ -142,7 +143,7 @@ TEST(BusyTargets, RetryOnceTheFileIsFreeInstallsEverything) {
         return BusyTargetAnswer::Retry;
     };
 
-    EXPECT_TRUE(RunInstallation(setup.package.Script, setup.context, setup.package.Copy));
+    EXPECT_TRUE(ValueOf(RunInstallation(setup.package.Script, setup.context, setup.package.Copy)));
     EXPECT_EQ(setup.context.BusyQuestions.size(), 1u);
     EXPECT_TRUE(setup.context.Finished);
     EXPECT_TRUE(ReadFileBytes(setup.folder + L"Brisomel.exe") == PayloadBytes(5000, 41));
@@ -196,7 +197,7 @@ TEST(BusyTargets, RunningProgramIsClosedWhenTheUserWants) {
             return context.BusyQuestions.size() == 1 ? c.answer : BusyTargetAnswer::Cancel;
         };
 
-        EXPECT_EQ(RunInstallation(setup.package.Script, setup.context, setup.package.Copy),
+        EXPECT_EQ(ValueOf(RunInstallation(setup.package.Script, setup.context, setup.package.Copy)),
                   c.installed);
         ASSERT_EQ(setup.context.BusyQuestions.size(), 1u);
         EXPECT_EQ(setup.context.BusyQuestions[0].Target, A(setup.folder) + "Brisomel.exe");

@@ -4,6 +4,7 @@
 
 #include "common/Unique.h"
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/SystemText.h"
 #include "setup/package/format/WideText_win.h"
 
 ScriptBuilder BaseScript() {
@@ -53,11 +54,11 @@ std::wstring W(const std::string& cp1251) {
 }
 
 std::string A(const std::wstring& text) {
-    return EncodeCp1251(Portable(text));
+    return SystemTextToCp1251(Portable(text));
 }
 
 std::string Cp(const char* utf8) {
-    return Utf8ToCp1251(utf8);
+    return Cp1251Text(utf8);
 }
 
 ShellFoldersRedirect::ShellFoldersRedirect(const wchar_t* name) {

@@ -28,11 +28,9 @@ TEST(ErrorReportChild, Install) {
                                            TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(ChildFolder());
-    try {
-        RunInstallation(script, context, copy);
-    } catch (...) {
-        ReportCurrentException();
-    }
+    // What the wizard does with a failed installation.
+    const Result<bool> installed = RunInstallation(script, context, copy);
+    if (!installed) ReportSetupError(installed.Error());
 }
 
 HWND FindErrorBox() {

@@ -3,7 +3,7 @@
 
 #include "common/Unique.h"
 #include "setup/engine/PayloadFiles_win.h"
-#include "setup/package/format/SetupError.h"
+#include "tests/support/ValueOf.h"
 #include "tests/wine/engine/EngineFixture.h"
 
 namespace {
@@ -14,13 +14,8 @@ struct PayloadSpec {
     std::string Attributes;
 };
 
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const SetupError& e) {
-        return e.what();
-    }
-    return "(no error)";
+std::string ErrorOf(const Result<bool>& extracted) {
+    return extracted ? "(no error)" : extracted.Error();
 }
 
 TEST(Extraction, FilesAttributesFoldersAndProgress) {
@@ -43,7 +38,7 @@ TEST(Extraction, FilesAttributesFoldersAndProgress) {
 
     FakeContext context;
     context.Folder = A(folder.substr(0, folder.size() - 1));  // typed without a backslash
-    ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
+    ASSERT_TRUE(ValueOf(ExtractPayloadFiles(script, context, copy)));
 
     EXPECT_EQ(context.Folder, A(folder));
     struct Case {
@@ -81,7 +76,7 @@ TEST(Extraction, ThreeFilesGrowTheBarByThirds) {
                          TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
-    ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
+    ASSERT_TRUE(ValueOf(ExtractPayloadFiles(script, context, copy)));
     EXPECT_EQ(context.Widths, (std::vector<int>{152, 304, 456}));
     DeleteTree(folder);
 }
@@ -91,7 +86,7 @@ TEST(Extraction, NoFilesStillMakesTheFolder) {
     const auto [script, copy] = WritePackageCopy(BaseScript(), TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
-    ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
+    ASSERT_TRUE(ValueOf(ExtractPayloadFiles(script, context, copy)));
     EXPECT_EQ(::GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_TRUE(context.Widths.empty());
@@ -105,7 +100,7 @@ TEST(Extraction, LargeFileLetsMessagesThrough) {
         WritePackageCopy(BaseScript().AddFile("Big.bin", big), TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
-    ASSERT_TRUE(ExtractPayloadFiles(script, context, copy));
+    ASSERT_TRUE(ValueOf(ExtractPayloadFiles(script, context, copy)));
     // Three times inside the file (every 4 MB), once after it.
     EXPECT_EQ(context.Pumps, 4);
     EXPECT_TRUE(ReadFileBytes(folder + L"Big.bin") == big);
@@ -123,7 +118,7 @@ TEST(Extraction, ConfirmedCloseStopsAfterTheCurrentFile) {
     context.Folder = A(folder);
     // The user answers "Yes" to the close question while the first file is written.
     context.OnPump = [](FakeContext& c) { c.CloseWasConfirmed = true; };
-    EXPECT_FALSE(ExtractPayloadFiles(script, context, copy));
+    EXPECT_FALSE(ValueOf(ExtractPayloadFiles(script, context, copy)));
     EXPECT_EQ(ReadFileBytes(folder + L"One.bin")->size(), 6u * 1024 * 1024);
     EXPECT_FALSE(FileExists(folder + L"Two.bin"));
     EXPECT_FALSE(FileExists(folder + L"Three"));
@@ -190,7 +185,7 @@ TEST(Extraction, Failures) {
         if (const auto at = expected.find("%s"); at != std::string::npos) {
             expected.replace(at, 2, A(target));
         }
-        EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, copy); }), expected);
+        EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy)), expected);
         EXPECT_TRUE(ReadFileBytes(folder + L"First.dat") == PayloadBytes(100, 6));
         EXPECT_FALSE(FileExists(folder + L"Third.dat"));
         held.Reset();
@@ -207,7 +202,7 @@ TEST(Extraction, MissingPackageCopy) {
     FakeContext context;
     context.Folder = A(FreshFolder(L"missing"));
     const std::wstring path = TempFolder() + L"KWOR\\Nothing.tmp";
-    EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, HoldPackageCopy(path, 0)); }),
+    EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, HoldPackageCopy(path, 0))),
               "Cannot open file " + A(path));
 }
 
@@ -239,7 +234,7 @@ TEST(Extraction, DiskThatFillsUp) {
                          TestPackageCopyPath());
     FakeContext context;
     context.Folder = "Q:\\App\\";
-    EXPECT_EQ(ErrorOf([&] { ExtractPayloadFiles(script, context, copy); }), "Stream write error");
+    EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy)), "Stream write error");
     EXPECT_TRUE(ReadFileBytes(L"Q:\\App\\First.bin") == first);
     EXPECT_FALSE(FileExists(L"Q:\\App\\Third.bin"));
 

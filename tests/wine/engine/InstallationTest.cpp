@@ -6,7 +6,6 @@
 
 #include "common/Unique.h"
 #include "setup/engine/Installation_win.h"
-#include "setup/package/format/SetupError.h"
 #include "tests/wine/engine/EngineFixture.h"
 
 namespace {
@@ -53,7 +52,7 @@ TEST(Installation, WholeSequence) {
     FakeContext context;
     context.Folder = A(setup.folder.substr(0, setup.folder.size() - 1));
     ASSERT_TRUE(setup.copy.File);
-    RunInstallation(setup.script, context, setup.copy);
+    EXPECT_TRUE(RunInstallation(setup.script, context, setup.copy));
 
     const std::string folder = A(setup.folder);
     EXPECT_TRUE(context.Finished);
@@ -141,7 +140,7 @@ TEST(Installation, OnlyFilesWhenTheStepsAreOff) {
     setup.script.Header(Line::WriteUninstallInfo) = "1 ";
     FakeContext context;
     context.Folder = A(setup.folder);
-    RunInstallation(setup.script, context, setup.copy);
+    EXPECT_TRUE(RunInstallation(setup.script, context, setup.copy));
 
     EXPECT_TRUE(context.Finished);
     EXPECT_EQ(context.Statuses, (std::vector<std::string>{"Brisomel.exe", "Uninstall.exe",
@@ -167,7 +166,7 @@ TEST(Installation, ConfirmedCloseWritesNothingFurther) {
     context.OnPump = [&pumps](FakeContext& c) {
         if (++pumps == 3) c.CloseWasConfirmed = true;
     };
-    RunInstallation(setup.script, context, setup.copy);
+    EXPECT_TRUE(RunInstallation(setup.script, context, setup.copy));
 
     EXPECT_FALSE(context.Finished);
     EXPECT_TRUE(FileExists(setup.folder + L"Brisomel.exe"));
@@ -187,13 +186,10 @@ TEST(Installation, ErrorStopsTheSequence) {
     EntryLine(setup.script, 0, RegistryLine::ValueType) = "DWORD";
     FakeContext context;
     context.Folder = A(setup.folder);
-    std::string error = "(no error)";
-    try {
-        RunInstallation(setup.script, context, setup.copy);
-    } catch (const SetupError& e) {
-        error = e.what();
-    }
-    EXPECT_EQ(error, "'" + A(setup.folder) + "Brisomel.exe' is not a valid integer value");
+    const Result<bool> installed = RunInstallation(setup.script, context, setup.copy);
+    ASSERT_FALSE(installed) << "no error";
+    EXPECT_EQ(installed.Error(),
+              "'" + A(setup.folder) + "Brisomel.exe' is not a valid integer value");
     EXPECT_FALSE(context.Finished);
     EXPECT_EQ(context.Statuses.back(), Cp("Добавление данных в реестр..."));
     EXPECT_TRUE(FileExists(setup.folder + L"Uninstall.exe"));

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "setup/engine/RegistryEntries_win.h"
-#include "setup/package/format/SetupError.h"
 #include "tests/wine/engine/EngineFixture.h"
 
 namespace {
@@ -49,7 +48,7 @@ TEST_F(Registry, ValuesReadBackWithTheirTypes) {
     AddEntry(script, {"HKEY_CURRENT_USER", key + "\\Typeless2", "Nothing", "1", "Dword"});
     // Neither root nor type known: nothing is written and nothing reported.
     AddEntry(script, {"hkey_current_user", key + "\\Lower", "Nothing", "x", "REG_SZ"});
-    WriteRegistryEntries(script.Script(), context);
+    ASSERT_TRUE(WriteRegistryEntries(script.Script(), context));
 
     const std::wstring values = kTestKey + L"\\Values";
     struct Case {
@@ -108,13 +107,8 @@ TEST_F(Registry, Failures) {
         AddEntry(script, c.entry);
         AddEntry(script,
                  {"HKEY_CURRENT_USER", "Software\\BrisomelEngineTest", "After", "1", "String"});
-        std::string error = "(no error)";
-        try {
-            WriteRegistryEntries(script.Script(), context);
-        } catch (const SetupError& e) {
-            error = e.what();
-        }
-        EXPECT_EQ(error, c.error);
+        const Status written = WriteRegistryEntries(script.Script(), context);
+        EXPECT_EQ(written ? "(no error)" : written.Error(), c.error);
         EXPECT_TRUE(ReadRegValue(HKEY_CURRENT_USER, kTestKey, L"Before").has_value());
         EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, kTestKey, L"After").has_value());
         EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kTestKey + L"\\Lower"));

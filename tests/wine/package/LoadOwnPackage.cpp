@@ -2,14 +2,9 @@
 #include <windows.h>
 
 #include "setup/package/LoadPackage_win.h"
-#include "setup/package/format/SetupError.h"
 
 int wmain() {
-    try {
-        PackageScript script;
-        const PackageCopy copy = LoadPackage(script);
-        return 0;
-    } catch (const SetupError&) {
-        return kDamagedPackageExitCode;
-    }
+    PackageScript script;
+    const Result<PackageCopy> copy = LoadPackage(script);
+    return copy ? 0 : kDamagedPackageExitCode;
 }

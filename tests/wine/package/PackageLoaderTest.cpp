@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "setup/package/LoadPackage_win.h"
-#include "setup/package/format/SetupError.h"
 #include "tests/support/ExamplePackage.h"
 #include "tests/support/ScriptBuilder.h"
+#include "tests/support/ValueOf.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/Paths.h"
 #include "tests/wine/support/Process.h"
@@ -47,7 +47,7 @@ TEST_F(PackageLoader, CopiesTheBodyAndReadsTheScript) {
     ASSERT_EQ(ReadFileBytes(setup).value_or("").size(), 283872u);
 
     PackageScript script;
-    const PackageCopy held = LoadPackageFrom(setup, script);
+    const PackageCopy held = ValueOf(LoadPackageFrom(setup, script));
 
     EXPECT_TRUE(held.File);
     EXPECT_EQ(PackageCopyPath(), GetTempFolder() + L"KWOR\\Tmp_Data.tmp");
@@ -99,8 +99,10 @@ TEST_F(PackageLoader, ChecksThePayloadWhereverTheScriptEnds) {
 
         PackageScript script;
         PackageCopy held;
-        ASSERT_NO_THROW(
-            held = LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", body)), script));
+        Result<PackageCopy> loaded =
+            LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", body)), script);
+        ASSERT_TRUE(loaded) << loaded.Error();
+        held = std::move(*loaded);
         EXPECT_EQ(held.PayloadOffset, static_cast<int32_t>(scriptLength));
         held.File.Reset();
         EXPECT_TRUE(ReadFileBytes(PackageCopyPath()) == body) << "the package copy differs";
@@ -113,7 +115,7 @@ TEST_F(PackageLoader, ReplacesAnEarlierCopy) {
     const std::string body = ScriptBuilder().SetLicense("Licence").Text();
     PackageScript script;
     const PackageCopy held =
-        LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", body)), script);
+        ValueOf(LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", body)), script));
     EXPECT_EQ(ReadFileBytes(PackageCopyPath()), body);
     EXPECT_EQ(script.LicenseText, "Licence");
 }
@@ -124,11 +126,11 @@ TEST_F(PackageLoader, HeldCopyStopsASecondSetupButLetsTheEngineReadAndDelete) {
     const std::string body = ScriptBuilder().Text();
     const std::wstring setup = Write(L"setup.exe", SetupFileOf("image", body));
     PackageScript first;
-    PackageCopy held = LoadPackageFrom(setup, first);
+    PackageCopy held = ValueOf(LoadPackageFrom(setup, first));
 
     // A second setup started meanwhile must not overwrite the copy.
     PackageScript second;
-    EXPECT_THROW(LoadPackageFrom(setup, second), SetupError);
+    EXPECT_FALSE(LoadPackageFrom(setup, second));
 
     // Nor may anything else write it.
     UniqueFile writer(::CreateFileW(PackageCopyPath().c_str(), GENERIC_WRITE,
@@ -152,7 +154,7 @@ TEST_F(PackageLoader, HeldCopyStopsASecondSetupButLetsTheEngineReadAndDelete) {
     EXPECT_FALSE(FileExists(PackageCopyPath()));
 
     // Once the first setup is done, the next one loads.
-    EXPECT_TRUE(LoadPackageFrom(setup, second).File);
+    EXPECT_TRUE(ValueOf(LoadPackageFrom(setup, second)).File);
 }
 
 // A setup file without a package (trailer larger than the file) used to end silently with
@@ -190,16 +192,13 @@ TEST_F(PackageLoader, RefusesDamagedPackages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name, c.name + wcslen(c.name)));
         PackageScript script;
-        try {
-            LoadPackageFrom(Write(c.name, c.file), script);
-            ADD_FAILURE() << "expected an error with: " << c.error;
-        } catch (const SetupError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos)
-                << "expected: " << c.error << "\nactual:   " << e.what();
-        }
+        const Result<PackageCopy> loaded = LoadPackageFrom(Write(c.name, c.file), script);
+        ASSERT_FALSE(loaded) << "expected an error with: " << c.error;
+        EXPECT_NE(loaded.Error().find(c.error), std::string::npos)
+            << "expected: " << c.error << "\nactual:   " << loaded.Error();
     }
     PackageScript script;
-    EXPECT_THROW(LoadPackageFrom(work_ + L"missing.exe", script), SetupError);
+    EXPECT_FALSE(LoadPackageFrom(work_ + L"missing.exe", script));
 }
 
 TEST_F(PackageLoader, FailsWhenTheCopyCannotBeMade) {
@@ -208,13 +207,11 @@ TEST_F(PackageLoader, FailsWhenTheCopyCannotBeMade) {
     ::SetEnvironmentVariableW(L"TMP", missing.c_str());
     ASSERT_EQ(GetTempFolder(), missing + L"\\");
     PackageScript script;
-    try {
+    const Result<PackageCopy> loaded =
         LoadPackageFrom(Write(L"setup.exe", SetupFileOf("image", ScriptBuilder().Text())), script);
-        ADD_FAILURE() << "expected an error";
-    } catch (const SetupError& e) {
-        EXPECT_NE(std::string(e.what()).find("Cannot create the package copy"), std::string::npos)
-            << "actual: " << e.what();
-    }
+    ASSERT_FALSE(loaded) << "expected an error";
+    EXPECT_NE(loaded.Error().find("Cannot create the package copy"), std::string::npos)
+        << "actual: " << loaded.Error();
 }
 
 class OwnPackage : public PackageLoader {

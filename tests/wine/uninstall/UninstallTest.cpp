@@ -18,7 +18,9 @@
 
 #include "common/Unique.h"
 #include "setup/package/format/Cp1251.h"
+#include "setup/package/format/SystemText.h"
 #include "setup/package/format/UninstallRecord.h"
+#include "tests/support/ValueOf.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/FindWindows.h"
 #include "tests/wine/support/Input.h"
@@ -42,7 +44,7 @@ constexpr DWORD kRemoved = 0, kNothingRemoved = 1, kCancelled = 2, kSomeLeft = 3
                 kRemovedSkipping = 5;
 
 std::string Cp1251(const std::wstring& text) {
-    return EncodeCp1251(std::u16string(text.begin(), text.end()));
+    return SystemTextToCp1251(std::u16string(text.begin(), text.end()));
 }
 
 bool ValueExists(HKEY root, const std::wstring& key, const std::wstring& name) {
@@ -516,7 +518,7 @@ TEST(Uninstaller, ReportsAFileInUseAndRemovesTheRest) {
     EXPECT_TRUE(FileExists(installation.Files[2])) << "the uninstaller stays";
     EXPECT_FALSE(TemporaryCopyExists()) << "nothing was handed over to remove the uninstaller";
     const UninstallRecord left =
-        ReadUninstallRecord(ReadFileBytes(installation.IniPath()).value_or(""));
+        ValueOf(ReadUninstallRecord(ReadFileBytes(installation.IniPath()).value_or("")));
     EXPECT_EQ(left.Files, std::vector<std::string>{Cp1251(held)});
     EXPECT_EQ(left.FileCount, "1");
     EXPECT_TRUE(left.Values.empty());

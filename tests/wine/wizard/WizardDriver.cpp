@@ -42,10 +42,10 @@ ScriptBuilder BasicScript() {
             script.Set(FontBlockLine(size, flag), "0");
         }
     }
-    script.Set(Line::WizardCaption, Utf8ToCp1251("Установка программы Часы"))
-        .Set(Line::AuthorText, Utf8ToCp1251("Команда \"Т\""))
-        .Set(Line::ProgramName, Utf8ToCp1251("Часы"))
-        .Set(Line::ProgramGroup, Utf8ToCp1251("Часы и время"))
+    script.Set(Line::WizardCaption, Cp1251Text("Установка программы Часы"))
+        .Set(Line::AuthorText, Cp1251Text("Команда \"Т\""))
+        .Set(Line::ProgramName, Cp1251Text("Часы"))
+        .Set(Line::ProgramGroup, Cp1251Text("Часы и время"))
         .Set(Line::ShowLicense, "0")
         .Set(Line::LicenseFontSize, "8")
         .Set(Line::LicenseFontName, "MS Sans Serif")
@@ -58,7 +58,7 @@ ScriptBuilder BasicScript() {
         script.Set(line, "0");
     }
     script.Set(Line::VerticalGradient, "1")
-        .Set(Line::UninstallName, Utf8ToCp1251("Удалить Часы"))
+        .Set(Line::UninstallName, Cp1251Text("Удалить Часы"))
         .Set(Line::InstallFolder, "C:\\WizardTest\\")
         .Set(Line::UninstallOption1, "1")
         .Set(Line::UninstallOption2, "0")
@@ -69,7 +69,7 @@ ScriptBuilder BasicScript() {
 }
 
 ScriptBuilder& AddClockShortcut(ScriptBuilder& script, const char* place) {
-    return script.AddShortcut(Utf8ToCp1251(place), Utf8ToCp1251("Часы"), "Clock.exe");
+    return script.AddShortcut(Cp1251Text(place), Cp1251Text("Часы"), "Clock.exe");
 }
 
 std::wstring WriteSetupFile(const ScriptBuilder& script, const std::wstring& folder) {

@@ -104,7 +104,7 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
             .Set(Line::CreateShortcuts, c.shortcuts ? "1" : "0");
         if (c.shortcuts)
             AddClockShortcut(AddClockShortcut(script, "Пуск->Программы"), "Рабочий стол");
-        script.SetLicense(Utf8ToCp1251("Лицензия: пользуйтесь на здоровье."));
+        script.SetLicense(Cp1251Text("Лицензия: пользуйтесь на здоровье."));
         std::wstring folder = FreshFolder(FromUtf8(std::string("flow-") + c.name));
         SetupRun run(WriteSetupFile(script, folder));
         HWND wizard = run.Wizard();
