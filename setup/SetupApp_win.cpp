@@ -1,8 +1,8 @@
 #include "setup/SetupApp_win.h"
 
-#include "setup/package/LoadPackage_win.h"
-#include "setup/package/Splash_win.h"
-#include "setup/package/format/ValueForms.h"
+#include "setup/startup/LoadPackage_win.h"
+#include "setup/startup/Splash_win.h"
+#include "format/ValueForms.h"
 
 SetupApp::SetupApp() {
     BuildApplicationWindow();

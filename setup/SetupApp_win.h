@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "setup/controls/Controls_win.h"
-#include "setup/package/BackgroundWindow_win.h"
-#include "setup/package/InstallerState_win.h"
+#include "setup/startup/BackgroundWindow_win.h"
+#include "setup/startup/InstallerState_win.h"
 #include "setup/wizard/SetupForm_win.h"
 
 class SetupApp {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <set>
 
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/PayloadDigest.h"
-#include "setup/package/format/ScriptWriter.h"
-#include "setup/package/format/ValueForms.h"
+#include "format/Cp1251.h"
+#include "format/PayloadDigest.h"
+#include "format/ScriptWriter.h"
+#include "format/ValueForms.h"
 #include "tools/FormatErrors.h"
 #include "tools/PackageBuilder.h"
 #include "tools/PackageDescriber.h"

@@ -9,11 +9,11 @@
 #include <sstream>
 #include <utility>
 
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/FileEntryCheck.h"
-#include "setup/package/format/Scramble.h"
-#include "setup/package/format/UninstallNameCheck.h"
-#include "setup/package/format/ValueForms.h"
+#include "format/Cp1251.h"
+#include "format/FileEntryCheck.h"
+#include "format/Scramble.h"
+#include "format/UninstallNameCheck.h"
+#include "format/ValueForms.h"
 #include "tools/PackageFields.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "setup/package/format/PackageScript.h"
-#include "setup/package/format/ScriptWriter.h"
+#include "format/PackageScript.h"
+#include "format/ScriptWriter.h"
 #include "tools/IniFile.h"
 
 struct PackagePlan {

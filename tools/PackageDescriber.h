@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/package/format/PackageScript.h"
+#include "format/PackageScript.h"
 
 // The description that builds this script again: every header key in full, then the
 // registry, shortcut and file entries. licencePath names the licence text file (used only

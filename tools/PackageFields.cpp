@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/ValueForms.h"
+#include "format/Cp1251.h"
+#include "format/ValueForms.h"
 
 namespace {
 

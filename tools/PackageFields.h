@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "setup/package/format/ScriptLayout.h"
+#include "format/ScriptLayout.h"
 
 // How a value reads in the description and how it is written into the script.
 enum class FieldForm {

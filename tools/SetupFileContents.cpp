@@ -4,9 +4,9 @@
 #include <array>
 #include <fstream>
 
-#include "setup/package/format/PayloadDigest.h"
-#include "setup/package/format/ScriptReader.h"
-#include "setup/package/format/ScriptWriter.h"
+#include "format/PayloadDigest.h"
+#include "format/ScriptReader.h"
+#include "format/ScriptWriter.h"
 #include "tools/FormatErrors.h"
 #include "tools/PackageBuilder.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "setup/package/format/PackageScript.h"
-#include "setup/package/format/SetupFile.h"
+#include "format/PackageScript.h"
+#include "format/SetupFile.h"
 
 struct SetupFileContents {
     uint64_t FileSize = 0;

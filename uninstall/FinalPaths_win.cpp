@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/Unique.h"
-#include "setup/package/format/WideText_win.h"
+#include "common/WideText_win.h"
 #include "uninstall/UninstallPaths.h"
 
 namespace {

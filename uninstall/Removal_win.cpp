@@ -6,7 +6,7 @@
 
 #include "common/NumberText.h"
 #include "common/Unique.h"
-#include "setup/package/format/WideText_win.h"
+#include "common/WideText_win.h"
 #include "uninstall/MessageText.h"
 #include "uninstall/RegistryCleanup.h"
 #include "uninstall/UninstallPaths.h"

@@ -5,7 +5,7 @@
 #include <shlobj.h>
 
 #include "common/Unique.h"
-#include "setup/package/format/WideText_win.h"
+#include "common/WideText_win.h"
 #include "uninstall/FinalPaths_win.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "uninstall/UninstallIni.h"
 
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/UninstallRecord.h"
-#include "setup/package/format/ValueForms.h"
+#include "format/Cp1251.h"
+#include "format/UninstallRecord.h"
+#include "format/ValueForms.h"
 #include "uninstall/MessageText.h"
 #include "uninstall/UninstallPaths.h"
 

@@ -1,5 +1,5 @@
 // "Uninstall.ini", the record setup leaves in the install folder (its layout is
-// setup/package/format/UninstallRecord.h), read and checked before anything is removed, and
+// format/UninstallRecord.h), read and checked before anything is removed, and
 // decoded from cp1251 for the Win32 calls. A file whose layout is damaged is refused as a whole:
 // no line of it can be trusted to mean what its position says. A single line that makes no
 // sense where it stands is left out and reported instead; everything else is still removed.
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/Result.h"
-#include "setup/package/format/UninstallRecord.h"
+#include "format/UninstallRecord.h"
 
 struct RegistryValueRef {
     std::string RootKey;  // "HKEY_CURRENT_USER", ... exactly as setup wrote it

@@ -9,7 +9,7 @@
 #include "common/FatalError.h"
 #include "common/NumberText.h"
 #include "common/Unique.h"
-#include "setup/package/format/WideText_win.h"
+#include "common/WideText_win.h"
 #include "uninstall/FinalPaths_win.h"
 #include "uninstall/MessageText.h"
 #include "uninstall/RemovalPlan.h"

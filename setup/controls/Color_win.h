@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "setup/package/format/ValueForms.h"
+#include "format/ValueForms.h"
 
 constexpr ScriptColor RgbColor(uint32_t bgr) {
     return ScriptColor{false, bgr};

@@ -1,7 +1,7 @@
 #include "setup/controls/Control_win.h"
 
 #include "setup/controls/ErrorReport_win.h"
-#include "setup/package/format/Cp1251.h"
+#include "format/Cp1251.h"
 
 namespace {
 

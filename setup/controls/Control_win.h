@@ -12,7 +12,7 @@
 #include "common/Unique.h"
 #include "setup/controls/Color_win.h"
 #include "setup/controls/Font_win.h"
-#include "setup/package/format/WideText_win.h"
+#include "setup/WideCp1251_win.h"
 
 class Button;
 class Window;

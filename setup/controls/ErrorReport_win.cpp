@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "setup/package/format/Cp1251.h"
+#include "format/Cp1251.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "setup/package/format/Cp1251.h"
+#include "format/Cp1251.h"
 
 UniqueFont CreateFontFrom(const FontSpec& wanted) {
     LOGFONTW font{};

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/Unique.h"
-#include "setup/package/format/FontBlock.h"
+#include "format/FontBlock.h"
 
 struct FontSpec {
     std::string Face;  // cp1251

@@ -1,6 +1,6 @@
 #include "setup/engine/BusyTargets.h"
 
-#include "setup/package/format/PackageScript.h"
+#include "format/PackageScript.h"
 
 std::string ProgramToClose(const PackageScript& script) {
     const std::string& line = script.Header(Line::UninstallOption4);

@@ -7,8 +7,8 @@
 #include "setup/engine/BusyTargets.h"
 #include "setup/engine/InstallContext.h"
 #include "setup/engine/InstallFolder.h"
-#include "setup/package/format/PackageScript.h"
-#include "setup/package/format/WideText_win.h"
+#include "format/PackageScript.h"
+#include "setup/WideCp1251_win.h"
 
 namespace {
 

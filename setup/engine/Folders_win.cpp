@@ -4,7 +4,7 @@
 
 #include "common/Unique.h"
 #include "setup/engine/PathMacro.h"
-#include "setup/package/format/WideText_win.h"
+#include "setup/WideCp1251_win.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "setup/package/format/ScriptLayout.h"
+#include "format/ScriptLayout.h"
 
 // What the user wants done about a target that cannot be replaced.
 enum class BusyTargetAnswer { Retry, CloseProgram, Cancel };

@@ -8,10 +8,10 @@
 #include "setup/engine/RegistryEntries_win.h"
 #include "setup/engine/Shortcuts_win.h"
 #include "setup/engine/UninstallInfo_win.h"
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/PackageCopy_win.h"
-#include "setup/package/format/PackageScript.h"
-#include "setup/package/format/ValueForms.h"
+#include "format/Cp1251.h"
+#include "setup/engine/PackageCopy_win.h"
+#include "format/PackageScript.h"
+#include "format/ValueForms.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "setup/package/format/PackageScript.h"
-#include "setup/package/format/ValueForms.h"
+#include "format/PackageScript.h"
+#include "format/ValueForms.h"
 
 int ProgressWidth(int done, int total) {
     if (total <= 0) return 0;

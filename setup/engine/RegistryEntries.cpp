@@ -1,7 +1,7 @@
 #include "setup/engine/RegistryEntries.h"
 
-#include "setup/package/format/PackageScript.h"
-#include "setup/package/format/ValueForms.h"
+#include "format/PackageScript.h"
+#include "format/ValueForms.h"
 
 RegistryEntry RegistryEntryAt(const PackageScript& script, int i) {
     const auto entry = static_cast<std::size_t>(i);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "common/Result.h"
-#include "setup/package/format/ScriptLayout.h"
+#include "format/ScriptLayout.h"
 
 struct PackageScript;
 

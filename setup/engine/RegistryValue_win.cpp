@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "setup/package/format/WideText_win.h"
+#include "setup/WideCp1251_win.h"
 
 Status SetRegistryValue(HKEY key, std::string_view valueName, DWORD type, const void* data,
                         DWORD size) {

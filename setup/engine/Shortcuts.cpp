@@ -1,7 +1,7 @@
 #include "setup/engine/Shortcuts.h"
 
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/PackageScript.h"
+#include "format/Cp1251.h"
+#include "format/PackageScript.h"
 
 ShortcutEntry ShortcutEntryAt(const PackageScript& script, int i) {
     const auto entry = static_cast<std::size_t>(i);

@@ -12,9 +12,9 @@
 #include "setup/engine/InstallContext.h"
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/Shortcuts.h"
-#include "setup/package/format/PackageScript.h"
-#include "setup/package/format/ValueForms.h"
-#include "setup/package/format/WideText_win.h"
+#include "format/PackageScript.h"
+#include "format/ValueForms.h"
+#include "setup/WideCp1251_win.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "setup/engine/UninstallInfo.h"
 
 #include "setup/engine/RegistryEntries.h"
-#include "setup/package/format/PackageScript.h"
-#include "setup/package/format/ValueForms.h"
+#include "format/PackageScript.h"
+#include "format/ValueForms.h"
 
 std::string UninstallKeyPath(const PackageScript& script) {
     return "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +

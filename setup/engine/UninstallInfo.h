@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/Result.h"
-#include "setup/package/format/UninstallRecord.h"
+#include "format/UninstallRecord.h"
 
 struct PackageScript;
 

@@ -12,8 +12,8 @@
 #include "setup/engine/PayloadFiles.h"
 #include "setup/engine/RegistryValue_win.h"
 #include "setup/engine/UninstallInfo.h"
-#include "setup/package/format/PackageScript.h"
-#include "setup/package/format/WideText_win.h"
+#include "format/PackageScript.h"
+#include "setup/WideCp1251_win.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // restart, then closes the wizard, which ends the program.
 #include "setup/engine/Folders_win.h"
 #include "setup/engine/Installation_win.h"
-#include "setup/package/format/PackageScript.h"
-#include "setup/package/format/ValueForms.h"
+#include "format/PackageScript.h"
+#include "format/ValueForms.h"
 #include "setup/wizard/LaunchCommand_win.h"
 #include "setup/wizard/SetupForm_win.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/Unique.h"
-#include "setup/package/format/WideText_win.h"
+#include "setup/WideCp1251_win.h"
 
 namespace {
 

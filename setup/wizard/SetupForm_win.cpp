@@ -1,7 +1,7 @@
 #include "setup/wizard/SetupForm_win.h"
 
 #include "setup/engine/PayloadFiles.h"
-#include "setup/package/format/Cp1251.h"
+#include "format/Cp1251.h"
 #include "setup/wizard/WizardTexts.h"
 
 namespace {

@@ -10,8 +10,8 @@
 
 #include "setup/controls/Controls_win.h"
 #include "setup/engine/InstallContext.h"
-#include "setup/package/format/PackageCopy_win.h"
-#include "setup/package/format/PackageScript.h"
+#include "setup/engine/PackageCopy_win.h"
+#include "format/PackageScript.h"
 #include "setup/wizard/PageFlow.h"
 
 class SetupForm final : public InstallContext {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "setup/package/format/PackageScript.h"
+#include "format/PackageScript.h"
 
 struct ShortcutBox {
     bool Visible = false;

@@ -1,6 +1,6 @@
 #include "setup/wizard/Summary.h"
 
-#include "setup/package/format/ScriptLayout.h"
+#include "format/ScriptLayout.h"
 #include "setup/wizard/WizardTexts.h"
 
 std::string BuildSummaryText(const SummaryChoices& choices) {

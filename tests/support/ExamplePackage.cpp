@@ -1,6 +1,6 @@
 #include "tests/support/ExamplePackage.h"
 
-#include "setup/package/format/Cp1251.h"
+#include "format/Cp1251.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/PayloadDigest.h"
-#include "setup/package/format/Scramble.h"
+#include "format/Cp1251.h"
+#include "format/PayloadDigest.h"
+#include "format/Scramble.h"
 
 namespace {
 

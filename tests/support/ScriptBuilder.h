@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "setup/package/format/PackageScript.h"
+#include "format/PackageScript.h"
 
 class ScriptBuilder {
 public:

@@ -14,7 +14,7 @@
 
 #include "common/Unique.h"
 #include "setup/engine/PayloadFiles_win.h"
-#include "setup/package/format/PackageCopy_win.h"
+#include "setup/engine/PackageCopy_win.h"
 #include "tests/support/FakeContext.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/Wait.h"

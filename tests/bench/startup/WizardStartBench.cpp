@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "setup/package/format/PayloadDigest.h"
-#include "setup/package/format/ScriptWriter.h"
+#include "format/PayloadDigest.h"
+#include "format/ScriptWriter.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/FindWindows.h"
 #include "tests/wine/support/Process.h"

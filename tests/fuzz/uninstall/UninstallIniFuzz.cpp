@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "setup/package/format/UninstallRecord.h"
+#include "format/UninstallRecord.h"
 #include "uninstall/UninstallIni.h"
 #include "uninstall/UninstallPaths.h"
 

@@ -2,10 +2,10 @@
 // description.
 #include <vector>
 
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/PayloadDigest.h"
-#include "setup/package/format/ScriptReader.h"
-#include "setup/package/format/SetupFile.h"
+#include "format/Cp1251.h"
+#include "format/PayloadDigest.h"
+#include "format/ScriptReader.h"
+#include "format/SetupFile.h"
 #include "tests/native/builder/BuilderFixture.h"
 #include "tests/support/ValueOf.h"
 #include "tools/Commands.h"

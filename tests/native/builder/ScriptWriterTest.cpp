@@ -1,10 +1,10 @@
 // The script and layout writer, on its own.
 #include <gtest/gtest.h>
 
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/Scramble.h"
-#include "setup/package/format/ScriptReader.h"
-#include "setup/package/format/ScriptWriter.h"
+#include "format/Cp1251.h"
+#include "format/Scramble.h"
+#include "format/ScriptReader.h"
+#include "format/ScriptWriter.h"
 #include "tests/support/ValueOf.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "setup/engine/PayloadFiles.h"
 #include "setup/engine/RegistryEntries.h"
 #include "setup/engine/Shortcuts.h"
-#include "setup/package/format/PackageScript.h"
+#include "format/PackageScript.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/support/ValueOf.h"
 

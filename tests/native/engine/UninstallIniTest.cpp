@@ -7,9 +7,9 @@
 
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/UninstallInfo.h"
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/PackageScript.h"
-#include "setup/package/format/SystemText.h"
+#include "format/Cp1251.h"
+#include "format/PackageScript.h"
+#include "format/SystemText.h"
 #include "tests/support/FakeContext.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/support/ValueOf.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/package/BackgroundSettings.h"
+#include "setup/startup/BackgroundSettings.h"
 #include "tests/support/ExamplePackage.h"
 #include "tests/support/ValueOf.h"
 

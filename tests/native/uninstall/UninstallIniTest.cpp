@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/SystemText.h"
+#include "format/Cp1251.h"
+#include "format/SystemText.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/support/ValueOf.h"
 #include "uninstall/UninstallIni.h"

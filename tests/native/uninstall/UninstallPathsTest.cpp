@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/SystemText.h"
+#include "format/Cp1251.h"
+#include "format/SystemText.h"
 #include "uninstall/UninstallPaths.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "setup/package/format/ScriptLayout.h"
+#include "format/ScriptLayout.h"
 #include "setup/wizard/Summary.h"
 #include "setup/wizard/WizardTexts.h"
 #include "tests/support/ScriptBuilder.h"

@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "common/Unique.h"
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/SystemText.h"
-#include "setup/package/format/WideText_win.h"
+#include "format/Cp1251.h"
+#include "format/SystemText.h"
+#include "setup/WideCp1251_win.h"
 
 ScriptBuilder BaseScript() {
     ScriptBuilder script;

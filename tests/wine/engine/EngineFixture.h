@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "setup/package/format/PackageScript.h"
+#include "format/PackageScript.h"
 #include "tests/support/FakeContext.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/Files.h"

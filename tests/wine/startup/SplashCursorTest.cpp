@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "setup/package/Splash_win.h"
+#include "setup/startup/Splash_win.h"
 #include "tests/wine/support/Input.h"
 #include "tests/wine/support/Wait.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "common/Unique.h"
-#include "setup/package/LoadPackage_win.h"
-#include "setup/package/format/WideText_win.h"
+#include "setup/startup/LoadPackage_win.h"
+#include "setup/WideCp1251_win.h"
 #include "tests/support/ExamplePackage.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/FindWindows.h"

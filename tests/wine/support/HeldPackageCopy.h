@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "setup/package/format/PackageCopy_win.h"
+#include "setup/engine/PackageCopy_win.h"
 
 // The file at path opened as the loader opens its copy; an empty handle when it cannot be
 // opened.

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "common/Unique.h"
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/SystemText.h"
-#include "setup/package/format/UninstallRecord.h"
+#include "format/Cp1251.h"
+#include "format/SystemText.h"
+#include "format/UninstallRecord.h"
 #include "tests/support/ValueOf.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/FindWindows.h"

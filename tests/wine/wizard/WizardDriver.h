@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "setup/package/format/Cp1251.h"
-#include "setup/package/format/WideText_win.h"
+#include "format/Cp1251.h"
+#include "setup/WideCp1251_win.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/FindWindows.h"
 #include "tests/wine/support/Input.h"

@@ -1,0 +1,40 @@
+// What the package loader reads from the script; every other part of setup works from it.
+// Every text is kept as the raw cp1251 bytes of its script line. Lines are addressed by the
+// names of ScriptLayout.h: script.Header(Line::FileCount), script.Entry(k, FileLine::FileSize).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "format/ScriptLayout.h"
+
+struct PackageScript {
+    std::vector<std::string> HeaderLines;    // exactly kHeaderLineCount lines once loaded
+    std::vector<std::string> RegistryLines;  // kRegistryEntryLines per registry entry
+    std::vector<std::string> ShortcutLines;  // kShortcutEntryLines per shortcut entry
+    std::vector<std::string> FileLines;      // kFileEntryLines per file entry
+    std::string LicenseText;                 // Line::LicenseText, unscrambled
+    int32_t ScriptLength = 0;                // offset of the payload in the package copy
+
+    const std::string& Header(Line line) const { return HeaderLines.at(LineNumber(line)); }
+    std::string& Header(Line line) { return HeaderLines.at(LineNumber(line)); }
+
+    // Line `line` of entry `entry` of its list.
+    const std::string& Entry(size_t entry, RegistryLine line) const {
+        return RegistryLines.at(entry * kRegistryEntryLines + static_cast<size_t>(line));
+    }
+    const std::string& Entry(size_t entry, ShortcutLine line) const {
+        return ShortcutLines.at(entry * kShortcutEntryLines + static_cast<size_t>(line));
+    }
+    const std::string& Entry(size_t entry, FileLine line) const {
+        return FileLines.at(entry * kFileEntryLines + static_cast<size_t>(line));
+    }
+
+    // The entries the lists hold (the counts of Line::RegistryCount and the others are texts
+    // that may say otherwise until the loader has checked them).
+    size_t RegistryEntries() const { return RegistryLines.size() / kRegistryEntryLines; }
+    size_t ShortcutEntries() const { return ShortcutLines.size() / kShortcutEntryLines; }
+    size_t FileEntries() const { return FileLines.size() / kFileEntryLines; }
+};

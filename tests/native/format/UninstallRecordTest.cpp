@@ -1,0 +1,96 @@
+// "Uninstall.ini" through its one layout: what is written reads back the same, and every entry
+// stands on the line its number names.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "format/Cp1251.h"
+#include "format/UninstallRecord.h"
+#include "tests/support/ValueOf.h"
+
+namespace {
+
+UninstallRecord Example() {
+    UninstallRecord record;
+    record.FileCount = "2";
+    record.ProgramName = "Brisomel";
+    record.Option1 = "1";
+    record.Option2 = "0";
+    record.Option3 = " ";
+    record.Option4 = " ";
+    record.RegistryCount = "1";
+    record.LinkCount = "1";
+    record.Files = {"C:\\Program Files\\Brisomel\\Brisomel.exe",
+                    "C:\\Program Files\\Brisomel\\Uninstall.exe"};
+    record.Values = {
+        {"HKEY_LOCAL_MACHINE", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "Brisomel"}};
+    record.UninstallName = Cp1251Text("Удалить");
+    record.Links = {Cp1251Text("C:\\Меню\\Программы\\Часы\\Удалить.lnk")};
+    return record;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find("\r\n", pos);
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(UninstallRecord, ReadsBackWhatItWrote) {
+    UninstallRecord none = Example();
+    none.FileCount = "-1";
+    none.RegistryCount = "0";
+    none.LinkCount = "-5";
+    none.Files.clear();
+    none.Values.clear();
+    none.Links.clear();
+    UninstallRecord countsAsTheScriptWrites = Example();
+    countsAsTheScriptWrites.FileCount = " $2";
+    countsAsTheScriptWrites.RegistryCount = "+1";
+    UninstallRecord emptyTexts = Example();
+    emptyTexts.ProgramName = emptyTexts.Option3 = emptyTexts.Option4 = "";
+    emptyTexts.UninstallName = "";
+    emptyTexts.Values[0].ValueName = "";
+    UninstallRecord everyByte = Example();
+    everyByte.ProgramName = "\x98\xC0\xFF \t[End]";
+    everyByte.Files[1] = Cp1251Text("C:\\Program Files\\Brisomel\\Ёлка №1.txt");
+
+    struct Case {
+        const char* name;
+        UninstallRecord record;
+        size_t lines;
+    } cases[] = {
+        {"the example installation", Example(), 21},
+        {"empty lists, negative counts", none, 15},
+        {"counts as the script writes them", countsAsTheScriptWrites, 21},
+        {"empty texts", emptyTexts, 21},
+        {"any cp1251 byte, a section name as a value", everyByte, 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = WriteUninstallRecord(c.record);
+        EXPECT_EQ(ValueOf(ReadUninstallRecord(text)), c.record);
+
+        const std::vector<std::string> lines = SplitLines(text);
+        ASSERT_EQ(lines.size(), c.lines);
+        EXPECT_EQ(lines[static_cast<int>(SettingsLine::FileCount) - 1], c.record.FileCount);
+        EXPECT_EQ(lines[static_cast<int>(SettingsLine::Option3) - 1], c.record.Option3);
+        EXPECT_EQ(lines[static_cast<int>(SettingsLine::LinkCount) - 1], c.record.LinkCount);
+        for (size_t i = 0; i < c.record.Files.size(); ++i)
+            EXPECT_EQ(lines.at(FileLineNumber(c.record, i) - 1), c.record.Files[i]);
+        for (size_t i = 0; i < c.record.Values.size(); ++i) {
+            EXPECT_EQ(lines.at(ValueLineNumber(c.record, i) - 1), c.record.Values[i].RootKey);
+            EXPECT_EQ(lines.at(ValueLineNumber(c.record, i) + 1), c.record.Values[i].ValueName);
+        }
+        EXPECT_EQ(lines.at(UninstallNameLineNumber(c.record) - 1), c.record.UninstallName);
+        for (size_t i = 0; i < c.record.Links.size(); ++i)
+            EXPECT_EQ(lines.at(LinkLineNumber(c.record, i) - 1), c.record.Links[i]);
+    }
+}
