@@ -2,16 +2,16 @@
 
 #include <vector>
 
+#include "format/PackageScript.h"
+#include "format/ValueForms.h"
 #include "setup/engine/BusyTargets_win.h"
 #include "setup/engine/InstallContext.h"
+#include "setup/engine/PackageCopy_win.h"
 #include "setup/engine/PayloadFiles_win.h"
 #include "setup/engine/RegistryEntries_win.h"
 #include "setup/engine/Shortcuts_win.h"
+#include "setup/engine/StatusTexts.h"
 #include "setup/engine/UninstallInfo_win.h"
-#include "format/Cp1251.h"
-#include "setup/engine/PackageCopy_win.h"
-#include "format/PackageScript.h"
-#include "format/ValueForms.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ Result<bool> RunInstallation(PackageScript& script, InstallContext& context,
     if (!extracted || !*extracted) return extracted;
 
     if (IsFlagOn(script.Header(Line::WriteRegistry))) {
-        context.SetStatus(Cp1251Text("Добавление данных в реестр..."));
+        context.SetStatus(kRegistryStatus);
         if (Status written = WriteRegistryEntries(script, context); !written) {
             return Fail(written.Error());
         }
@@ -48,27 +48,27 @@ Result<bool> RunInstallation(PackageScript& script, InstallContext& context,
     }
     std::vector<std::string> createdShortcuts;
     if (IsFlagOn(script.Header(Line::CreateShortcuts))) {
-        context.SetStatus(Cp1251Text("Создание ярлыков..."));
+        context.SetStatus(kShortcutsStatus);
         if (Status made = CreateShortcuts(script, context, createdShortcuts); !made) {
             return Fail(made.Error());
         }
         Pause();
     }
     if (IsFlagOn(script.Header(Line::WriteUninstallInfo))) {
-        context.SetStatus(Cp1251Text("Информация для удаления..."));
+        context.SetStatus(kUninstallInfoStatus);
         if (Status written = WriteUninstallInfo(script, context, createdShortcuts); !written) {
             return Fail(written.Error());
         }
         Pause();
     }
 
-    context.SetStatus(Cp1251Text("Удаление *.tmp"));
+    context.SetStatus(kDeleteCopyStatus);
     // Let go of the copy first, so that the deletion takes the name at once rather than
     // leaving it pending on an open handle. A copy that cannot be deleted only costs disk space
     // in the temporary folder.
     packageCopy.File.Reset();
     ::DeleteFileW(packageCopy.Path.c_str());
-    context.SetStatus(Cp1251Text("Готово"));
+    context.SetStatus(kDoneStatus);
     Pause();
     context.MoveToFinishPage();
     return true;

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "format/ScriptLayout.h"
+#include "setup/engine/StatusTexts.h"
+#include "setup/startup/SplashText.h"
 #include "setup/wizard/WizardTexts.h"
 
 namespace {
@@ -32,8 +34,11 @@ TEST(FixedTexts, KeepTheirCp1251Bytes) {
         const char* Bytes;  // as hexadecimal digits
     } cases[] = {
         {"kNextCaption", kNextCaption, "C4 E0 EB E5 E5 20 2D 3E"},
-        {"kFinishCaption", kFinishCaption, "C3 EE F2 EE E2 EE"},
+        {"kBackCaption", kBackCaption, "3C 2D 20 CD E0 E7 E0 E4"},
+        {"kCancelCaption", kCancelCaption, "CE F2 EC E5 ED E0"},
         {"kInstallCaption", kInstallCaption, "D3 F1 F2 E0 ED EE E2 E8 F2 FC"},
+        {"kFinishCaption", kFinishCaption, "C3 EE F2 EE E2 EE"},
+        {"kBrowseCaption", kBrowseCaption, "C2 FB E1 F0 E0 F2 FC"},
         {"kLicenseTitle", kLicenseTitle,
          "CF F0 EE F7 E8 F2 E0 E9 F2 E5 20 EB E8 F6 E5 ED E7 E8 EE ED ED EE E5 20 F1 EE E3 EB E0 "
          "F8 E5 ED E8 E5 2E"},
@@ -58,6 +63,47 @@ TEST(FixedTexts, KeepTheirCp1251Bytes) {
         {"kProgressTitle", kProgressTitle,
          "C8 E4 E5 F2 20 EF F0 EE F6 E5 F1 F1 20 F3 F1 F2 E0 ED EE E2 EA E8 2E 20 CF EE E6 E0 EB "
          "F3 E9 F1 F2 E0 20 E6 E4 E8 F2 E5 2E 2E 2E"},
+        {"kWelcomeHint1", kWelcomeHint1,
+         "CC FB 20 ED E0 F1 F2 EE FF F2 E5 EB FC ED EE 20 F0 E5 EA EE EC E5 ED E4 F3 E5 EC 2C 20 "
+         "F7 F2 EE E1 FB 20 C2 FB 20 E7 E0 EA F0 FB EB E8 20 E2 F1 E5"},
+        {"kWelcomeHint2", kWelcomeHint2,
+         "E4 F0 F3 E3 E8 E5 20 EF F0 E8 EB EE E6 E5 ED E8 FF 20 EF F0 E5 E6 E4 E5 2C 20 F7 E5 EC "
+         "20 EF F0 EE E4 EE EB E6 E8 F2 FC 20 E8 ED F1 F2 E0 EB FF F6 E8 FE 2E"},
+        {"kWelcomeHint3", kWelcomeHint3,
+         "DD F2 EE 20 EF EE EC EE E6 E5 F2 20 E8 E7 E1 E5 E6 E0 F2 FC 20 EA EE ED F4 EB E8 EA F2 "
+         "EE E2 20 E2 20 F2 E5 F7 E5 ED E8 E5 20 EF F0 EE F6 E5 F1 F1 E0"},
+        {"kWelcomeHint4", kWelcomeHint4, "E8 ED F1 F2 E0 EB FF F6 E8 E8 2E"},
+        {"kWelcomeHint5", kWelcomeHint5,
+         "CD E0 E6 EC E8 F2 E5 20 EA ED EE EF EA F3 20 22 C4 E0 EB E5 E5 22 20 E4 EB FF 20 EF F0 "
+         "EE E4 EE EB E6 E5 ED E8 FF 2C 20 E8 EB E8 20 22 CE F2 EC E5 ED E0 22 20"},
+        {"kWelcomeHint6", kWelcomeHint6, "E4 EB FF 20 E2 FB F5 EE E4 E0 2E"},
+        {"kFolderLabel", kFolderLabel,
+         "C4 E8 F0 E5 EA F2 EE F0 E8 FF 20 F3 F1 F2 E0 ED EE E2 EA E8 3A"},
+        {"kGroupLabel", kGroupLabel, "CF F0 EE E3 F0 E0 EC EC ED E0 FF 20 E3 F0 F3 EF EF E0 3A"},
+        {"kExtraShortcutsLabel", kExtraShortcutsLabel,
+         "C4 EE EF EE EB ED E8 F2 E5 EB FC ED FB E5 20 FF F0 EB FB EA E8 3A"},
+        {"kReadyHint1", kReadyHint1,
+         "CD E0 E6 EC E8 F2 E5 20 EA ED EE EF EA F3 20 22 D3 F1 F2 E0 ED EE E2 E8 F2 FC 22 20 E4 "
+         "EB FF 20 ED E0 F7 E0 EB E0 20 E8 ED F1 F2 E0 EB FF F6 E8 E8 20 E8 EB E8 20 22 CD E0 E7 "
+         "E0 E4 22 2C 20 F7 F2 EE E1 FB 20 EF F0 EE E2 E5 F0 E8 F2 FC"},
+        {"kReadyHint2", kReadyHint2,
+         "E8 EB E8 20 E7 E0 ED EE E2 EE 20 E2 E2 E5 F1 F2 E8 20 E8 ED F4 EE F0 EC E0 F6 E8 FE 20 "
+         "E4 EB FF 20 E8 ED F1 F2 E0 EB FF F6 E8 E8 2E"},
+        {"kAcceptCaption", kAcceptCaption, "CF F0 E8 ED E8 EC E0 FE"},
+        {"kDeclineCaption", kDeclineCaption, "CD E5 20 EF F0 E8 ED E8 EC E0 FE"},
+        {"kStatusCaption", kStatusCaption, "D1 F2 E0 F2 F3 F1 3A"},
+        {"kFinishShortcutLabel", kFinishShortcutLabel,
+         "CF F0 E8 EB EE E6 E5 ED E8 E5 20 EC EE E6 ED EE 20 E7 E0 EF F3 F1 F2 E8 F2 FC 20 F7 E5 "
+         "F0 E5 E7 20 FF F0 EB FB EA 20 E2 20 F1 F2 E0 F0 F2 EE E2 EE EC 20 EC E5 ED FE 2E"},
+        {"kFinishExitLabel", kFinishExitLabel,
+         "C4 EB FF 20 E2 FB F5 EE E4 E0 20 E8 E7 20 EF F0 EE E3 F0 E0 EC EC FB 20 F3 F1 F2 E0 ED "
+         "EE E2 EA E8 20 E8 20 ED E0 E6 EC E8 F2 E5 20 22 C3 EE F2 EE E2 EE 22 2E"},
+        {"kRunCaption", kRunCaption,
+         "C7 E0 EF F3 F1 F2 E8 F2 FC 20 F3 F1 F2 E0 ED EE E2 EB E5 ED ED EE E5 20 EF F0 E8 EB EE "
+         "E6 E5 ED E8 E5"},
+        {"kReadmeCaption", kReadmeCaption, "CF EE F1 EC EE F2 F0 E5 F2 FC 20 52 65 61 64 6D 65"},
+        {"kSummaryShortcuts", kSummaryShortcuts,
+         "DF F0 EB FB EA E8 20 EF F0 EE E3 F0 E0 EC EC FB 3A"},
         {"kWelcomeTitleHead", kWelcomeTitleHead,
          "C4 EE E1 F0 EE 20 EF EE E6 E0 EB EE E2 E0 F2 FC 20 E2 20 EF F0 EE E3 F0 E0 EC EC F3 20 "
          "F3 F1 F2 E0 ED EE E2 EA E8 20"},
@@ -79,12 +125,17 @@ TEST(FixedTexts, KeepTheirCp1251Bytes) {
          "D3 F1 F2 E0 ED EE E2 EA E0 20 EF F0 EE E3 F0 E0 EC EC FB 20 22"},
         {"kFinishTextTail", kFinishTextTail,
          "22 20 F3 F1 EF E5 F8 ED EE 20 E7 E0 E2 E5 F0 F8 E5 ED E0 2E"},
-        {"kSummaryFolder", kSummaryFolder,
-         "C4 E8 F0 E5 EA F2 EE F0 E8 FF 20 F3 F1 F2 E0 ED EE E2 EA E8 3A"},
-        {"kSummaryGroup", kSummaryGroup,
-         "CF F0 EE E3 F0 E0 EC EC ED E0 FF 20 E3 F0 F3 EF EF E0 3A"},
-        {"kSummaryShortcuts", kSummaryShortcuts,
-         "DF F0 EB FB EA E8 20 EF F0 EE E3 F0 E0 EC EC FB 3A"},
+        {"kSplashText", kSplashText,
+         "C8 ED E8 F6 E8 E0 EB E8 E7 E0 F6 E8 FF 20 EC E0 F1 F2 E5 F0 E0 20 F3 F1 F2 E0 ED EE E2 "
+         "EA E8 2E 2E 2E"},
+        {"kRegistryStatus", kRegistryStatus,
+         "C4 EE E1 E0 E2 EB E5 ED E8 E5 20 E4 E0 ED ED FB F5 20 E2 20 F0 E5 E5 F1 F2 F0 2E 2E 2E"},
+        {"kShortcutsStatus", kShortcutsStatus,
+         "D1 EE E7 E4 E0 ED E8 E5 20 FF F0 EB FB EA EE E2 2E 2E 2E"},
+        {"kUninstallInfoStatus", kUninstallInfoStatus,
+         "C8 ED F4 EE F0 EC E0 F6 E8 FF 20 E4 EB FF 20 F3 E4 E0 EB E5 ED E8 FF 2E 2E 2E"},
+        {"kDeleteCopyStatus", kDeleteCopyStatus, "D3 E4 E0 EB E5 ED E8 E5 20 2A 2E 74 6D 70"},
+        {"kDoneStatus", kDoneStatus, "C3 EE F2 EE E2 EE"},
         {"place Programs", ShortcutPlaceText(ShortcutPlace::Programs),
          "CF F3 F1 EA 2D 3E CF F0 EE E3 F0 E0 EC EC FB"},
         {"place StartMenu", ShortcutPlaceText(ShortcutPlace::StartMenu), "CF F3 F1 EA"},

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "format/Cp1251.h"
 #include "format/ScriptReader.h"
 #include "format/SetupFile.h"
+#include "tests/support/Cp1251Text.h"
 #include "tests/support/ValueOf.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/Paths.h"
