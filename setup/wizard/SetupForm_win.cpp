@@ -1,7 +1,7 @@
 #include "setup/wizard/SetupForm_win.h"
 
-#include "setup/engine/PayloadFiles.h"
 #include "format/Cp1251.h"
+#include "setup/engine/PayloadFiles.h"
 #include "setup/wizard/WizardTexts.h"
 
 namespace {
@@ -23,8 +23,7 @@ FontSpec BoldFont() {
 
 }  // namespace
 
-SetupForm::SetupForm(HWND parent, PackageScript& script, PackageCopy& packageCopy)
-    : script_(script), packageCopy_(packageCopy) {
+SetupForm::SetupForm(HWND parent) {
     Form.Create(parent, L"BrisomelSetupForm", "SetupForm", kClientWidth, kClientHeight,
                 WindowFrame::Dialog);
     Form.SetPosition(205, 111);
@@ -168,6 +167,11 @@ void SetupForm::BuildPages() {
     DeclineRadio.SetChecked(true);
 }
 
+void SetupForm::Show(InstallerState& installer) {
+    installer_ = &installer;
+    Form.Show();
+}
+
 std::string SetupForm::InstallFolder() {
     return FolderEdit.Text();
 }
@@ -240,7 +244,8 @@ void SetupForm::MoveToFinishPage() {
 }
 
 bool SetupForm::IsOnFinish() const {
-    return NextButton.Text() == kFinishCaption;
+    // Before the package is loaded the wizard is at its welcome page, whatever the flags.
+    return installer_ && PageAtStep(PageStep, Flags()) == Page::Finish;
 }
 
 bool SetupForm::IsInstalling() const {
@@ -250,8 +255,4 @@ bool SetupForm::IsInstalling() const {
 void SetupForm::AbandonInstallation() {
     closeConfirmed_ = true;
     Form.Hide();
-}
-
-bool SetupForm::IsAbandoned() const {
-    return closeConfirmed_;
 }
