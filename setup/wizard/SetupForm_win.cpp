@@ -203,7 +203,7 @@ void SetupForm::SetStatus(const std::string& text) {
 }
 
 void SetupForm::DrawProgress(int width) {
-    ProgressPanel.GetCanvas().Rectangle({0, 0, width, kProgressBarHeight});
+    ProgressPanel.GetCanvas().DrawBar(width, kProgressBarHeight);
 }
 
 void SetupForm::PumpMessages() {
