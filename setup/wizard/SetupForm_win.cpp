@@ -1,7 +1,10 @@
 #include "setup/wizard/SetupForm_win.h"
 
+#include <utility>
+
 #include "format/Cp1251.h"
 #include "setup/engine/PayloadFiles.h"
+#include "setup/wizard/WizardControlIds.h"
 #include "setup/wizard/WizardTexts.h"
 
 namespace {
@@ -56,6 +59,7 @@ SetupForm::SetupForm(HWND parent) {
     BottomLine.Create(Form, 0, 312, kClientWidth, 2, PanelEdge::Sunken);
 
     BuildPages();
+    AssignControlIds();
 
     Form.onFirstShow = [this] { PrepareWizard(); };
     NextButton.onClick = [this] { NextClick(); };
@@ -70,6 +74,69 @@ SetupForm::SetupForm(HWND parent) {
     Form.CenterOnScreen();
     Form.MakeFixedSize();
     ProgressPanel.GetCanvas().SetBrushColor(RgbColor(0x800000));
+}
+
+void SetupForm::AssignControlIds() {
+    using Id = WizardControlId;
+    const std::pair<Control*, Id> controls[] = {
+        {&CompanyLabel, Id::CompanyLabel},
+        {&HeaderPanel, Id::HeaderPanel},
+        {&HeaderTitle, Id::HeaderTitle},
+        {&HeaderSubtitle, Id::HeaderSubtitle},
+        {&HeaderIcon, Id::HeaderIcon},
+        {&HeaderLine, Id::HeaderLine},
+        {&NextButton, Id::NextButton},
+        {&CancelButton, Id::CancelButton},
+        {&BackButton, Id::BackButton},
+        {&BottomLine, Id::BottomLine},
+        {&WelcomePage, Id::WelcomePage},
+        {&WelcomeHint1, Id::WelcomeHint1},
+        {&WelcomeHint2, Id::WelcomeHint2},
+        {&WelcomeHint3, Id::WelcomeHint3},
+        {&WelcomeHint4, Id::WelcomeHint4},
+        {&WelcomeHint5, Id::WelcomeHint5},
+        {&WelcomeHint6, Id::WelcomeHint6},
+        {&WelcomeTitle, Id::WelcomeTitle},
+        {&WelcomeSidePanel, Id::WelcomeSidePanel},
+        {&WelcomeGradient, Id::WelcomeGradient},
+        {&WelcomeText, Id::WelcomeText},
+        {&LicensePage, Id::LicensePage},
+        {&LicenseMemo, Id::LicenseMemo},
+        {&AcceptRadio, Id::AcceptRadio},
+        {&DeclineRadio, Id::DeclineRadio},
+        {&FolderPage, Id::FolderPage},
+        {&FolderLabel, Id::FolderLabel},
+        {&FolderEdit, Id::FolderEdit},
+        {&BrowseButton, Id::BrowseButton},
+        {&FolderText, Id::FolderText},
+        {&ShortcutsPage, Id::ShortcutsPage},
+        {&GroupLabel, Id::GroupLabel},
+        {&ExtraShortcutsLabel, Id::ExtraShortcutsLabel},
+        {&GroupEdit, Id::GroupEdit},
+        {&ShortcutBoxPanel, Id::ShortcutBoxPanel},
+        {&ProgramsCheck, Id::ProgramsCheck},
+        {&StartMenuCheck, Id::StartMenuCheck},
+        {&DesktopCheck, Id::DesktopCheck},
+        {&TaskbarCheck, Id::TaskbarCheck},
+        {&ReadyPage, Id::ReadyPage},
+        {&ReadyHint1, Id::ReadyHint1},
+        {&ReadyHint2, Id::ReadyHint2},
+        {&SummaryMemo, Id::SummaryMemo},
+        {&ProgressPage, Id::ProgressPage},
+        {&StatusCaption, Id::StatusCaption},
+        {&StatusText, Id::StatusText},
+        {&ProgressPanel, Id::ProgressPanel},
+        {&ProgressText, Id::ProgressText},
+        {&FinishPage, Id::FinishPage},
+        {&FinishShortcutLabel, Id::FinishShortcutLabel},
+        {&FinishExitLabel, Id::FinishExitLabel},
+        {&ReadmeCheck, Id::ReadmeCheck},
+        {&RunCheck, Id::RunCheck},
+        {&FinishSidePanel, Id::FinishSidePanel},
+        {&FinishGradient, Id::FinishGradient},
+        {&FinishText, Id::FinishText},
+    };
+    for (const auto& [control, id] : controls) control->SetId(static_cast<int>(id));
 }
 
 void SetupForm::BuildSidePanel(Panel& side, GradientPanel& gradient, Panel& page) {

@@ -124,6 +124,8 @@ public:
 
 private:
     void BuildPages();
+    // Each control's fixed ID (WizardControlIds.h), by which tests and tools find it.
+    void AssignControlIds();
     void BuildSidePanel(Panel& side, GradientPanel& gradient, Panel& page);
 
     // Page flow (SetupFormHandlers_win.cpp).
