@@ -112,48 +112,43 @@ void PrepareInstallation(BusyInstallation& setup, const wchar_t* name,
 }
 
 // A file held open used to stop the installation halfway with "Cannot create file", the files
-// before it already replaced. Now the user is asked first; Cancel writes nothing.
-TEST(BusyTargets, CancelWritesNothing) {
-    BusyInstallation setup;
-    PrepareInstallation(setup, L"busy-cancel");
-    const std::wstring held = setup.folder + L"Uninstall.exe";
-    UniqueFile handle = HoldOpen(held);
-    ASSERT_TRUE(handle);
-
-    EXPECT_EQ(ValueOf(RunInstallation(setup.installer, setup.context)),
-              InstallOutcome::CancelledAtBusyTarget);
-    ASSERT_EQ(setup.context.BusyQuestions.size(), 1u);
-    EXPECT_EQ(setup.context.BusyQuestions[0].Target, A(held));
-    EXPECT_EQ(setup.context.BusyQuestions[0].RunningProgram, "") << "no program to offer";
-    EXPECT_FALSE(FileExists(setup.folder + L"Brisomel.exe"));
-    EXPECT_TRUE(ReadFileBytes(held) == "old uninstaller");
-    EXPECT_TRUE(setup.context.Statuses.empty()) << "not one file was started";
-    EXPECT_FALSE(setup.context.Finished);
-    handle.Reset();
-    DeleteTree(setup.folder);
-}
-
-// "Yes" to the close question while the busy target is asked about: the installation stops
-// there, as the user closed the wizard rather than cancelled at the target.
-TEST(BusyTargets, ConfirmedCloseMeanwhileWritesNothing) {
-    BusyInstallation setup;
-    PrepareInstallation(setup, L"busy-close");
-    const std::wstring held = setup.folder + L"Uninstall.exe";
-    UniqueFile handle = HoldOpen(held);
-    ASSERT_TRUE(handle);
-    setup.context.OnBusyTarget = [](FakeContext& context) {
-        context.CloseWasConfirmed = true;
-        return BusyTargetAnswer::Retry;
+// before it already replaced. Now the user is asked first; Cancel writes nothing, and neither
+// does "Yes" to the wizard's close question while the busy target is asked about (the user
+// closed the wizard rather than cancelled at the target).
+TEST(BusyTargets, CancelOrConfirmedCloseWritesNothing) {
+    struct Case {
+        const char* name;
+        bool closeConfirmed;  // meanwhile, before the answer Retry
+        InstallOutcome outcome;
+    } cases[] = {
+        {"cancel", false, InstallOutcome::CancelledAtBusyTarget},
+        {"close confirmed meanwhile", true, InstallOutcome::StoppedByUser},
     };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BusyInstallation setup;
+        PrepareInstallation(setup, L"busy-cancel");
+        const std::wstring held = setup.folder + L"Uninstall.exe";
+        UniqueFile handle = HoldOpen(held);
+        ASSERT_TRUE(handle);
+        if (c.closeConfirmed) {
+            setup.context.OnBusyTarget = [](FakeContext& context) {
+                context.CloseWasConfirmed = true;
+                return BusyTargetAnswer::Retry;
+            };
+        }
 
-    EXPECT_EQ(ValueOf(RunInstallation(setup.installer, setup.context)),
-              InstallOutcome::StoppedByUser);
-    EXPECT_EQ(setup.context.BusyQuestions.size(), 1u);
-    EXPECT_FALSE(FileExists(setup.folder + L"Brisomel.exe"));
-    EXPECT_TRUE(ReadFileBytes(held) == "old uninstaller");
-    EXPECT_FALSE(setup.context.Finished);
-    handle.Reset();
-    DeleteTree(setup.folder);
+        EXPECT_EQ(ValueOf(RunInstallation(setup.installer, setup.context)), c.outcome);
+        ASSERT_EQ(setup.context.BusyQuestions.size(), 1u);
+        EXPECT_EQ(setup.context.BusyQuestions[0].Target, A(held));
+        EXPECT_EQ(setup.context.BusyQuestions[0].RunningProgram, "") << "no program to offer";
+        EXPECT_FALSE(FileExists(setup.folder + L"Brisomel.exe"));
+        EXPECT_TRUE(ReadFileBytes(held) == "old uninstaller");
+        EXPECT_TRUE(setup.context.Statuses.empty()) << "not one file was started";
+        EXPECT_FALSE(setup.context.Finished);
+        handle.Reset();
+        DeleteTree(setup.folder);
+    }
 }
 
 TEST(BusyTargets, RetryOnceTheFileIsFreeInstallsEverything) {
