@@ -57,6 +57,10 @@ void Control::CreateHandle(HWND parent, const wchar_t* className, std::wstring_v
     if (!font_) ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
 }
 
+void Control::SetId(int id) {
+    ::SetWindowLongPtrW(hwnd_, GWLP_ID, id);
+}
+
 Control* Control::ParentControl() const {
     return FromHandle(::GetAncestor(hwnd_, GA_PARENT));
 }
