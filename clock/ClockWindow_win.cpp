@@ -9,6 +9,7 @@
 #include "clock/Settings_win.h"
 #include "clock/SingleText.h"
 #include "clock/Twips.h"
+#include "common/ProgramPath_win.h"
 
 namespace {
 
@@ -124,11 +125,7 @@ bool ClockWindow::Load(HINSTANCE instance) {
 
     // 2 and 3. The pointer over the whole clock; a missing file leaves the class cursors
     // empty and the pointer keeps the shape it had.
-    wchar_t path[MAX_PATH + 16] = L"";
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    wchar_t* name = wcsrchr(path, L'\\');
-    wcscpy(name ? name : path, L"\\Chk.dll");
-    cursor_.Reset(LoadCursorFromFileW(path));
+    cursor_.Reset(LoadCursorFromFileW(ProgramPath(L"Chk.dll").Chars()));
     for (HWND control : {pic, Command1, Command2, Check2}) SetClassCursor(control, cursor_.Get());
 
     // 4.
