@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Unique.h"
@@ -510,6 +511,16 @@ TEST(Uninstaller, ReportsAFileInUseAndRemovesTheRest) {
     ASSERT_NE(report, nullptr) << "no report of what stayed";
     std::wstring message = MessageOf(report);
     EXPECT_NE(message.find(held), std::wstring::npos) << ToUtf8(message);
+    // The reason is the system's own words for the error, without their closing full stop or
+    // line break, rather than its bare number.
+    const size_t reasonAt = message.find(held + L" (");
+    ASSERT_NE(reasonAt, std::wstring::npos) << ToUtf8(message);
+    const size_t reasonStart = reasonAt + held.size() + 2;
+    const std::wstring reason =
+        message.substr(reasonStart, message.find(L')', reasonStart) - reasonStart);
+    EXPECT_FALSE(reason.empty() || reason.rfind(L"ошибка ", 0) == 0 ||
+                 std::wstring_view(L". \r\n").find(reason.back()) != std::wstring_view::npos)
+        << "reason: " << ToUtf8(reason);
     EXPECT_NE(message.find(L"при следующей перезагрузке"), std::wstring::npos) << ToUtf8(message);
     EXPECT_NE(message.find(L"запустите удаление снова"), std::wstring::npos) << ToUtf8(message);
     Screenshot("uninstall-file-in-use");
