@@ -68,7 +68,7 @@ enum class Line : uint8_t {
     UninstallName,       // 55 text: the uninstall entry's key and display name
     WriteUninstallInfo,  // 56 flag
     FileCount,           // 57 integer: the file entries, and the progress total
-    InstallFolder,       // 58 path; replaced by its expansion when the wizard first shows
+    InstallFolder,       // 58 path: the folder page starts with its expansion
     UninstallOption1,    // 59 to 62: copied into Uninstall.ini for the uninstaller, 61 with
     UninstallOption2,    //           its path macro expanded
     UninstallOption3,

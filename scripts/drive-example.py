@@ -6,7 +6,9 @@ of what the installation and the uninstaller left on the machine.
     drive-example.py OUT [--interactive | --check]
 
 OUT holds brisomel-setup-x64.exe; the Wine environment is the one named by
-BRISOMEL_WINE_DIR (started by cmake/wine-env.sh). The screenshots land in OUT/screenshots
+BRISOMEL_WINE_DIR (started by cmake/wine-env.sh). The wizard's controls are found by their IDs
+(setup/wizard/WizardControlIds.h) through the program BRISOMEL_FIND_CONTROL names
+(tests/wine/example/FindControl.cpp in the win64 tree). The screenshots land in OUT/screenshots
 (with the contact sheet index.png), the report in OUT/report.html, the pictures for the
 README in OUT/readme. Every screenshot is checked: not blank, and different from the one
 before. With --interactive a person clicks through the wizard; the report follows when setup
@@ -46,11 +48,9 @@ WINDOWS_INSTALL_DIR = r"C:\Program Files\Brisomel"
 PROGRAM_TARGET = WINDOWS_INSTALL_DIR + r"\Brisomel.exe"
 UNINSTALL_TARGET = WINDOWS_INSTALL_DIR + r"\Uninstall.exe"
 
-# The wizard's client area and the places on it that the driver looks at or clicks.
-WIZARD_CLIENT = (489, 359)
-ACCEPT_RADIO = (22, 50 + 222)  # "Принимаю"
-HEADER_BAND = (300, 5)  # white on the middle pages, the side picture's frame elsewhere
-PROGRESS_BAR = (26, 48 + 232 + 8)  # inside the progress panel, navy once a file is written
+# The wizard's window class and the file that numbers its controls.
+WIZARD_CLASS = "BrisomelSetupForm"
+WIZARD_CONTROL_IDS = ROOT / "setup" / "wizard" / "WizardControlIds.h"
 NAVY = (0, 0, 128)
 WHITE = (255, 255, 255)
 
@@ -113,13 +113,38 @@ def geometry(window):
     return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
 
 
-def client_point(window, point):
-    """Screen position of a point of the wizard's client area. Wine draws the frame itself,
-    so the X window holds the whole window: borders of equal width and the caption on top."""
-    x, y, width, height = geometry(window)
-    border = (width - WIZARD_CLIENT[0]) // 2
-    caption = height - WIZARD_CLIENT[1] - 2 * border
-    return x + border + point[0], y + border + caption + point[1]
+def control_id(name):
+    match = re.search(rf"\b{name} = (\d+),", WIZARD_CONTROL_IDS.read_text())
+    if not match:
+        raise SystemExit(f"{WIZARD_CONTROL_IDS} names no control {name}")
+    return match.group(1)
+
+
+def wizard_control(name):
+    """Screen rectangle (left, top, right, bottom) of one of the wizard's controls, shown or
+    not, found by its ID by a program inside Wine: X knows nothing of the controls."""
+    result = subprocess.run([WINE_RUN, os.environ["BRISOMEL_FIND_CONTROL"], WIZARD_CLASS,
+                             control_id(name)], env=env(), capture_output=True, text=True)
+    # Wine may write its own notes around the answer.
+    found = re.findall(r"^(-?\d+) (-?\d+) (-?\d+) (-?\d+)\r?$", result.stdout, re.M)
+    if result.returncode != 0 or not found:
+        raise SystemExit(f"the wizard's control {name} was not found: {result.stdout}")
+    return tuple(int(value) for value in found[-1])
+
+
+class WizardPlaces:
+    """The points of the wizard the driver clicks or looks at, from its controls' places."""
+
+    def __init__(self):
+        left, top, right, bottom = wizard_control("AcceptRadio")
+        self.accept = (left + 6, (top + bottom) // 2)  # the radio's circle: "Принимаю"
+        # White on the middle pages, the page's own colour on the welcome and finish pages;
+        # above the header texts.
+        left, top, right, _ = wizard_control("HeaderPanel")
+        self.header_band = ((left + right) // 2, top + 5)
+        # Navy once a file is written.
+        left, top, _, bottom = wizard_control("ProgressPanel")
+        self.progress_bar = (left + 10, (top + bottom) // 2)
 
 
 def press(window, key):
@@ -442,17 +467,13 @@ def check_removed(state, user_file):
 
 # The steps ----------------------------------------------------------------------------------
 
-def header_band(window, frame):
-    return frame.pixel(*client_point(window, HEADER_BAND))
+def installing(places, frame):
+    return (frame.pixel(*places.header_band) == WHITE
+            and frame.pixel(*places.progress_bar) == NAVY)
 
 
-def installing(window, frame):
-    return (header_band(window, frame) == WHITE
-            and frame.pixel(*client_point(window, PROGRESS_BAR)) == NAVY)
-
-
-def finish_page(window, frame):
-    return header_band(window, frame) != WHITE
+def finish_page(places, frame):
+    return frame.pixel(*places.header_band) != WHITE
 
 
 def install(prefix="", readme=False, hold=False):
@@ -481,12 +502,13 @@ def install(prefix="", readme=False, hold=False):
     else:
         print("  the splash was gone before the screen could be captured")
     wizard = find_window(WIZARD_TITLE)
+    places = WizardPlaces()
     screenshot(prefix + "welcome", "The welcome page over the gradient background")
     if readme:
         crop(shots[-1][0], wizard, "wizard-welcome.png")
     press(wizard, "Return")
     screenshot(prefix + "licence", "The licence page: Next waits for «Принимаю»")
-    click(*client_point(wizard, ACCEPT_RADIO))
+    click(*places.accept)
     screenshot(prefix + "licence-accepted", "«Принимаю» chosen: Next is enabled")
     pages = (("folder", "The install folder under Program Files"),
              ("shortcuts", "The program group and the desktop box"),
@@ -502,7 +524,7 @@ def install(prefix="", readme=False, hold=False):
         expect(held, f"setup held its first write of {HELD_FILE} for the screenshot")
         screenshot(prefix + "installing", f"Installing, caught while {HELD_FILE} is written: "
                    "the status line and the bar show the file written before it",
-                   shows=lambda frame: installing(wizard, frame))
+                   shows=lambda frame: installing(places, frame))
         (signal / "go").touch()
     else:
         # The files of this package are written in a moment, mostly quicker than a screen
@@ -510,9 +532,9 @@ def install(prefix="", readme=False, hold=False):
         # caught as soon as the progress bar shows a written file.
         screenshot(prefix + "installing", "Installing: the bar grows with each file written; "
                    "the status line names the last file written or the step under way",
-                   shows=lambda frame: installing(wizard, frame), settle=False)
+                   shows=lambda frame: installing(places, frame), settle=False)
     screenshot(prefix + "finish", "The finish page",
-               shows=lambda frame: finish_page(wizard, frame))
+               shows=lambda frame: finish_page(places, frame))
     press(wizard, "Return")  # "Готово": starts the installed clock
     setup.wait(timeout=60)
     print(f"  setup ended with exit code {setup.returncode}")

@@ -49,7 +49,8 @@ if [ -n "${DISPLAY:-}" ] && [ -z "${CI:-}" ] && [ "$readme_images" = no ]; then
     exit
 fi
 rm -rf "$out/screenshots" "$out/readme" "$out/report.html"
-python3 "$root/scripts/drive-example.py" "$out"
+BRISOMEL_FIND_CONTROL=$build/win64/tests/wine/example/find_control.exe \
+    python3 "$root/scripts/drive-example.py" "$out"
 if [ "$readme_images" = yes ]; then
     cp "$out"/readme/*.png "$root/docs/images/"
     echo "README pictures renewed in $root/docs/images"

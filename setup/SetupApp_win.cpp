@@ -1,20 +1,18 @@
 #include "setup/SetupApp_win.h"
 
-#include "setup/startup/LoadPackage_win.h"
-#include "setup/startup/Splash_win.h"
 #include "format/ValueForms.h"
+#include "setup/startup/LoadPackage_win.h"
 
 SetupApp::SetupApp() {
     BuildApplicationWindow();
     const HWND owner = applicationWindow_.Handle();
 
-    BuildSplash(installer_, owner);
-    installer_.LoadTimer.onTick = [this] { RunLoadSequence(); };
-    // The splash closes only when the setup ends: it is the main window, and destroying it
-    // releases the script.
-    installer_.SplashWindow.onCloseQuery = [this] {
+    BuildSplash(splash_, owner);
+    splash_.LoadTimer.onTick = [this] { RunLoadSequence(); };
+    // The splash closes only when the setup ends: it is the main window.
+    splash_.SplashWindow.onCloseQuery = [this] {
         if (ending_) return true;
-        ConfirmClose(installer_.SplashWindow);
+        ConfirmClose(splash_.SplashWindow);
         return false;
     };
 
@@ -22,7 +20,7 @@ SetupApp::SetupApp() {
     background_.Form.onCloseQuery = [this] { return ConfirmClose(background_.Form); };
     background_.BackgroundPanel.onClick = [this] { ShowWizard(); };
 
-    SetupForm& wizard = wizard_.emplace(owner, installer_.Lists, installer_.Copy);
+    SetupForm& wizard = wizard_.emplace(owner);
     wizard.Form.onCloseQuery = [this, &wizard] { return ConfirmClose(wizard.Form); };
     wizard.onFinishActions = [this] { background_.Form.Hide(); };
     wizard.onEnd = [this] { EndSetup(); };
@@ -30,8 +28,11 @@ SetupApp::SetupApp() {
 
 void SetupApp::Run() {
     RunMessageLoop();
-    // The owned windows go with the application window.
+    // The owned windows go with the application window; with no window left to read it, the
+    // package goes too (the package copy is closed, its file left where the installation did
+    // not finish).
     applicationWindow_.Destroy();
+    installer_.reset();
 }
 
 // The window that carries the taskbar entry "Setup" and owns every other window; it shows
@@ -56,8 +57,9 @@ void SetupApp::BuildApplicationWindow() {
 }
 
 void SetupApp::RunLoadSequence() {
-    installer_.LoadTimer.Stop();
-    Result<PackageCopy> loaded = LoadPackage(installer_.Lists);
+    splash_.LoadTimer.Stop();
+    PackageScript script;
+    Result<PackageCopy> loaded = LoadPackage(script);
     if (!loaded) {
         // Every failure of the load is the one damaged-package message. The end is not a
         // success: the exit code says so.
@@ -65,11 +67,11 @@ void SetupApp::RunLoadSequence() {
                       MB_OK | MB_ICONERROR);
         ::ExitProcess(kDamagedPackageExitCode);
     }
-    installer_.Copy = std::move(*loaded);
-    installer_.SplashWindow.Hide();
-    if (IsFlagOn(installer_.Lists.Header(Line::ShowBackground))) {
+    installer_.emplace(std::move(script), std::move(*loaded));
+    splash_.SplashWindow.Hide();
+    if (IsFlagOn(installer_->Script.Header(Line::ShowBackground))) {
         background_.Form.Maximize();
-        background_.ApplyBackgroundSettings(installer_.Lists);
+        background_.ApplyBackgroundSettings(installer_->Script);
         background_.Form.Show();
         background_.Form.BringToFront();
     }
@@ -77,7 +79,7 @@ void SetupApp::RunLoadSequence() {
 }
 
 void SetupApp::ShowWizard() {
-    wizard_->Form.Show();
+    wizard_->Show(*installer_);
     wizard_->Form.BringToFront();
 }
 
@@ -85,7 +87,7 @@ bool SetupApp::ConfirmClose(const Window& asking) {
     SetupForm& wizard = *wizard_;
     // Once the end is on its way, or while the question is open, another close request (from a
     // second window, or a second click) changes nothing.
-    if (ending_ || asking_ || wizard.IsAbandoned()) return false;
+    if (ending_ || asking_ || wizard.CloseConfirmed()) return false;
     if (!wizard.IsOnFinish()) {
         asking_ = true;
         const int answer = ::MessageBoxW(
@@ -113,11 +115,11 @@ HWND SetupApp::QuestionOwner(const Window& asking) const {
     // nothing, hand the question to the wizard or, before it appears, to the splash.
     if (asking.IsVisible() && &asking != &applicationWindow_) return asking.Handle();
     if (wizard_->Form.IsVisible()) return wizard_->Form.Handle();
-    if (installer_.SplashWindow.IsVisible()) return installer_.SplashWindow.Handle();
+    if (splash_.SplashWindow.IsVisible()) return splash_.SplashWindow.Handle();
     return applicationWindow_.Handle();
 }
 
 void SetupApp::EndSetup() {
     ending_ = true;
-    installer_.SplashWindow.RequestClose();
+    splash_.SplashWindow.RequestClose();
 }

@@ -1,25 +1,26 @@
-// The setup program's composition root: one object that owns every window and the records they
-// share, and connects the windows' events. The windows never reach each other; each event that
+// The setup program's composition root: one object that owns every window and the loaded
+// package, and connects the windows' events. The windows never reach each other; each event that
 // crosses from one window to another is a callback set here where the windows are built.
 #pragma once
 
 #include <optional>
 
 #include "setup/controls/Controls_win.h"
+#include "setup/engine/InstallerState_win.h"
 #include "setup/startup/BackgroundWindow_win.h"
-#include "setup/startup/InstallerState_win.h"
+#include "setup/startup/Splash_win.h"
 #include "setup/wizard/SetupForm_win.h"
 
 class SetupApp {
 public:
-    // Builds the application window "Setup", the splash window with InstallerState (its load
-    // timer started), and the background window and the wizard, both hidden.
+    // Builds the application window "Setup", the splash window (its load timer started), and
+    // the background window and the wizard, both hidden.
     SetupApp();
     SetupApp(const SetupApp&) = delete;
     SetupApp& operator=(const SetupApp&) = delete;
 
     // Runs the message loop until the splash window, the main window, has closed; every window
-    // goes with it.
+    // goes with it, then the loaded package.
     void Run();
 
 private:
@@ -27,6 +28,7 @@ private:
     // The first tick of LoadTimer: the package is loaded, the splash gives way to the
     // background (when the script asks for it) and the wizard.
     void RunLoadSequence();
+    // Shows the wizard with the loaded package and brings it to the front.
     void ShowWizard();
     // The one answer to a close request, whichever window received it (asking): the
     // application window, the splash, the background or the wizard. True lets that window
@@ -39,7 +41,10 @@ private:
     void EndSetup();
 
     Window applicationWindow_;
-    InstallerState installer_;
+    Splash splash_;
+    // The loaded package, from the load to the end of setup. The wizard reads it from its first
+    // showing on; the installation discards the package copy when it has finished.
+    std::optional<InstallerState> installer_;
     BackgroundWindow background_;
     std::optional<SetupForm> wizard_;
     bool ending_ = false;

@@ -1,7 +1,7 @@
 #include "setup/controls/Control_win.h"
 
-#include "setup/controls/ErrorReport_win.h"
 #include "format/Cp1251.h"
+#include "setup/controls/ErrorReport_win.h"
 
 namespace {
 
@@ -56,6 +56,10 @@ void Control::CreateHandle(HWND parent, const wchar_t* className, std::wstring_v
     if (!window) ReportSetupError("Cannot create window");
     if (!hwnd_) Attach(window);
     if (!font_) ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
+}
+
+void Control::SetId(int id) {
+    ::SetWindowLongPtrW(hwnd_, GWLP_ID, id);
 }
 
 Control* Control::ParentControl() const {

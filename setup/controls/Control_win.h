@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "common/Unique.h"
+#include "setup/WideCp1251_win.h"
 #include "setup/controls/Color_win.h"
 #include "setup/controls/Font_win.h"
-#include "setup/WideCp1251_win.h"
 
 class Button;
 class Window;
@@ -25,6 +25,9 @@ public:
     virtual ~Control();
 
     HWND Handle() const noexcept { return hwnd_; }
+    // A child window's ID. Each gets one at creation, unique for the process; a window whose
+    // controls are looked up from outside gives them fixed ones.
+    void SetId(int id);
     // Destroys the window now (its children and owned windows with it).
     void Destroy();
     // The control object behind one of our windows, or null for any other window.

@@ -1,6 +1,7 @@
 // Base of the controls that are windows of our own classes: one static window procedure
 // stores the object at WM_NCCREATE and hands every message to it. Nothing reaches the object
-// after WM_NCDESTROY, and no exception leaves the procedure: it ends in the last-resort report.
+// after WM_NCDESTROY. Setup is built without exceptions, so nothing unwinds through the system's
+// call: a handler that cannot go on ends in the last-resort report where it fails.
 #pragma once
 
 #include "setup/controls/Control_win.h"

@@ -11,14 +11,6 @@ void Window::Create(HWND owner, const wchar_t* className, std::string_view capti
                        outer.right - outer.left, outer.bottom - outer.top);
 }
 
-void Window::SetClientSize(int width, int height) {
-    HWND window = Handle();
-    RECT outer{0, 0, width, height};
-    ::AdjustWindowRectEx(&outer, static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE)), FALSE,
-                         static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_EXSTYLE)));
-    SetSize(outer.right - outer.left, outer.bottom - outer.top);
-}
-
 void Window::CenterOnScreen() {
     const RECT bounds = Bounds();
     const int width = bounds.right - bounds.left;

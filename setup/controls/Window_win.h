@@ -18,7 +18,6 @@ public:
     // Creates the window hidden at (0, 0), owned by owner (may be null).
     void Create(HWND owner, const wchar_t* className, std::string_view caption, int clientWidth,
                 int clientHeight, WindowFrame frame);
-    void SetClientSize(int width, int height);
     // Centres the whole window, frame included, on the screen.
     void CenterOnScreen();
     // The user cannot resize the window: its present size becomes its minimum and maximum

@@ -4,11 +4,11 @@
 
 #include "common/CloseProgram_win.h"
 #include "common/Unique.h"
+#include "format/PackageScript.h"
+#include "setup/WideCp1251_win.h"
 #include "setup/engine/BusyTargets.h"
 #include "setup/engine/InstallContext.h"
 #include "setup/engine/InstallFolder.h"
-#include "format/PackageScript.h"
-#include "setup/WideCp1251_win.h"
 
 namespace {
 
@@ -36,12 +36,12 @@ std::optional<std::string> FindBusyTarget(const PackageScript& script, const std
     return std::nullopt;
 }
 
-bool MakeTargetsReplaceable(const PackageScript& script, InstallContext& context) {
+InstallOutcome MakeTargetsReplaceable(const PackageScript& script, InstallContext& context) {
     const std::string folder = TakeInstallFolder(context);
     const std::string program = ProgramToClose(script);
     while (!context.CloseConfirmed()) {
         const std::optional<std::string> busy = FindBusyTarget(script, folder);
-        if (!busy) return true;
+        if (!busy) return InstallOutcome::Finished;
         const bool running = !program.empty() && IsProgramRunning(WidenCp1251(program));
         switch (context.AskAboutBusyTarget(*busy, running ? program : std::string())) {
             case BusyTargetAnswer::Retry:
@@ -51,8 +51,8 @@ bool MakeTargetsReplaceable(const PackageScript& script, InstallContext& context
                 CloseProgram(WidenCp1251(program), kCloseWaitMilliseconds);
                 break;
             case BusyTargetAnswer::Cancel:
-                return false;
+                return InstallOutcome::CancelledAtBusyTarget;
         }
     }
-    return false;
+    return InstallOutcome::StoppedByUser;
 }

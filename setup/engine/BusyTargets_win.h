@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "setup/engine/InstallOutcome.h"
+
 struct PackageScript;
 class InstallContext;
 
@@ -14,6 +16,7 @@ std::optional<std::string> FindBusyTarget(const PackageScript& script, const std
 
 // Repeats FindBusyTarget and asks the user about each busy target (InstallContext::
 // AskAboutBusyTarget), closing the program of ProgramToClose when it runs and the user wants
-// it closed. True once no target is busy; false when the user cancelled, or confirmed closing
-// the wizard meanwhile: nothing has been written then.
-bool MakeTargetsReplaceable(const PackageScript& script, InstallContext& context);
+// it closed. Finished once no target is busy, and the installation goes on; CancelledAtBusyTarget
+// when the user cancelled, StoppedByUser when the user confirmed closing the wizard meanwhile:
+// nothing has been written then.
+InstallOutcome MakeTargetsReplaceable(const PackageScript& script, InstallContext& context);

@@ -2,16 +2,16 @@
 
 #include <vector>
 
+#include "format/Cp1251.h"
+#include "format/PackageScript.h"
+#include "format/ValueForms.h"
 #include "setup/engine/BusyTargets_win.h"
 #include "setup/engine/InstallContext.h"
+#include "setup/engine/InstallerState_win.h"
 #include "setup/engine/PayloadFiles_win.h"
 #include "setup/engine/RegistryEntries_win.h"
 #include "setup/engine/Shortcuts_win.h"
 #include "setup/engine/UninstallInfo_win.h"
-#include "format/Cp1251.h"
-#include "setup/engine/PackageCopy_win.h"
-#include "format/PackageScript.h"
-#include "format/ValueForms.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ void Pause() {
 
 }  // namespace
 
-Result<bool> RunInstallation(PackageScript& script, InstallContext& context,
-                             PackageCopy& packageCopy) {
+Result<InstallOutcome> RunInstallation(InstallerState& installer, InstallContext& context) {
+    const PackageScript& script = installer.Script;
     // The installing page is fully drawn before the work begins.
     context.PumpMessages();
     Pause();
@@ -33,11 +33,15 @@ Result<bool> RunInstallation(PackageScript& script, InstallContext& context,
 
     // A target that cannot be replaced would stop the installation halfway, with some files
     // old and some new: it is found, and the user asked, before anything is written.
-    if (!MakeTargetsReplaceable(script, context)) return false;
-    // The user confirmed closing the wizard: nothing further is written and the wizard ends
-    // the program.
-    const Result<bool> extracted = ExtractPayloadFiles(script, context, packageCopy);
-    if (!extracted || !*extracted) return extracted;
+    if (const InstallOutcome ready = MakeTargetsReplaceable(script, context);
+        ready != InstallOutcome::Finished) {
+        return ready;
+    }
+    // A confirmed close of the wizard stops the extraction: nothing further is written and the
+    // wizard ends the program.
+    const Result<InstallOutcome> extracted = ExtractPayloadFiles(script, context, installer.Copy);
+    if (!extracted) return Fail(extracted.Error());
+    if (*extracted != InstallOutcome::Finished) return *extracted;
 
     if (IsFlagOn(script.Header(Line::WriteRegistry))) {
         context.SetStatus(Cp1251Text("Добавление данных в реестр..."));
@@ -63,13 +67,9 @@ Result<bool> RunInstallation(PackageScript& script, InstallContext& context,
     }
 
     context.SetStatus(Cp1251Text("Удаление *.tmp"));
-    // Let go of the copy first, so that the deletion takes the name at once rather than
-    // leaving it pending on an open handle. A copy that cannot be deleted only costs disk space
-    // in the temporary folder.
-    packageCopy.File.Reset();
-    ::DeleteFileW(packageCopy.Path.c_str());
+    installer.Copy.Discard();
     context.SetStatus(Cp1251Text("Готово"));
     Pause();
     context.MoveToFinishPage();
-    return true;
+    return InstallOutcome::Finished;
 }

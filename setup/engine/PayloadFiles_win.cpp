@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "common/Unique.h"
-#include "setup/engine/FileSystem_win.h"
-#include "setup/engine/InstallContext.h"
-#include "setup/engine/InstallFolder.h"
-#include "setup/engine/PayloadFiles.h"
-#include "setup/engine/PackageCopy_win.h"
 #include "format/PackageScript.h"
 #include "format/ValueForms.h"
 #include "setup/WideCp1251_win.h"
+#include "setup/engine/FileSystem_win.h"
+#include "setup/engine/InstallContext.h"
+#include "setup/engine/InstallFolder.h"
+#include "setup/engine/PackageCopy_win.h"
+#include "setup/engine/PayloadFiles.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ void SetAttributes(HANDLE file, DWORD attributes) {
 
 }  // namespace
 
-Result<bool> ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
-                                 const PackageCopy& packageCopy) {
+Result<InstallOutcome> ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
+                                           const PackageCopy& packageCopy) {
     const std::string folder = TakeInstallFolder(context);
     const std::wstring wideFolder = WidenCp1251(folder);
     if (!FolderExists(wideFolder)) CreateFolderTree(wideFolder);
@@ -98,7 +98,7 @@ Result<bool> ExtractPayloadFiles(const PackageScript& script, InstallContext& co
     std::wstring madeFolder = wideFolder;
 
     for (int i = 0; i < *count; ++i) {
-        if (context.CloseConfirmed()) return false;
+        if (context.CloseConfirmed()) return InstallOutcome::StoppedByUser;
         const Result<PayloadFile> read = PayloadFileAt(script, i);
         if (!read) return Fail(read.Error());
         const PayloadFile& entry = *read;
@@ -125,5 +125,5 @@ Result<bool> ExtractPayloadFiles(const PackageScript& script, InstallContext& co
         context.SetStatus(FileNamePart(target));
         context.PumpMessages();
     }
-    return !context.CloseConfirmed();
+    return context.CloseConfirmed() ? InstallOutcome::StoppedByUser : InstallOutcome::Finished;
 }

@@ -11,7 +11,7 @@ const char kSplashText[] =
 
 }  // namespace
 
-void BuildSplash(InstallerState& s, HWND owner) {
+void BuildSplash(Splash& s, HWND owner) {
     // The size of an ordinary captioned, resizable window with a 280 x 59 client area; the
     // frame is then left off, so all of it is client area.
     RECT outer{0, 0, 280, 59};
@@ -20,11 +20,8 @@ void BuildSplash(InstallerState& s, HWND owner) {
     const int height = outer.bottom - outer.top;
     s.SplashWindow.Create(owner, L"SetupSplash", "SetupProgram", width, height, WindowFrame::None);
     s.SplashWindow.SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-    s.SplashWindow.onDestroy = [&s] {
-        s.Lists = PackageScript{};
-        // The splash is the main window: its end is the program's.
-        ::PostQuitMessage(0);
-    };
+    // The splash is the main window: its end is the program's.
+    s.SplashWindow.onDestroy = [] { ::PostQuitMessage(0); };
     s.LoadTimer.Start(s.SplashWindow, 500);
 
     s.SplashPanel.Create(s.SplashWindow, 0, 0, width, height, true);

@@ -4,9 +4,16 @@
 
 #include <windows.h>
 
-#include "setup/startup/InstallerState_win.h"
+#include "setup/controls/Controls_win.h"
 
-// Creates and shows the splash with the state's controls, owned by owner, and starts
-// LoadTimer; its tick handler is the caller's. Destroying the splash releases the lists and
-// ends the message loop.
-void BuildSplash(InstallerState& state, HWND owner);
+// The splash window and its controls.
+struct Splash {
+    Window SplashWindow;
+    Timer LoadTimer;
+    GradientPanel SplashPanel;
+    Label SplashLabel;
+};
+
+// Creates and shows the splash, owned by owner, and starts LoadTimer; its tick handler is the
+// caller's. Destroying the splash ends the message loop.
+void BuildSplash(Splash& splash, HWND owner);

@@ -65,8 +65,8 @@ constexpr Transition kBackTable[4][4] = {
 
 }  // namespace
 
-PageFlags FlagsFromHeader(std::string_view line30, std::string_view line53) {
-    return {line30 == "1", line53 == "1"};
+PageFlags FlagsFromHeader(std::string_view showLicense, std::string_view createShortcuts) {
+    return {showLicense == "1", createShortcuts == "1"};
 }
 
 std::span<const Page> PageSequence(PageFlags flags) {

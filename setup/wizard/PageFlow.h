@@ -34,7 +34,7 @@ struct Transition {
     bool DisableNext = false;         // the licence page waits for "Принимаю"
 };
 
-PageFlags FlagsFromHeader(std::string_view line30, std::string_view line53);
+PageFlags FlagsFromHeader(std::string_view showLicense, std::string_view createShortcuts);
 
 // Welcome ... Finish for the given flags.
 std::span<const Page> PageSequence(PageFlags flags);

@@ -3,14 +3,14 @@
 #include <optional>
 #include <string>
 
-#include "setup/controls/ErrorReport_win.h"
-#include "setup/engine/Folders_win.h"
-#include "setup/engine/InstallFolder.h"
-#include "setup/engine/Installation_win.h"
 #include "format/Cp1251.h"
 #include "format/FontBlock.h"
 #include "format/PackageScript.h"
 #include "format/ValueForms.h"
+#include "setup/controls/ErrorReport_win.h"
+#include "setup/engine/Folders_win.h"
+#include "setup/engine/InstallFolder.h"
+#include "setup/engine/Installation_win.h"
 #include "setup/wizard/FolderChooser_win.h"
 #include "setup/wizard/LaunchCommand_win.h"
 #include "setup/wizard/SetupForm_win.h"
@@ -96,16 +96,16 @@ void SetupForm::PrepareWizard() {
     ProgressText.SetText(texts.ProgressText);
     FinishText.SetText(texts.FinishText);
 
-    LicenseMemo.SetText(script_.LicenseText);
-    const Result<FontBlock> read = ReadFontBlock(script_, Line::LicenseFontSize);
+    LicenseMemo.SetText(Script().LicenseText);
+    const Result<FontBlock> read = ReadFontBlock(Script(), Line::LicenseFontSize);
     if (!read) ReportSetupError(read.Error());
     const FontBlock& font = *read;
     LicenseMemo.SetFont(FontSpecOf(font));
     LicenseMemo.SetTextColor(font.Color);
 
-    // Later readers of the install folder line see the expanded folder.
-    script_.Header(Line::InstallFolder) = ExpandedHeader(Line::InstallFolder);
-    FolderEdit.SetText(Header(Line::InstallFolder));
+    // From here on the install folder is FolderEdit's text: the user's choice, which every
+    // installation step reads.
+    FolderEdit.SetText(ExpandedHeader(Line::InstallFolder));
     GroupEdit.SetText(Header(Line::ProgramGroup));
     CompanyLabel.SetText(Header(Line::AuthorText) + " ");
     CompanyLabel.Hide();
@@ -119,7 +119,7 @@ void SetupForm::PrepareWizard() {
 void SetupForm::PrepareShortcutBoxes() {
     const Result<int32_t> count = ParseInteger(Header(Line::ShortcutCount));
     if (!count) ReportSetupError(count.Error());
-    ShortcutBoxLayout layout = LayoutShortcutBoxes(script_, *count);
+    ShortcutBoxLayout layout = LayoutShortcutBoxes(Script(), *count);
     PlaceBox(ProgramsCheck, layout.Programs);
     PlaceBox(StartMenuCheck, layout.StartMenu);
     PlaceBox(DesktopCheck, layout.Desktop);
@@ -260,10 +260,10 @@ void SetupForm::ShowProgressPage() {
     KeepFocus();
 
     installing_ = true;
-    const Result<bool> completed = RunInstallation(script_, *this, packageCopy_);
-    if (!completed) ReportSetupError(completed.Error());
+    const Result<InstallOutcome> outcome = RunInstallation(*installer_, *this);
+    if (!outcome) ReportSetupError(outcome.Error());
     installing_ = false;
-    if (!*completed || closeConfirmed_) {
+    if (*outcome != InstallOutcome::Finished || closeConfirmed_) {
         if (onEnd) onEnd();
         return;
     }

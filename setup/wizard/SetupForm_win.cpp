@@ -1,7 +1,10 @@
 #include "setup/wizard/SetupForm_win.h"
 
-#include "setup/engine/PayloadFiles.h"
+#include <utility>
+
 #include "format/Cp1251.h"
+#include "setup/engine/PayloadFiles.h"
+#include "setup/wizard/WizardControlIds.h"
 #include "setup/wizard/WizardTexts.h"
 
 namespace {
@@ -23,8 +26,7 @@ FontSpec BoldFont() {
 
 }  // namespace
 
-SetupForm::SetupForm(HWND parent, PackageScript& script, PackageCopy& packageCopy)
-    : script_(script), packageCopy_(packageCopy) {
+SetupForm::SetupForm(HWND parent) {
     Form.Create(parent, L"BrisomelSetupForm", "SetupForm", kClientWidth, kClientHeight,
                 WindowFrame::Dialog);
     Form.SetPosition(205, 111);
@@ -57,6 +59,7 @@ SetupForm::SetupForm(HWND parent, PackageScript& script, PackageCopy& packageCop
     BottomLine.Create(Form, 0, 312, kClientWidth, 2, PanelEdge::Sunken);
 
     BuildPages();
+    AssignControlIds();
 
     Form.onFirstShow = [this] { PrepareWizard(); };
     NextButton.onClick = [this] { NextClick(); };
@@ -71,6 +74,69 @@ SetupForm::SetupForm(HWND parent, PackageScript& script, PackageCopy& packageCop
     Form.CenterOnScreen();
     Form.MakeFixedSize();
     ProgressPanel.GetCanvas().SetBrushColor(RgbColor(0x800000));
+}
+
+void SetupForm::AssignControlIds() {
+    using Id = WizardControlId;
+    const std::pair<Control*, Id> controls[] = {
+        {&CompanyLabel, Id::CompanyLabel},
+        {&HeaderPanel, Id::HeaderPanel},
+        {&HeaderTitle, Id::HeaderTitle},
+        {&HeaderSubtitle, Id::HeaderSubtitle},
+        {&HeaderIcon, Id::HeaderIcon},
+        {&HeaderLine, Id::HeaderLine},
+        {&NextButton, Id::NextButton},
+        {&CancelButton, Id::CancelButton},
+        {&BackButton, Id::BackButton},
+        {&BottomLine, Id::BottomLine},
+        {&WelcomePage, Id::WelcomePage},
+        {&WelcomeHint1, Id::WelcomeHint1},
+        {&WelcomeHint2, Id::WelcomeHint2},
+        {&WelcomeHint3, Id::WelcomeHint3},
+        {&WelcomeHint4, Id::WelcomeHint4},
+        {&WelcomeHint5, Id::WelcomeHint5},
+        {&WelcomeHint6, Id::WelcomeHint6},
+        {&WelcomeTitle, Id::WelcomeTitle},
+        {&WelcomeSidePanel, Id::WelcomeSidePanel},
+        {&WelcomeGradient, Id::WelcomeGradient},
+        {&WelcomeText, Id::WelcomeText},
+        {&LicensePage, Id::LicensePage},
+        {&LicenseMemo, Id::LicenseMemo},
+        {&AcceptRadio, Id::AcceptRadio},
+        {&DeclineRadio, Id::DeclineRadio},
+        {&FolderPage, Id::FolderPage},
+        {&FolderLabel, Id::FolderLabel},
+        {&FolderEdit, Id::FolderEdit},
+        {&BrowseButton, Id::BrowseButton},
+        {&FolderText, Id::FolderText},
+        {&ShortcutsPage, Id::ShortcutsPage},
+        {&GroupLabel, Id::GroupLabel},
+        {&ExtraShortcutsLabel, Id::ExtraShortcutsLabel},
+        {&GroupEdit, Id::GroupEdit},
+        {&ShortcutBoxPanel, Id::ShortcutBoxPanel},
+        {&ProgramsCheck, Id::ProgramsCheck},
+        {&StartMenuCheck, Id::StartMenuCheck},
+        {&DesktopCheck, Id::DesktopCheck},
+        {&TaskbarCheck, Id::TaskbarCheck},
+        {&ReadyPage, Id::ReadyPage},
+        {&ReadyHint1, Id::ReadyHint1},
+        {&ReadyHint2, Id::ReadyHint2},
+        {&SummaryMemo, Id::SummaryMemo},
+        {&ProgressPage, Id::ProgressPage},
+        {&StatusCaption, Id::StatusCaption},
+        {&StatusText, Id::StatusText},
+        {&ProgressPanel, Id::ProgressPanel},
+        {&ProgressText, Id::ProgressText},
+        {&FinishPage, Id::FinishPage},
+        {&FinishShortcutLabel, Id::FinishShortcutLabel},
+        {&FinishExitLabel, Id::FinishExitLabel},
+        {&ReadmeCheck, Id::ReadmeCheck},
+        {&RunCheck, Id::RunCheck},
+        {&FinishSidePanel, Id::FinishSidePanel},
+        {&FinishGradient, Id::FinishGradient},
+        {&FinishText, Id::FinishText},
+    };
+    for (const auto& [control, id] : controls) control->SetId(static_cast<int>(id));
 }
 
 void SetupForm::BuildSidePanel(Panel& side, GradientPanel& gradient, Panel& page) {
@@ -168,6 +234,11 @@ void SetupForm::BuildPages() {
     DeclineRadio.SetChecked(true);
 }
 
+void SetupForm::Show(InstallerState& installer) {
+    installer_ = &installer;
+    Form.Show();
+}
+
 std::string SetupForm::InstallFolder() {
     return FolderEdit.Text();
 }
@@ -199,7 +270,7 @@ void SetupForm::SetStatus(const std::string& text) {
 }
 
 void SetupForm::DrawProgress(int width) {
-    ProgressPanel.GetCanvas().Rectangle({0, 0, width, kProgressBarHeight});
+    ProgressPanel.GetCanvas().DrawBar(width, kProgressBarHeight);
 }
 
 void SetupForm::PumpMessages() {
@@ -240,7 +311,8 @@ void SetupForm::MoveToFinishPage() {
 }
 
 bool SetupForm::IsOnFinish() const {
-    return NextButton.Text() == kFinishCaption;
+    // Before the package is loaded the wizard is at its welcome page, whatever the flags.
+    return installer_ && PageAtStep(PageStep, Flags()) == Page::Finish;
 }
 
 bool SetupForm::IsInstalling() const {
@@ -250,8 +322,4 @@ bool SetupForm::IsInstalling() const {
 void SetupForm::AbandonInstallation() {
     closeConfirmed_ = true;
     Form.Hide();
-}
-
-bool SetupForm::IsAbandoned() const {
-    return closeConfirmed_;
 }

@@ -8,18 +8,20 @@
 #include <functional>
 #include <string>
 
+#include "format/PackageScript.h"
 #include "setup/controls/Controls_win.h"
 #include "setup/engine/InstallContext.h"
-#include "setup/engine/PackageCopy_win.h"
-#include "format/PackageScript.h"
+#include "setup/engine/InstallerState_win.h"
 #include "setup/wizard/PageFlow.h"
 
 class SetupForm final : public InstallContext {
 public:
-    // Builds the window and all its controls, hidden. The script fills the pages when the
-    // wizard first shows; the package copy is what the installing page installs from. Both
-    // outlive the wizard.
-    SetupForm(HWND parent, PackageScript& script, PackageCopy& packageCopy);
+    // Builds the window and all its controls, hidden.
+    explicit SetupForm(HWND parent);
+
+    // Shows the wizard for the loaded package, which stays its owner's and outlives the wizard;
+    // the first showing fills the pages from its script. The installing page installs from it.
+    void Show(InstallerState& installer);
 
     // InstallContext, for the installation engine.
     std::string InstallFolder() override;
@@ -29,12 +31,14 @@ public:
     void SetStatus(const std::string& text) override;
     void DrawProgress(int width) override;
     void PumpMessages() override;
+    // AbandonInstallation was called; the engine stops on it, and no close request is asked
+    // about after it.
     bool CloseConfirmed() override;
     BusyTargetAnswer AskAboutBusyTarget(const std::string& target,
                                         const std::string& runningProgram) override;
     void MoveToFinishPage() override;
 
-    // NextButton reads "Готово".
+    // The page flow is at its finish page (or past it, once "Готово" was pressed).
     bool IsOnFinish() const;
     // The installing page runs the installation, which lets messages through, so a close
     // request can arrive meanwhile.
@@ -42,8 +46,6 @@ public:
     // The user confirmed closing while the installation runs: the wizard hides, the
     // installation stops after its current file, and onEnd follows once it has returned.
     void AbandonInstallation();
-    // AbandonInstallation was called: the setup ends once the installation has returned.
-    bool IsAbandoned() const;
 
     // "Готово" was pressed: runs first among the finish actions, before the wizard hides.
     std::function<void()> onFinishActions;
@@ -122,10 +124,13 @@ public:
 
 private:
     void BuildPages();
+    // Each control's fixed ID (WizardControlIds.h), by which tests and tools find it.
+    void AssignControlIds();
     void BuildSidePanel(Panel& side, GradientPanel& gradient, Panel& page);
 
     // Page flow (SetupFormHandlers_win.cpp).
-    const std::string& Header(Line line) const { return script_.Header(line); }
+    const PackageScript& Script() const { return installer_->Script; }
+    const std::string& Header(Line line) const { return Script().Header(line); }
     // The header line with its path macro expanded against the folder edit; a folder that
     // cannot be looked up goes to the last-resort report.
     std::string ExpandedHeader(Line line) const;
@@ -151,8 +156,8 @@ private:
     // Finish actions (FinishActions_win.cpp).
     void RunFinishActions();
 
-    PackageScript& script_;
-    PackageCopy& packageCopy_;
+    // The loaded package, from the first showing on.
+    InstallerState* installer_ = nullptr;
     bool installing_ = false;
     bool closeConfirmed_ = false;
 };

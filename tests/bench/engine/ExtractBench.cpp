@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "common/Unique.h"
-#include "setup/engine/PayloadFiles_win.h"
 #include "setup/engine/PackageCopy_win.h"
+#include "setup/engine/PayloadFiles_win.h"
 #include "tests/support/FakeContext.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/Wait.h"
@@ -109,7 +109,8 @@ int wmain(int argc, wchar_t** argv) {
     LARGE_INTEGER frequency, start, end;
     ::QueryPerformanceFrequency(&frequency);
     ::QueryPerformanceCounter(&start);
-    if (const Result<bool> extracted = ExtractPayloadFiles(script, context, copy); !extracted) {
+    if (const Result<InstallOutcome> extracted = ExtractPayloadFiles(script, context, copy);
+        !extracted) {
         std::fprintf(stderr, "extraction failed: %s\n", extracted.Error().c_str());
         return 1;
     }

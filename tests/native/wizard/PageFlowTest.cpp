@@ -64,16 +64,17 @@ TEST(PageFlow, SequencesFollowTheFlags) {
 
 TEST(PageFlow, FlagsAreOnOnlyForExactlyOne) {
     struct Case {
-        const char* line30;
-        const char* line53;
+        const char* showLicense;
+        const char* createShortcuts;
         bool license, shortcuts;
     } cases[] = {
         {"1", "1", true, true},     {"0", "1", false, true}, {"1 ", "", false, false},
         {" 1", "11", false, false}, {"", "1", false, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("30='") + c.line30 + "' 53='" + c.line53 + "'");
-        PageFlags flags = FlagsFromHeader(c.line30, c.line53);
+        SCOPED_TRACE(std::string("licence '") + c.showLicense + "', shortcuts '" +
+                     c.createShortcuts + "'");
+        PageFlags flags = FlagsFromHeader(c.showLicense, c.createShortcuts);
         EXPECT_EQ(flags.License, c.license);
         EXPECT_EQ(flags.Shortcuts, c.shortcuts);
     }

@@ -309,15 +309,37 @@ TEST_F(Controls, DisabledLabelIsGreyed) {
     EXPECT_FALSE(black) << "no text in the ordinary colour";
 }
 
-TEST_F(Controls, CanvasFillsStayWhenThePanelRepaints) {
+TEST_F(Controls, CanvasBarStaysWhenThePanelRepaints) {
     w->ShowAndWait();
-    w->navyPanel.GetCanvas().FillRect({0, 0, 50, 16});
+    w->navyPanel.GetCanvas().DrawBar(50, 16);
     ui::Rendering r(w->navyPanel.Handle());
     EXPECT_EQ(r.Pixel(10, 5), RGB(0, 0, 128));
+    EXPECT_EQ(r.Pixel(0, 5), RGB(0, 0, 0)) << "a black outline";
     EXPECT_EQ(r.Pixel(100, 5), ::GetSysColor(COLOR_BTNFACE));
-    w->navyPanel.GetCanvas().Clear();
-    ui::Rendering cleared(w->navyPanel.Handle());
-    EXPECT_EQ(cleared.Pixel(10, 5), ::GetSysColor(COLOR_BTNFACE));
+    // A wider bar covers the one before, its outline included.
+    w->navyPanel.GetCanvas().DrawBar(120, 16);
+    ui::Rendering wider(w->navyPanel.Handle());
+    EXPECT_EQ(wider.Pixel(49, 5), RGB(0, 0, 128));
+    EXPECT_EQ(wider.Pixel(100, 5), RGB(0, 0, 128));
+    EXPECT_EQ(wider.Pixel(119, 5), RGB(0, 0, 0));
+}
+
+// The progress bar grows once per installed file. Its canvas used to keep a rectangle for each
+// step and draw them all at every repaint: a package of 100,000 files held 100,000 of them. Now
+// it keeps the one bar, so a repaint costs as much after 100,000 steps as after 10.
+TEST_F(Controls, CanvasKeepsOneBarHoweverOftenItGrew) {
+    w->ShowAndWait();
+    Canvas& canvas = w->navyPanel.GetCanvas();
+    const auto grow = [&](int steps) {
+        for (int step = 1; step <= steps; ++step) canvas.DrawBar(step * 198 / steps, 16);
+    };
+    grow(10);
+    const UINT afterTen = ui::PaintRecords(w->navyPanel.Handle());
+    ASSERT_GT(afterTen, 0u) << "the repaint was not recorded";
+    grow(100000);
+    EXPECT_EQ(ui::PaintRecords(w->navyPanel.Handle()), afterTen);
+    ui::Rendering r(w->navyPanel.Handle());
+    EXPECT_EQ(r.Pixel(196, 5), RGB(0, 0, 128)) << "the last bar is drawn";
 }
 
 }  // namespace

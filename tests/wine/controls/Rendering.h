@@ -37,4 +37,21 @@ private:
     UniqueBitmap bitmap_;
 };
 
+// How many drawing records one repaint of a window's client area takes: WM_PRINTCLIENT into an
+// enhanced metafile, which keeps every call it receives.
+inline UINT PaintRecords(HWND window) {
+    struct MetafileTraits {
+        using Pointer = HENHMETAFILE;
+        static Pointer Empty() noexcept { return nullptr; }
+        static void Close(Pointer p) noexcept { ::DeleteEnhMetaFile(p); }
+    };
+    HDC recorder = ::CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    if (!recorder) return 0;
+    ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(recorder), PRF_CLIENT);
+    UniqueAny<MetafileTraits> recorded(::CloseEnhMetaFile(recorder));
+    ENHMETAHEADER header{};
+    if (!::GetEnhMetaFileHeader(recorded.Get(), sizeof header, &header)) return 0;
+    return static_cast<UINT>(header.nRecords);
+}
+
 }  // namespace ui

@@ -90,7 +90,7 @@ TEST(BusyTargets, FindsTheFirstTargetThatCannotBeReplaced) {
 
 struct BusyInstallation {
     std::wstring folder;
-    HeldPackage package;
+    InstallerState installer;
     FakeContext context;
 };
 
@@ -100,36 +100,55 @@ void PrepareInstallation(BusyInstallation& setup, const wchar_t* name,
     setup.folder = FreshFolder(name);
     ::CreateDirectoryW(setup.folder.c_str(), nullptr);
     WriteFileBytes(setup.folder + L"Uninstall.exe", "old uninstaller");
-    setup.package = WritePackageCopy(BaseScript()
-                                         .Set(Line::WriteRegistry, "0")
-                                         .Set(Line::CreateShortcuts, "0")
-                                         .Set(Line::WriteUninstallInfo, "0")
-                                         .Set(Line::UninstallOption4, programToClose)
-                                         .AddFile("Brisomel.exe", PayloadBytes(5000, 41))
-                                         .AddFile("Uninstall.exe", PayloadBytes(3000, 42)),
-                                     TestPackageCopyPath());
+    setup.installer = WritePackageCopy(BaseScript()
+                                           .Set(Line::WriteRegistry, "0")
+                                           .Set(Line::CreateShortcuts, "0")
+                                           .Set(Line::WriteUninstallInfo, "0")
+                                           .Set(Line::UninstallOption4, programToClose)
+                                           .AddFile("Brisomel.exe", PayloadBytes(5000, 41))
+                                           .AddFile("Uninstall.exe", PayloadBytes(3000, 42)),
+                                       TestPackageCopyPath());
     setup.context.Folder = A(setup.folder);
 }
 
 // A file held open used to stop the installation halfway with "Cannot create file", the files
-// before it already replaced. Now the user is asked first; Cancel writes nothing.
-TEST(BusyTargets, CancelWritesNothing) {
-    BusyInstallation setup;
-    PrepareInstallation(setup, L"busy-cancel");
-    const std::wstring held = setup.folder + L"Uninstall.exe";
-    UniqueFile handle = HoldOpen(held);
-    ASSERT_TRUE(handle);
+// before it already replaced. Now the user is asked first; Cancel writes nothing, and neither
+// does "Yes" to the wizard's close question while the busy target is asked about (the user
+// closed the wizard rather than cancelled at the target).
+TEST(BusyTargets, CancelOrConfirmedCloseWritesNothing) {
+    struct Case {
+        const char* name;
+        bool closeConfirmed;  // meanwhile, before the answer Retry
+        InstallOutcome outcome;
+    } cases[] = {
+        {"cancel", false, InstallOutcome::CancelledAtBusyTarget},
+        {"close confirmed meanwhile", true, InstallOutcome::StoppedByUser},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BusyInstallation setup;
+        PrepareInstallation(setup, L"busy-cancel");
+        const std::wstring held = setup.folder + L"Uninstall.exe";
+        UniqueFile handle = HoldOpen(held);
+        ASSERT_TRUE(handle);
+        if (c.closeConfirmed) {
+            setup.context.OnBusyTarget = [](FakeContext& context) {
+                context.CloseWasConfirmed = true;
+                return BusyTargetAnswer::Retry;
+            };
+        }
 
-    EXPECT_FALSE(ValueOf(RunInstallation(setup.package.Script, setup.context, setup.package.Copy)));
-    ASSERT_EQ(setup.context.BusyQuestions.size(), 1u);
-    EXPECT_EQ(setup.context.BusyQuestions[0].Target, A(held));
-    EXPECT_EQ(setup.context.BusyQuestions[0].RunningProgram, "") << "no program to offer";
-    EXPECT_FALSE(FileExists(setup.folder + L"Brisomel.exe"));
-    EXPECT_TRUE(ReadFileBytes(held) == "old uninstaller");
-    EXPECT_TRUE(setup.context.Statuses.empty()) << "not one file was started";
-    EXPECT_FALSE(setup.context.Finished);
-    handle.Reset();
-    DeleteTree(setup.folder);
+        EXPECT_EQ(ValueOf(RunInstallation(setup.installer, setup.context)), c.outcome);
+        ASSERT_EQ(setup.context.BusyQuestions.size(), 1u);
+        EXPECT_EQ(setup.context.BusyQuestions[0].Target, A(held));
+        EXPECT_EQ(setup.context.BusyQuestions[0].RunningProgram, "") << "no program to offer";
+        EXPECT_FALSE(FileExists(setup.folder + L"Brisomel.exe"));
+        EXPECT_TRUE(ReadFileBytes(held) == "old uninstaller");
+        EXPECT_TRUE(setup.context.Statuses.empty()) << "not one file was started";
+        EXPECT_FALSE(setup.context.Finished);
+        handle.Reset();
+        DeleteTree(setup.folder);
+    }
 }
 
 TEST(BusyTargets, RetryOnceTheFileIsFreeInstallsEverything) {
@@ -143,7 +162,7 @@ TEST(BusyTargets, RetryOnceTheFileIsFreeInstallsEverything) {
         return BusyTargetAnswer::Retry;
     };
 
-    EXPECT_TRUE(ValueOf(RunInstallation(setup.package.Script, setup.context, setup.package.Copy)));
+    EXPECT_EQ(ValueOf(RunInstallation(setup.installer, setup.context)), InstallOutcome::Finished);
     EXPECT_EQ(setup.context.BusyQuestions.size(), 1u);
     EXPECT_TRUE(setup.context.Finished);
     EXPECT_TRUE(ReadFileBytes(setup.folder + L"Brisomel.exe") == PayloadBytes(5000, 41));
@@ -179,11 +198,12 @@ TEST(BusyTargets, RunningProgramIsClosedWhenTheUserWants) {
         const char* name;
         std::string programToClose;  // header line of the uninstaller's option
         BusyTargetAnswer answer;
-        bool installed;
+        InstallOutcome outcome;
     } cases[] = {
-        {"closed", "Brisomel.exe", BusyTargetAnswer::CloseProgram, true},
-        {"kept running", "Brisomel.exe", BusyTargetAnswer::Cancel, false},
-        {"no program named", " ", BusyTargetAnswer::Cancel, false},
+        {"closed", "Brisomel.exe", BusyTargetAnswer::CloseProgram, InstallOutcome::Finished},
+        {"kept running", "Brisomel.exe", BusyTargetAnswer::Cancel,
+         InstallOutcome::CancelledAtBusyTarget},
+        {"no program named", " ", BusyTargetAnswer::Cancel, InstallOutcome::CancelledAtBusyTarget},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,17 +217,17 @@ TEST(BusyTargets, RunningProgramIsClosedWhenTheUserWants) {
             return context.BusyQuestions.size() == 1 ? c.answer : BusyTargetAnswer::Cancel;
         };
 
-        EXPECT_EQ(ValueOf(RunInstallation(setup.package.Script, setup.context, setup.package.Copy)),
-                  c.installed);
+        EXPECT_EQ(ValueOf(RunInstallation(setup.installer, setup.context)), c.outcome);
+        const bool installed = c.outcome == InstallOutcome::Finished;
         ASSERT_EQ(setup.context.BusyQuestions.size(), 1u);
         EXPECT_EQ(setup.context.BusyQuestions[0].Target, A(setup.folder) + "Brisomel.exe");
         EXPECT_EQ(setup.context.BusyQuestions[0].RunningProgram,
                   c.programToClose == " " ? "" : c.programToClose);
-        EXPECT_EQ(clock.HasEnded(), c.installed);
+        EXPECT_EQ(clock.HasEnded(), installed);
         EXPECT_TRUE(ReadFileBytes(setup.folder + L"Brisomel.exe") ==
-                    (c.installed ? PayloadBytes(5000, 41) : before));
+                    (installed ? PayloadBytes(5000, 41) : before));
         EXPECT_TRUE(ReadFileBytes(setup.folder + L"Uninstall.exe") ==
-                    (c.installed ? PayloadBytes(3000, 42) : "old uninstaller"));
+                    (installed ? PayloadBytes(3000, 42) : "old uninstaller"));
     }
     DeleteTree(FreshFolder(L"busy-clock"));
 }

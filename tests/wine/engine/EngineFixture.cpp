@@ -19,17 +19,32 @@ ScriptBuilder BaseScript() {
     return script;
 }
 
-HeldPackage WritePackageCopy(const ScriptBuilder& package, const std::wstring& path) {
+InstallerState WritePackageCopy(const ScriptBuilder& package, const std::wstring& path) {
     return WritePackageCopy(package, package.Payload(), path);
 }
 
-HeldPackage WritePackageCopy(const ScriptBuilder& package, const std::string& payload,
-                             const std::wstring& path) {
+InstallerState WritePackageCopy(const ScriptBuilder& package, const std::string& payload,
+                                const std::wstring& path) {
     ::CreateDirectoryW(path.substr(0, path.rfind(L'\\')).c_str(), nullptr);
     WriteFileBytes(path, package.Text() + payload);
     PackageScript script = package.Script();
     PackageCopy copy = HoldPackageCopy(path, script.ScriptLength);
     return {std::move(script), std::move(copy)};
+}
+
+void PrintTo(InstallOutcome outcome, std::ostream* out) {
+    switch (outcome) {
+        case InstallOutcome::Finished:
+            *out << "Finished";
+            return;
+        case InstallOutcome::StoppedByUser:
+            *out << "StoppedByUser";
+            return;
+        case InstallOutcome::CancelledAtBusyTarget:
+            *out << "CancelledAtBusyTarget";
+            return;
+    }
+    *out << "InstallOutcome " << static_cast<int>(outcome);
 }
 
 std::wstring TestPackageCopyPath() {

@@ -6,10 +6,13 @@
 #include <windows.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "format/PackageScript.h"
+#include "setup/engine/InstallOutcome.h"
+#include "setup/engine/InstallerState_win.h"
 #include "tests/support/FakeContext.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/Files.h"
@@ -23,16 +26,15 @@
 // on (registry values, shortcuts, uninstall information), no entries.
 ScriptBuilder BaseScript();
 
-// What the loader leaves for the installation: the script it read and the copy it holds.
-struct HeldPackage {
-    PackageScript Script;
-    PackageCopy Copy;
-};
-// Writes the package body as the loader would have left it and holds it as the loader does.
-HeldPackage WritePackageCopy(const ScriptBuilder& package, const std::wstring& path);
+// Writes the package body as the loader would have left it and holds it as the loader does:
+// the script it read and the copy it holds, as setup keeps them for the installation.
+InstallerState WritePackageCopy(const ScriptBuilder& package, const std::wstring& path);
 // The same with a payload of the test's own in place of the package's.
-HeldPackage WritePackageCopy(const ScriptBuilder& package, const std::string& payload,
-                             const std::wstring& path);
+InstallerState WritePackageCopy(const ScriptBuilder& package, const std::string& payload,
+                                const std::wstring& path);
+
+// An outcome by name in a failed check's message.
+void PrintTo(InstallOutcome outcome, std::ostream* out);
 
 std::wstring TestPackageCopyPath();             // TempFolder() + "KWOR\Tmp_Data.tmp"
 std::wstring FreshFolder(const wchar_t* name);  // emptied test folder, ending with "\"

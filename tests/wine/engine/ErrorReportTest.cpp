@@ -22,14 +22,14 @@ std::wstring ChildFolder() {
 // The child: a whole installation whose second file cannot be created.
 TEST(ErrorReportChild, Install) {
     if (!std::getenv("BRISOMEL_ENGINE_REPORT_CHILD")) GTEST_SKIP() << "run by ErrorReport";
-    auto [script, copy] = WritePackageCopy(BaseScript()
-                                               .AddFile("Brisomel.exe", PayloadBytes(1000, 31))
-                                               .AddFile("Data\\Uninstall.exe", "u"),
-                                           TestPackageCopyPath());
+    InstallerState installer = WritePackageCopy(BaseScript()
+                                                    .AddFile("Brisomel.exe", PayloadBytes(1000, 31))
+                                                    .AddFile("Data\\Uninstall.exe", "u"),
+                                                TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(ChildFolder());
     // What the wizard does with a failed installation.
-    const Result<bool> installed = RunInstallation(script, context, copy);
+    const Result<InstallOutcome> installed = RunInstallation(installer, context);
     if (!installed) ReportSetupError(installed.Error());
 }
 

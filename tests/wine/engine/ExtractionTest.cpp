@@ -14,7 +14,7 @@ struct PayloadSpec {
     std::string Attributes;
 };
 
-std::string ErrorOf(const Result<bool>& extracted) {
+std::string ErrorOf(const Result<InstallOutcome>& extracted) {
     return extracted ? "(no error)" : extracted.Error();
 }
 
@@ -38,7 +38,7 @@ TEST(Extraction, FilesAttributesFoldersAndProgress) {
 
     FakeContext context;
     context.Folder = A(folder.substr(0, folder.size() - 1));  // typed without a backslash
-    ASSERT_TRUE(ValueOf(ExtractPayloadFiles(script, context, copy)));
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
 
     EXPECT_EQ(context.Folder, A(folder));
     struct Case {
@@ -76,7 +76,7 @@ TEST(Extraction, ThreeFilesGrowTheBarByThirds) {
                          TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
-    ASSERT_TRUE(ValueOf(ExtractPayloadFiles(script, context, copy)));
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
     EXPECT_EQ(context.Widths, (std::vector<int>{152, 304, 456}));
     DeleteTree(folder);
 }
@@ -86,7 +86,7 @@ TEST(Extraction, NoFilesStillMakesTheFolder) {
     const auto [script, copy] = WritePackageCopy(BaseScript(), TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
-    ASSERT_TRUE(ValueOf(ExtractPayloadFiles(script, context, copy)));
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
     EXPECT_EQ(::GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_TRUE(context.Widths.empty());
@@ -100,7 +100,7 @@ TEST(Extraction, LargeFileLetsMessagesThrough) {
         WritePackageCopy(BaseScript().AddFile("Big.bin", big), TestPackageCopyPath());
     FakeContext context;
     context.Folder = A(folder);
-    ASSERT_TRUE(ValueOf(ExtractPayloadFiles(script, context, copy)));
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
     // Three times inside the file (every 4 MB), once after it.
     EXPECT_EQ(context.Pumps, 4);
     EXPECT_TRUE(ReadFileBytes(folder + L"Big.bin") == big);
@@ -118,7 +118,7 @@ TEST(Extraction, ConfirmedCloseStopsAfterTheCurrentFile) {
     context.Folder = A(folder);
     // The user answers "Yes" to the close question while the first file is written.
     context.OnPump = [](FakeContext& c) { c.CloseWasConfirmed = true; };
-    EXPECT_FALSE(ValueOf(ExtractPayloadFiles(script, context, copy)));
+    EXPECT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::StoppedByUser);
     EXPECT_EQ(ReadFileBytes(folder + L"One.bin")->size(), 6u * 1024 * 1024);
     EXPECT_FALSE(FileExists(folder + L"Two.bin"));
     EXPECT_FALSE(FileExists(folder + L"Three"));

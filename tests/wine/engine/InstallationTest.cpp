@@ -6,6 +6,7 @@
 
 #include "common/Unique.h"
 #include "setup/engine/Installation_win.h"
+#include "tests/support/ValueOf.h"
 #include "tests/wine/engine/EngineFixture.h"
 
 namespace {
@@ -16,17 +17,16 @@ const std::wstring kUninstallKey =
 const std::wstring kRunKey = L"Software\\BrisomelEngineTest\\Run";
 
 struct Installation {
-    PackageScript script;
+    InstallerState installer;
     std::wstring folder;
     std::string brisomel = PayloadBytes(80384, 21);
     std::string uninstaller = PayloadBytes(30000, 22);
-    PackageCopy copy;
 };
 
 Installation ClockInstallation(const wchar_t* name) {
     Installation setup;
     setup.folder = FreshFolder(name);
-    HeldPackage held = WritePackageCopy(
+    setup.installer = WritePackageCopy(
         BaseScript()
             .AddFile("Brisomel.exe", setup.brisomel)
             .AddFile("Uninstall.exe", setup.uninstaller)
@@ -35,8 +35,6 @@ Installation ClockInstallation(const wchar_t* name) {
             .AddShortcut(Cp("Пуск->Программы"), Cp("Удалить"), "Uninstall.exe", "%ProgDr%\\")
             .Set(Line::UninstallOption3, "%ProgDr%\\Logs"),
         TestPackageCopyPath());
-    setup.script = std::move(held.Script);
-    setup.copy = std::move(held.Copy);
     return setup;
 }
 
@@ -51,8 +49,8 @@ TEST(Installation, WholeSequence) {
     Installation setup = ClockInstallation(L"install");
     FakeContext context;
     context.Folder = A(setup.folder.substr(0, setup.folder.size() - 1));
-    ASSERT_TRUE(setup.copy.File);
-    EXPECT_TRUE(RunInstallation(setup.script, context, setup.copy));
+    ASSERT_TRUE(setup.installer.Copy.File);
+    EXPECT_EQ(ValueOf(RunInstallation(setup.installer, context)), InstallOutcome::Finished);
 
     const std::string folder = A(setup.folder);
     EXPECT_TRUE(context.Finished);
@@ -135,12 +133,12 @@ TEST(Installation, OnlyFilesWhenTheStepsAreOff) {
     Clean();
     ShellFoldersRedirect places(L"install-places");
     Installation setup = ClockInstallation(L"files-only");
-    setup.script.Header(Line::WriteRegistry) = "0";
-    setup.script.Header(Line::CreateShortcuts) = "";
-    setup.script.Header(Line::WriteUninstallInfo) = "1 ";
+    setup.installer.Script.Header(Line::WriteRegistry) = "0";
+    setup.installer.Script.Header(Line::CreateShortcuts) = "";
+    setup.installer.Script.Header(Line::WriteUninstallInfo) = "1 ";
     FakeContext context;
     context.Folder = A(setup.folder);
-    EXPECT_TRUE(RunInstallation(setup.script, context, setup.copy));
+    EXPECT_EQ(ValueOf(RunInstallation(setup.installer, context)), InstallOutcome::Finished);
 
     EXPECT_TRUE(context.Finished);
     EXPECT_EQ(context.Statuses, (std::vector<std::string>{"Brisomel.exe", "Uninstall.exe",
@@ -166,7 +164,7 @@ TEST(Installation, ConfirmedCloseWritesNothingFurther) {
     context.OnPump = [&pumps](FakeContext& c) {
         if (++pumps == 3) c.CloseWasConfirmed = true;
     };
-    EXPECT_TRUE(RunInstallation(setup.script, context, setup.copy));
+    EXPECT_EQ(ValueOf(RunInstallation(setup.installer, context)), InstallOutcome::StoppedByUser);
 
     EXPECT_FALSE(context.Finished);
     EXPECT_TRUE(FileExists(setup.folder + L"Brisomel.exe"));
@@ -183,10 +181,10 @@ TEST(Installation, ErrorStopsTheSequence) {
     ShellFoldersRedirect places(L"install-places");
     Installation setup = ClockInstallation(L"failing");
     // data "%ProgDr%\Brisomel.exe" is no integer
-    EntryLine(setup.script, 0, RegistryLine::ValueType) = "DWORD";
+    EntryLine(setup.installer.Script, 0, RegistryLine::ValueType) = "DWORD";
     FakeContext context;
     context.Folder = A(setup.folder);
-    const Result<bool> installed = RunInstallation(setup.script, context, setup.copy);
+    const Result<InstallOutcome> installed = RunInstallation(setup.installer, context);
     ASSERT_FALSE(installed) << "no error";
     EXPECT_EQ(installed.Error(),
               "'" + A(setup.folder) + "Brisomel.exe' is not a valid integer value");

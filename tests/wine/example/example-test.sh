@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the example setup file with the Windows package builder, then installs and uninstalls
 # it through the real windows (scripts/drive-example.py --check).
-#   example-test.sh BINARY_DIR PACKSETUP.EXE SETUP.EXE BRISOMEL.EXE UNINSTALL.EXE
+#   example-test.sh BINARY_DIR PACKSETUP.EXE SETUP.EXE BRISOMEL.EXE UNINSTALL.EXE FIND_CONTROL.EXE
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 out=$1/example
@@ -14,4 +14,4 @@ win() { echo "Z:$1" | tr / '\\'; }
 [ -f "$out/brisomel-setup-x64.exe" ] || { echo "packsetup.exe made no setup file"; exit 1; }
 # Start from a machine without the clock, whatever an earlier run left.
 rm -rf "$BRISOMEL_WINE_DIR/prefix/drive_c/Program Files/Brisomel"
-exec python3 "$root/scripts/drive-example.py" "$out" --check
+BRISOMEL_FIND_CONTROL=$6 exec python3 "$root/scripts/drive-example.py" "$out" --check

@@ -217,7 +217,7 @@ TEST_F(PackageLoader, FailsWhenTheCopyCannotBeMade) {
 class OwnPackage : public PackageLoader {
 protected:
     std::string Program() {
-        return ReadFileBytes(binaryDir_ + L"\\tests\\wine\\package\\load_own_package.exe")
+        return ReadFileBytes(binaryDir_ + L"\\tests\\wine\\startup\\load_own_package.exe")
             .value_or("");
     }
 };

@@ -12,7 +12,7 @@
 namespace {
 
 TEST(Splash, WaitCursorOverTheWholeWindow) {
-    InstallerState state;
+    Splash state;
     BuildSplash(state, nullptr);
     // No package behind the test program: the load must not run.
     state.LoadTimer.Stop();

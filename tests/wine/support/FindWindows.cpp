@@ -71,6 +71,13 @@ HWND ShownChild(HWND parent, const wchar_t* className, const std::wstring& text)
     return nullptr;
 }
 
+HWND ChildById(HWND parent, int id) {
+    for (HWND child : ChildWindows(parent)) {
+        if (::GetDlgCtrlID(child) == id) return child;
+    }
+    return nullptr;
+}
+
 std::wstring TextOf(HWND window) {
     // GetWindowText does not ask another process's edit boxes for their text; the message does.
     wchar_t text[4096] = L"";

@@ -18,6 +18,8 @@ HWND VisibleTopLevel(DWORD processId, const wchar_t* className, const wchar_t* c
 std::vector<HWND> ChildWindows(HWND parent, const wchar_t* className = nullptr);
 // The first of them that is shown and has this text; null if none.
 HWND ShownChild(HWND parent, const wchar_t* className, const std::wstring& text);
+// The first descendant of parent with this control ID, shown or not; null if none.
+HWND ChildById(HWND parent, int id);
 
 // The text of any window, another process's edit box included (asked through WM_GETTEXT).
 std::wstring TextOf(HWND window);

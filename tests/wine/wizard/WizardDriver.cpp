@@ -69,18 +69,8 @@ HWND SetupRun::WaitTopLevel(const std::wstring& caption, DWORD timeoutMs) const 
     return found;
 }
 
-HWND ControlAt(HWND top, int x, int y) {
-    HWND found = nullptr;
-    for (HWND child : ChildWindows(top)) {
-        RECT rect{};
-        GetWindowRect(child, &rect);
-        POINT corner{rect.left, rect.top};
-        ScreenToClient(top, &corner);
-        if (corner.x == x && corner.y == y && IsWindowVisible(child)) {
-            found = child;  // the last match is the innermost
-        }
-    }
-    return found;
+HWND WizardControl(HWND wizard, WizardControlId id) {
+    return ChildById(wizard, static_cast<int>(id));
 }
 
 bool CopyTo(const std::wstring& from, const std::wstring& to) {

@@ -1,6 +1,6 @@
 // Drives the real setup program the way a person does: builds a setup file from a script,
-// starts it, finds its windows and controls by their place; the pointer, the keys and the
-// screenshots come from the Wine test support.
+// starts it, finds its windows by class and caption and the wizard's controls by their IDs; the
+// pointer, the keys and the screenshots come from the Wine test support.
 #pragma once
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 
 #include "format/Cp1251.h"
 #include "setup/WideCp1251_win.h"
+#include "setup/wizard/WizardControlIds.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/FindWindows.h"
 #include "tests/wine/support/Input.h"
@@ -50,9 +51,8 @@ private:
     HWND wizard_ = nullptr;
 };
 
-// The descendant of top whose top-left corner lies at (x, y) of top's client area and that
-// is shown (with all its parents); null if none.
-HWND ControlAt(HWND top, int x, int y);
+// The wizard's control with this ID, shown or not; null if none.
+HWND WizardControl(HWND wizard, WizardControlId id);
 
 // Copies a file; false on failure.
 bool CopyTo(const std::wstring& from, const std::wstring& to);

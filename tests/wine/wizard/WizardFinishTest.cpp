@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kNextX = 400, kNextY = 326;
-constexpr int kRunCheckX = 152, kRunCheckY = 144;
-
 std::vector<std::string> StartedInOrder(const std::wstring& log) {
     std::istringstream file(ReadFileBytes(log).value_or(""));
     std::vector<std::string> lines;
@@ -104,12 +101,12 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
         HWND wizard = run.Wizard();
         ASSERT_NE(wizard, nullptr);
         // A click first: keys reach the wizard only once it has the focus.
-        Click(ControlAt(wizard, kNextX, kNextY));
+        HWND next = WizardControl(wizard, WizardControlId::NextButton);
+        Click(next);
         PressKey("Return Return");  // ready, install
-        ASSERT_TRUE(
-            WaitUntil([&] { return TextOf(ControlAt(wizard, kNextX, kNextY)) == L"Готово"; }));
-        HWND runCheck = ControlAt(wizard, kRunCheckX, kRunCheckY);
-        EXPECT_EQ(runCheck != nullptr, c.runOffered);
+        ASSERT_TRUE(WaitUntil([&] { return TextOf(next) == L"Готово"; }));
+        HWND runCheck = WizardControl(wizard, WizardControlId::RunCheck);
+        EXPECT_EQ(IsShown(runCheck), c.runOffered);
         if (c.untickRun) {
             Click(runCheck);
             ASSERT_TRUE(WaitUntil([&] { return SendMessageW(runCheck, BM_GETCHECK, 0, 0) == 0; }));
@@ -120,7 +117,7 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
             EXPECT_EQ(Joined(StartedInOrder(log)), "");
             continue;
         }
-        Click(ControlAt(wizard, kNextX, kNextY));
+        Click(next);
 
         if (c.restart) {
             HWND question = run.WaitTopLevel(L"Установка Часы");

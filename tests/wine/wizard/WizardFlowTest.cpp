@@ -3,26 +3,19 @@
 // close question.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tests/wine/wizard/WizardDriver.h"
 
 namespace {
 
-// Controls by their place in the wizard's client area (the header band's sunken edge moves
-// its children by one pixel).
-struct Place {
-    int x, y;
-};
-constexpr Place kNext{400, 326}, kBack{312, 326}, kCancel{8, 326};
-constexpr Place kHeaderTitle{1 + 61, 1 + 7}, kHeaderSubtitle{1 + 61, 1 + 25}, kCompany{8, 305};
-constexpr Place kWelcomeTitle{152, 8}, kFinishText{152, 24};
-constexpr Place kLicenseMemo{16, 50 + 10}, kAccept{16, 50 + 214}, kDecline{16, 50 + 234};
-constexpr Place kFolderEdit{16, 48 + 224}, kGroupEdit{16, 48 + 40}, kSummary{16, 48 + 56};
+using Id = WizardControlId;
 
 const std::wstring kNextCaption = L"Далее ->";
 const std::wstring kQuestionCaption = L"Прервать инсталяцию";
 
-HWND At(HWND wizard, Place place) {
-    return ControlAt(wizard, place.x, place.y);
+HWND At(HWND wizard, WizardControlId id) {
+    return WizardControl(wizard, id);
 }
 
 struct PageState {
@@ -56,21 +49,21 @@ const PageState kReady{L"ready", L"Все готово для начала ин�
 // The header band, buttons and author text of a middle page.
 void ExpectMiddlePage(HWND wizard, const PageState& page) {
     SCOPED_TRACE(ToUtf8(page.name));
-    EXPECT_EQ(ToUtf8(TextOf(At(wizard, kHeaderTitle))), ToUtf8(page.title));
-    EXPECT_EQ(ToUtf8(TextOf(At(wizard, kHeaderSubtitle))), ToUtf8(page.subtitle));
-    HWND next = At(wizard, kNext);
+    EXPECT_EQ(ToUtf8(TextOf(At(wizard, Id::HeaderTitle))), ToUtf8(page.title));
+    EXPECT_EQ(ToUtf8(TextOf(At(wizard, Id::HeaderSubtitle))), ToUtf8(page.subtitle));
+    HWND next = At(wizard, Id::NextButton);
     EXPECT_EQ(ToUtf8(TextOf(next)), ToUtf8(page.next));
     EXPECT_EQ(IsWindowEnabled(next) != FALSE, page.nextEnabled);
-    EXPECT_EQ(IsWindowEnabled(At(wizard, kBack)) != FALSE, page.backEnabled);
-    EXPECT_TRUE(IsShown(At(wizard, kCancel)));
-    HWND company = At(wizard, kCompany);
+    EXPECT_EQ(IsWindowEnabled(At(wizard, Id::BackButton)) != FALSE, page.backEnabled);
+    EXPECT_TRUE(IsShown(At(wizard, Id::CancelButton)));
+    HWND company = At(wizard, Id::CompanyLabel);
     EXPECT_EQ(ToUtf8(TextOf(company)), "Команда \"Т\" ");
     EXPECT_FALSE(IsWindowEnabled(company)) << "the author text is drawn greyed";
 }
 
 // Waits until the header title reads the page's title.
 bool ReachedPage(HWND wizard, const PageState& page) {
-    return WaitUntil([&] { return TextOf(At(wizard, kHeaderTitle)) == page.title; }, 5000);
+    return WaitUntil([&] { return TextOf(At(wizard, Id::HeaderTitle)) == page.title; }, 5000);
 }
 
 PageState BackFromReady(PageState page) {
@@ -112,43 +105,45 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
 
         // Welcome page.
         EXPECT_EQ(ToUtf8(TextOf(wizard)), "Установка программы Часы");
-        EXPECT_EQ(ToUtf8(TextOf(At(wizard, kWelcomeTitle))),
+        EXPECT_EQ(ToUtf8(TextOf(At(wizard, Id::WelcomeTitle))),
                   "Добро пожаловать в программу установки Часы");
-        EXPECT_FALSE(IsShown(At(wizard, kHeaderTitle))) << "no header band on the welcome page";
-        EXPECT_FALSE(IsShown(At(wizard, kCompany)));
-        EXPECT_EQ(ToUtf8(TextOf(At(wizard, kNext))), ToUtf8(kNextCaption));
-        EXPECT_FALSE(IsWindowEnabled(At(wizard, kBack)));
+        EXPECT_FALSE(IsShown(At(wizard, Id::HeaderTitle))) << "no header band on the welcome page";
+        EXPECT_FALSE(IsShown(At(wizard, Id::CompanyLabel)));
+        EXPECT_EQ(ToUtf8(TextOf(At(wizard, Id::NextButton))), ToUtf8(kNextCaption));
+        EXPECT_FALSE(IsWindowEnabled(At(wizard, Id::BackButton)));
         Screenshot(wizard, "wizard-" + std::string(c.name) + "-0-welcome");
 
         // Forward through the middle pages.
         for (size_t i = 0; i < c.middle.size(); ++i) {
             const PageState& page = c.middle[i];
-            Click(At(wizard, kNext));
+            Click(At(wizard, Id::NextButton));
             ASSERT_TRUE(ReachedPage(wizard, page)) << "did not reach " << ToUtf8(page.name);
             ExpectMiddlePage(wizard, page);
             Screenshot(wizard, "wizard-" + std::string(c.name) + "-" + std::to_string(i + 1) + "-" +
                                    ToUtf8(page.name));
             if (page.title == kLicense.title) {
-                EXPECT_EQ(ToUtf8(TextOf(At(wizard, kLicenseMemo))),
+                EXPECT_EQ(ToUtf8(TextOf(At(wizard, Id::LicenseMemo))),
                           "Лицензия: пользуйтесь на здоровье.");
-                HWND accept = At(wizard, kAccept), decline = At(wizard, kDecline);
+                HWND accept = At(wizard, Id::AcceptRadio), decline = At(wizard, Id::DeclineRadio);
                 EXPECT_EQ(SendMessageW(decline, BM_GETCHECK, 0, 0), BST_CHECKED);
                 EXPECT_EQ(SendMessageW(accept, BM_GETCHECK, 0, 0), BST_UNCHECKED);
                 // Enter does nothing while Next is disabled: once the arrow key pressed after it
                 // has chosen the acceptance, the licence page still shows.
                 PressKey("Return Up");
-                EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(At(wizard, kNext)) != FALSE; }))
-                    << "choosing the acceptance with the arrow key enables Next";
-                EXPECT_EQ(ToUtf8(TextOf(At(wizard, kHeaderTitle))), ToUtf8(kLicense.title));
+                EXPECT_TRUE(WaitUntil([&] {
+                    return IsWindowEnabled(At(wizard, Id::NextButton)) != FALSE;
+                })) << "choosing the acceptance with the arrow key enables Next";
+                EXPECT_EQ(ToUtf8(TextOf(At(wizard, Id::HeaderTitle))), ToUtf8(kLicense.title));
                 EXPECT_EQ(SendMessageW(accept, BM_GETCHECK, 0, 0), BST_CHECKED);
                 Click(decline);
-                EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(At(wizard, kNext)); }))
+                EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(At(wizard, Id::NextButton)); }))
                     << "declining disables Next again";
                 Click(accept);
-                ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(At(wizard, kNext)) != FALSE; }));
+                ASSERT_TRUE(WaitUntil(
+                    [&] { return IsWindowEnabled(At(wizard, Id::NextButton)) != FALSE; }));
             }
             if (page.title == kReady.title) {
-                std::wstring summary = TextOf(At(wizard, kSummary));
+                std::wstring summary = TextOf(At(wizard, Id::SummaryMemo));
                 EXPECT_EQ(
                     summary.rfind(L"Директория установки:\r\n    C:\\WizardTest\\\r\n\r\n", 0), 0u)
                     << ToUtf8(summary);
@@ -157,11 +152,11 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
 
         // Back to the first page after welcome, then forward again with Enter.
         for (size_t i = c.middle.size() - 1; i-- > 0;) {
-            Click(At(wizard, kBack));
+            Click(At(wizard, Id::BackButton));
             ASSERT_TRUE(ReachedPage(wizard, c.middle[i]));
             ExpectMiddlePage(wizard, BackFromReady(c.middle[i]));
         }
-        EXPECT_FALSE(IsWindowEnabled(At(wizard, kBack)));
+        EXPECT_FALSE(IsWindowEnabled(At(wizard, Id::BackButton)));
         for (size_t i = 1; i < c.middle.size(); ++i) {
             PressKey("Return");
             ASSERT_TRUE(ReachedPage(wizard, c.middle[i])) << "Enter presses Next";
@@ -169,22 +164,47 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
 
         // Installing, then the finish page.
         PressKey("Return");
-        ASSERT_TRUE(WaitUntil([&] { return TextOf(At(wizard, kNext)) == L"Готово"; }))
+        ASSERT_TRUE(WaitUntil([&] { return TextOf(At(wizard, Id::NextButton)) == L"Готово"; }))
             << "the finish page did not come";
-        EXPECT_FALSE(IsShown(At(wizard, kHeaderTitle)));
-        EXPECT_FALSE(IsShown(At(wizard, kCancel)));
-        EXPECT_FALSE(IsShown(At(wizard, kBack)));
-        EXPECT_FALSE(IsShown(At(wizard, kCompany)));
-        EXPECT_EQ(ToUtf8(TextOf(At(wizard, kFinishText))),
+        EXPECT_FALSE(IsShown(At(wizard, Id::HeaderTitle)));
+        EXPECT_FALSE(IsShown(At(wizard, Id::CancelButton)));
+        EXPECT_FALSE(IsShown(At(wizard, Id::BackButton)));
+        EXPECT_FALSE(IsShown(At(wizard, Id::CompanyLabel)));
+        EXPECT_EQ(ToUtf8(TextOf(At(wizard, Id::FinishText))),
                   "Установка программы \"Часы\" успешно завершена.");
         Screenshot(wizard, "wizard-" + std::string(c.name) + "-9-finish");
         // Escape does nothing once Cancel is hidden: no question comes up to block the click
         // on "Готово" that follows.
         PressKey("Escape");
-        Click(At(wizard, kNext));
+        Click(At(wizard, Id::NextButton));
         EXPECT_EQ(run.WaitExit(), 0u) << "\"Готово\" ends the program";
         EXPECT_EQ(run.FindTopLevel(kQuestionCaption), nullptr);
     }
+}
+
+// The tests find the wizard's controls by ID: every control has its own fixed one, none is
+// left with a number handed out at creation (those stay below the fixed ones).
+TEST(WizardFlow, EveryControlHasItsOwnFixedId) {
+    SetupRun run(WriteSetupFile(BasicScript(), FreshFolder(L"ids")));
+    HWND wizard = run.Wizard();
+    ASSERT_NE(wizard, nullptr);
+    std::set<int> seen;
+    for (HWND control : ChildWindows(wizard)) {
+        const int id = GetDlgCtrlID(control);
+        SCOPED_TRACE(ToUtf8(ClassOf(control) + L" \"" + TextOf(control) + L"\" id ") +
+                     std::to_string(id));
+        EXPECT_GT(id, 1000) << "no fixed ID";
+        EXPECT_TRUE(seen.insert(id).second) << "the ID is taken twice";
+    }
+    // Each ID names its own control.
+    EXPECT_EQ(ToUtf8(TextOf(At(wizard, Id::NextButton))), ToUtf8(kNextCaption));
+    EXPECT_EQ(ToUtf8(TextOf(At(wizard, Id::FolderEdit))), "C:\\WizardTest\\");
+    EXPECT_EQ(ToUtf8(TextOf(At(wizard, Id::CancelButton))), "Отмена");
+    Click(At(wizard, Id::CancelButton));
+    HWND question = run.WaitTopLevel(kQuestionCaption);
+    ASSERT_NE(question, nullptr) << "no close question";
+    Click(GetDlgItem(question, IDYES));
+    EXPECT_EQ(run.WaitExit(), 0u);
 }
 
 TEST(WizardFlow, CloseQuestionNoKeepsThePageYesEnds) {
@@ -193,7 +213,7 @@ TEST(WizardFlow, CloseQuestionNoKeepsThePageYesEnds) {
     ASSERT_NE(wizard, nullptr);
 
     // Cancel on the welcome page asks; No keeps everything as it was.
-    Click(At(wizard, kCancel));
+    Click(At(wizard, Id::CancelButton));
     HWND question = run.WaitTopLevel(kQuestionCaption);
     ASSERT_NE(question, nullptr) << "no close question";
     EXPECT_EQ(GetWindow(question, GW_OWNER), wizard) << "the question belongs to the wizard";
@@ -201,7 +221,7 @@ TEST(WizardFlow, CloseQuestionNoKeepsThePageYesEnds) {
     Click(GetDlgItem(question, IDNO));
     ASSERT_TRUE(WaitUntil([&] { return !run.FindTopLevel(kQuestionCaption); }));
     EXPECT_TRUE(IsShown(wizard));
-    EXPECT_TRUE(IsShown(At(wizard, kWelcomeTitle)));
+    EXPECT_TRUE(IsShown(At(wizard, Id::WelcomeTitle)));
 
     // The close box asks too.
     ClickCloseBox(wizard);
@@ -209,10 +229,10 @@ TEST(WizardFlow, CloseQuestionNoKeepsThePageYesEnds) {
     ASSERT_NE(question, nullptr) << "the close box did not ask";
     Click(GetDlgItem(question, IDNO));
     ASSERT_TRUE(WaitUntil([&] { return !run.FindTopLevel(kQuestionCaption); }));
-    EXPECT_TRUE(IsShown(At(wizard, kWelcomeTitle)));
+    EXPECT_TRUE(IsShown(At(wizard, Id::WelcomeTitle)));
 
     // On the folder page Escape asks the same; Yes ends the program.
-    Click(At(wizard, kNext));
+    Click(At(wizard, Id::NextButton));
     ASSERT_TRUE(ReachedPage(wizard, kFolder));
     PressKey("Escape");
     question = run.WaitTopLevel(kQuestionCaption);
@@ -227,14 +247,14 @@ TEST(WizardFlow, FolderPageRefusesARelativeFolder) {
     SetupRun run(WriteSetupFile(BasicScript(), FreshFolder(L"relative")));
     HWND wizard = run.Wizard();
     ASSERT_NE(wizard, nullptr);
-    Click(At(wizard, kNext));
+    Click(At(wizard, Id::NextButton));
     ASSERT_TRUE(ReachedPage(wizard, kFolder));
 
     for (const char* typed : {"Apps\\Clock", "C:Clock", ""}) {
         SCOPED_TRACE(typed);
-        HWND edit = At(wizard, kFolderEdit);
+        HWND edit = At(wizard, Id::FolderEdit);
         ASSERT_TRUE(ReplaceText(edit, typed)) << "typed text: " << ToUtf8(TextOf(edit));
-        Click(At(wizard, kNext));
+        Click(At(wizard, Id::NextButton));
         HWND message = run.WaitTopLevel(TextOf(wizard));
         ASSERT_NE(message, nullptr) << "no message about the folder";
         Screenshot(message, "wizard-relative-folder");
@@ -244,7 +264,7 @@ TEST(WizardFlow, FolderPageRefusesARelativeFolder) {
         EXPECT_EQ(ToUtf8(TextOf(edit)), typed) << "the folder is left as typed";
     }
 
-    ASSERT_TRUE(ReplaceText(At(wizard, kFolderEdit), "D:\\Clock"));
-    Click(At(wizard, kNext));
+    ASSERT_TRUE(ReplaceText(At(wizard, Id::FolderEdit), "D:\\Clock"));
+    Click(At(wizard, Id::NextButton));
     ASSERT_TRUE(ReachedPage(wizard, kReady)) << "an absolute folder is accepted";
 }
