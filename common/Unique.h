@@ -189,7 +189,6 @@ public:
     ~ScopedCoInit() {
         if (SUCCEEDED(hr_)) ::CoUninitialize();
     }
-    HRESULT Result() const noexcept { return hr_; }
 
 private:
     HRESULT hr_;
