@@ -9,6 +9,7 @@
 #include "clock/Settings_win.h"
 #include "clock/SingleText.h"
 #include "clock/Twips.h"
+#include "common/ProgramPath_win.h"
 
 namespace {
 
@@ -124,11 +125,7 @@ bool ClockWindow::Load(HINSTANCE instance) {
 
     // 2 and 3. The pointer over the whole clock; a missing file leaves the class cursors
     // empty and the pointer keeps the shape it had.
-    wchar_t path[MAX_PATH + 16] = L"";
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    wchar_t* name = wcsrchr(path, L'\\');
-    wcscpy(name ? name : path, L"\\Chk.dll");
-    cursor_.Reset(LoadCursorFromFileW(path));
+    cursor_.Reset(LoadCursorFromFileW(ProgramPath(L"Chk.dll").Chars()));
     for (HWND control : {pic, Command1, Command2, Check2}) SetClassCursor(control, cursor_.Get());
 
     // 4.
@@ -318,18 +315,18 @@ LRESULT CALLBACK ClockWindow::WindowProc(HWND window, UINT message, WPARAM wPara
 LRESULT ClockWindow::OnFormMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_TIMER:
-            if (wParam == Timer1.Id) onTimer1();
-            if (wParam == Timer2.Id) onTimer2();
-            if (wParam == Timer3.Id) onTimer3();
+            if (wParam == Timer1.Id) OnTimer1();
+            if (wParam == Timer2.Id) OnTimer2();
+            if (wParam == Timer3.Id) OnTimer3();
             return 0;
         case WM_SETTINGCHANGE:
             shownTime_ = {};  // the time format may have changed: write the time anew
             return 0;
         case WM_TIMECHANGE:
-            onTimer1();  // the clock was set: show it and aim at its seconds at once
+            OnTimer1();  // the clock was set: show it and aim at its seconds at once
             return 0;
         case WM_COMMAND:
-            onDialogCommand(wParam, reinterpret_cast<HWND>(lParam));
+            OnDialogCommand(wParam, reinterpret_cast<HWND>(lParam));
             return 0;
         case WM_ERASEBKGND:
             return 1;  // only the skin shows, and it paints itself
@@ -362,21 +359,21 @@ LRESULT ClockWindow::OnPicMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MBUTTONDOWN:
         case WM_RBUTTONDBLCLK:  // only the left button double-clicks; others press again
         case WM_MBUTTONDBLCLK:
-            onButtonDown(PointOf(lParam));
+            OnButtonDown(PointOf(lParam));
             return 0;
         case WM_MOUSEMOVE:
-            onPointerMove(PointOf(lParam));
+            OnPointerMove(PointOf(lParam));
             return 0;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
-            onButtonUp(message, wParam, PointOf(lParam));
+            OnButtonUp(message, wParam, PointOf(lParam));
             return 0;
         case WM_LBUTTONDBLCLK:
-            onDoubleClick(PointOf(lParam));
+            OnDoubleClick(PointOf(lParam));
             return 0;
         case WM_CAPTURECHANGED:
-            Dragging = 0;
+            dragging_ = 0;
             label2Pressed_ = false;
             return 0;
     }
@@ -409,8 +406,8 @@ LRESULT ClockWindow::OnPanelMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             break;
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) {
-                if (LOWORD(wParam) == kCommand1Id) onCommand1Click();
-                if (LOWORD(wParam) == kCommand2Id) onCommand2Click();
+                if (LOWORD(wParam) == kCommand1Id) OnCommand1Click();
+                if (LOWORD(wParam) == kCommand2Id) OnCommand2Click();
             }
             return 0;
     }
@@ -447,7 +444,7 @@ void ClockWindow::PaintPanel(HDC dc, const RECT& dirty) {
     FillRect(dc, &dirty, panelBrush_.Get());
 }
 
-void ClockWindow::onTimer1() {
+void ClockWindow::OnTimer1() {
     // The text changes only at second boundaries, so the timer wakes just past the next one
     // instead of polling: GetLocalTime truncates, so 1000 - ms never aims before it. A tick
     // that comes early finds the old second and aims again at the rest.
@@ -469,41 +466,41 @@ void ClockWindow::onTimer1() {
     InvalidateRect(pic, &Label1.Bounds, FALSE);
 }
 
-void ClockWindow::onButtonDown(POINT point) {
+void ClockWindow::OnButtonDown(POINT point) {
     if (Label1.Contains(point)) return;  // the time display takes its own events
     if (Label2.Contains(point)) {
         label2Pressed_ = Label2.Enabled;
         if (label2Pressed_) SetCapture(pic);
         return;
     }
-    Dragging = -1;
-    AnchorX = ToAnchor(point.x * twipsPerPixelX_);
-    AnchorY = ToAnchor(point.y * twipsPerPixelY_);
+    dragging_ = -1;
+    anchorX_ = ToAnchor(point.x * twipsPerPixelX_);
+    anchorY_ = ToAnchor(point.y * twipsPerPixelY_);
     SetCapture(pic);
 }
 
-void ClockWindow::onPointerMove(POINT point) {
-    if (Dragging == 0) return;
+void ClockWindow::OnPointerMove(POINT point) {
+    if (dragging_ == 0) return;
     RECT window{};
     GetWindowRect(form_, &window);
-    const double left = window.left * twipsPerPixelX_ + point.x * twipsPerPixelX_ - AnchorX;
-    const double top = window.top * twipsPerPixelY_ + point.y * twipsPerPixelY_ - AnchorY;
+    const double left = window.left * twipsPerPixelX_ + point.x * twipsPerPixelX_ - anchorX_;
+    const double top = window.top * twipsPerPixelY_ + point.y * twipsPerPixelY_ - anchorY_;
     SetWindowPos(form_, nullptr, TwipsToPixels(left, twipsPerPixelX_),
                  TwipsToPixels(top, twipsPerPixelY_), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void ClockWindow::onButtonUp(UINT message, WPARAM buttons, POINT point) {
+void ClockWindow::OnButtonUp(UINT message, WPARAM buttons, POINT point) {
     const bool label2Click = label2Pressed_ && message == WM_LBUTTONUP && Label2.Contains(point);
-    Dragging = 0;
+    dragging_ = 0;
     label2Pressed_ = false;
     if (!(buttons & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) && GetCapture() == pic) {
         ReleaseCapture();
     }
-    if (label2Click) onLabel2Click();
+    if (label2Click) OnLabel2Click();
 }
 
-void ClockWindow::onDoubleClick(POINT point) {
+void ClockWindow::OnDoubleClick(POINT point) {
     if (Label1.Contains(point) || Label2.Contains(point)) return;
     RECT window{};
     GetWindowRect(form_, &window);
@@ -515,7 +512,7 @@ void ClockWindow::onDoubleClick(POINT point) {
     DestroyWindow(form_);
 }
 
-void ClockWindow::onLabel2Click() {
+void ClockWindow::OnLabel2Click() {
     if (!Label2.Enabled) return;
     Timer3.Stop();  // a slide down still under way gives way to this one
     Timer2.Start();
@@ -523,20 +520,20 @@ void ClockWindow::onLabel2Click() {
     InvalidateRect(pic, &Label2.Bounds, FALSE);
 }
 
-void ClockWindow::onTimer2() {
+void ClockWindow::OnTimer2() {
     panelTop_ -= kPanelStep;
     MovePanel();
     if (panelTop_ <= kPanelRaised) Timer2.Stop();
 }
 
-void ClockWindow::onCommand2Click() {
+void ClockWindow::OnCommand2Click() {
     Label2.Enabled = true;
     InvalidateRect(pic, &Label2.Bounds, FALSE);
     Timer2.Stop();  // the panel goes down from wherever it rose to
     Timer3.Start();
 }
 
-void ClockWindow::onTimer3() {
+void ClockWindow::OnTimer3() {
     panelTop_ += kPanelStep;
     MovePanel();
     if (panelTop_ >= kPanelResting) {
@@ -554,7 +551,7 @@ bool ClockWindow::HandleDialogKeys(MSG& message) {
     return !PanelResting() && IsDialogMessageW(form_, &message);
 }
 
-void ClockWindow::onDialogCommand(WPARAM wParam, HWND control) {
+void ClockWindow::OnDialogCommand(WPARAM wParam, HWND control) {
     // IsDialogMessage sends Enter here: with the control that has the default look, or as IDOK
     // when none has. Either way the focused push button is pressed; Escape presses nothing.
     if (control != Command1 && control != Command2) {
@@ -570,7 +567,7 @@ void ClockWindow::MovePanel() {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void ClockWindow::onCommand1Click() {
+void ClockWindow::OnCommand1Click() {
     const LRESULT value = SendMessageW(Check2, BM_GETCHECK, 0, 0);
     if (value == BST_CHECKED) {
         MakeTopmost();

@@ -83,17 +83,17 @@ private:
     void PaintPic(HDC dc, const RECT& dirty);
     void PaintPanel(HDC dc, const RECT& dirty);
 
-    void onTimer1();
-    void onButtonDown(POINT point);
-    void onPointerMove(POINT point);
-    void onButtonUp(UINT message, WPARAM buttons, POINT point);
-    void onDoubleClick(POINT point);
-    void onLabel2Click();
-    void onTimer2();
-    void onCommand2Click();
-    void onTimer3();
-    void onCommand1Click();
-    void onDialogCommand(WPARAM wParam, HWND control);
+    void OnTimer1();
+    void OnButtonDown(POINT point);
+    void OnPointerMove(POINT point);
+    void OnButtonUp(UINT message, WPARAM buttons, POINT point);
+    void OnDoubleClick(POINT point);
+    void OnLabel2Click();
+    void OnTimer2();
+    void OnCommand2Click();
+    void OnTimer3();
+    void OnCommand1Click();
+    void OnDialogCommand(WPARAM wParam, HWND control);
     void MovePanel();
     bool PanelResting() const;
 
@@ -103,6 +103,7 @@ private:
     bool positionRestored_ = false;
     bool activated_ = false;
 
+    // The controls keep the clock's own names for them.
     HWND form_ = nullptr;  // frmClock
     HWND pic = nullptr;
     HWND Picture1 = nullptr;
@@ -115,10 +116,11 @@ private:
     WindowTimer Timer2;
     WindowTimer Timer3;
 
-    // Dragging state, as -1/0 and twips.
-    int16_t Dragging = 0;
-    int16_t AnchorX = 0;
-    int16_t AnchorY = 0;
+    // Dragging: -1 while a button is held down on pic, 0 otherwise; the anchor is where the
+    // pointer went down in pic, in twips.
+    int16_t dragging_ = 0;
+    int16_t anchorX_ = 0;
+    int16_t anchorY_ = 0;
     bool label2Pressed_ = false;
 
     float panelTop_ = 5370;  // Top of Picture1 in twips

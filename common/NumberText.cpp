@@ -1,5 +1,7 @@
 #include "common/NumberText.h"
 
+#include <iterator>
+
 std::string HexText(uint32_t value, int width) {
     std::string digits;
     do {
@@ -9,7 +11,16 @@ std::string HexText(uint32_t value, int width) {
     return digits;
 }
 
-std::wstring WideDecimal(unsigned long long value) {
-    const std::string digits = std::to_string(value);
-    return std::wstring(digits.begin(), digits.end());
+template <class Char>
+std::basic_string<Char> DecimalText(unsigned long long value) {
+    Char digits[20];  // the most an unsigned 64-bit number has
+    Char* first = std::end(digits);
+    do {
+        *--first = static_cast<Char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return {first, std::end(digits)};
 }
+
+template std::basic_string<wchar_t> DecimalText<wchar_t>(unsigned long long value);
+template std::basic_string<char16_t> DecimalText<char16_t>(unsigned long long value);

@@ -96,6 +96,13 @@ struct CoTaskMemTraits {
     static Pointer Empty() noexcept { return nullptr; }
     static void Close(Pointer p) noexcept { ::CoTaskMemFree(p); }
 };
+// Memory the system hands out with LocalAlloc, such as FormatMessage's text.
+template <typename T>
+struct LocalMemTraits {
+    using Pointer = T*;
+    static Pointer Empty() noexcept { return nullptr; }
+    static void Close(Pointer p) noexcept { ::LocalFree(p); }
+};
 // Memory from the process heap, for code that does without the C++ library's containers.
 struct HeapMemoryTraits {
     using Pointer = void*;
@@ -120,6 +127,8 @@ using UniqueFind = UniqueAny<FindTraits>;
 using UniqueLibrary = UniqueAny<LibraryTraits>;
 using UniqueCoTaskString = UniqueAny<CoTaskMemTraits>;
 using UniqueHeapMemory = UniqueAny<HeapMemoryTraits>;
+template <typename T>
+using UniqueLocalMemory = UniqueAny<LocalMemTraits<T>>;
 
 // A window's DC from GetDC, given back with ReleaseDC.
 class ScopedDC {
@@ -180,7 +189,6 @@ public:
     ~ScopedCoInit() {
         if (SUCCEEDED(hr_)) ::CoUninitialize();
     }
-    HRESULT Result() const noexcept { return hr_; }
 
 private:
     HRESULT hr_;

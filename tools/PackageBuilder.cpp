@@ -58,13 +58,13 @@ public:
                 std::string list;
                 for (const char* key : knownKeys)
                     list += (list.empty() ? "" : ", ") + std::string(key);
-                Fail(entry.Line, "unknown key \"" + entry.Key + "\" in [" + section_ +
-                                     "]; it may hold " + list);
+                Reject(entry.Line, "unknown key \"" + entry.Key + "\" in [" + section_ +
+                                       "]; it may hold " + list);
             }
             const auto [it, added] = values_.emplace(entry.Key, entry);
             if (!added) {
-                Fail(entry.Line, "\"" + entry.Key + "\" is given twice in [" + section_ +
-                                     "] (first on line " + std::to_string(it->second.Line) + ")");
+                Reject(entry.Line, "\"" + entry.Key + "\" is given twice in [" + section_ +
+                                       "] (first on line " + std::to_string(it->second.Line) + ")");
             }
         }
     }
@@ -80,12 +80,13 @@ public:
         return it == values_.end() ? nullptr : &it->second;
     }
 
-    [[noreturn]] void Fail(int line, const std::string& message) const {
+    // The description cannot be built: the message names the file and the line.
+    [[noreturn]] void Reject(int line, const std::string& message) const {
         throw DescriptionError(fileName_ + (line > 0 ? ":" + std::to_string(line) : "") + ": " +
                                message);
     }
-    [[noreturn]] void Fail(const IniEntry& entry, const std::string& message) const {
-        Fail(entry.Line, "[" + section_ + "] " + entry.Key + ": " + message);
+    [[noreturn]] void Reject(const IniEntry& entry, const std::string& message) const {
+        Reject(entry.Line, "[" + section_ + "] " + entry.Key + ": " + message);
     }
 
     const std::string& Name() const { return section_; }
@@ -158,15 +159,15 @@ private:
                 std::string list;
                 for (const char* name : HeaderSections()) list += std::string("[") + name + "] ";
                 SectionValues(fileName_, section.Name)
-                    .Fail(section.Line, "unknown section [" + section.Name +
-                                            "]; a description has " + list +
-                                            "and repeated [registry], [shortcut], [file]");
+                    .Reject(section.Line, "unknown section [" + section.Name +
+                                              "]; a description has " + list +
+                                              "and repeated [registry], [shortcut], [file]");
             }
             const auto [seen, first] = seenOnLine.emplace(section.Name, section.Line);
             if (!first) {
                 SectionValues(fileName_, section.Name)
-                    .Fail(section.Line, "[" + section.Name + "] is given twice (first on line " +
-                                            std::to_string(seen->second) + ")");
+                    .Reject(section.Line, "[" + section.Name + "] is given twice (first on line " +
+                                              std::to_string(seen->second) + ")");
             }
             header.emplace(section.Name, SectionValues(fileName_, section, known->second));
         }
@@ -180,7 +181,7 @@ private:
         const SectionValues& package = header.at(field.Section);
         const IniEntry* program = package.Find(field.Key);
         if (!program || program->Value.empty()) {
-            package.Fail(
+            package.Reject(
                 0, "[" + package.Name() + "] needs " + field.Key + ", the name the wizard shows");
         }
         Convert(package, *program, FieldForm::Text);
@@ -196,10 +197,10 @@ private:
             return;
         }
         header.at(HeaderFieldOf(Line::UninstallName).Section)
-            .Fail(name, "\"" + name.Value +
-                            "\" cannot name the uninstall entry: not empty, no blank at either "
-                            "end, no control characters, and no empty part or \"..\" between "
-                            "backslashes");
+            .Reject(name, "\"" + name.Value +
+                              "\" cannot name the uninstall entry: not empty, no blank at either "
+                              "end, no control characters, and no empty part or \"..\" between "
+                              "backslashes");
     }
 
     // A default, attributed to the program name's line when it follows from it.
@@ -222,7 +223,7 @@ private:
         try {
             return ToScriptLine(form, entry.Value);
         } catch (const FormError& e) {
-            values.Fail(entry, e.what());
+            values.Reject(entry, e.what());
         }
     }
 
@@ -239,7 +240,7 @@ private:
             if (std::filesystem::is_regular_file(candidate, error)) return candidate;
             tried += (tried.empty() ? "" : ", ") + PathToUtf8(candidate);
         }
-        values.Fail(entry, "no such file: " + tried);
+        values.Reject(entry, "no such file: " + tried);
     }
 
     std::string LicenceText(const SectionValues& values, const IniEntry& entry) const {
@@ -257,8 +258,8 @@ private:
             const std::string line =
                 text.substr(start, end == std::string::npos ? end : end - start);
             const auto fail = [&](const std::string& message) {
-                values.Fail(entry, "'" + PathToUtf8(path) + "' line " + std::to_string(lineNumber) +
-                                       ": " + message);
+                values.Reject(entry, "'" + PathToUtf8(path) + "' line " +
+                                         std::to_string(lineNumber) + ": " + message);
             };
             if (const Result<std::string> encoded = Utf8ToCp1251(line)) {
                 cp1251 += *encoded;
@@ -287,10 +288,10 @@ private:
             }
             const int lineNumber =
                 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
-            values.Fail(entry, "'" + entry.Value + "' line " + std::to_string(lineNumber) +
-                                   ": the control character " +
-                                   std::to_string(static_cast<unsigned char>(text[at])) +
-                                   " cannot be stored in a scrambled licence");
+            values.Reject(entry, "'" + entry.Value + "' line " + std::to_string(lineNumber) +
+                                     ": the control character " +
+                                     std::to_string(static_cast<unsigned char>(text[at])) +
+                                     " cannot be stored in a scrambled licence");
         }
         return scrambled;
     }
@@ -312,11 +313,11 @@ private:
             const IniEntry* given = values.Find(field.Key);
             if (given) {
                 if (!field.Default && given->Value.empty())
-                    values.Fail(*given, "a value is required");
+                    values.Reject(*given, "a value is required");
                 input.Append(*given);
             } else {
                 if (!field.Default) {
-                    values.Fail(section.Line, "[" + section.Name + "] needs " + field.Key);
+                    values.Reject(section.Line, "[" + section.Name + "] needs " + field.Key);
                 }
                 input.Append({field.Key, field.Default, section.Line});
             }
@@ -344,8 +345,8 @@ private:
                 RegistryValueType::Dword &&
             !TryParseInteger(plan.Script.Entry(entry, RegistryLine::ValueData), number)) {
             const IniEntry& data = input[RegistryLine::ValueData];
-            values.Fail(data,
-                        "\"" + data.Value + "\" is not a 32-bit integer, as DWORD data must be");
+            values.Reject(data,
+                          "\"" + data.Value + "\" is not a 32-bit integer, as DWORD data must be");
         }
     }
 
@@ -366,23 +367,23 @@ private:
 
         const std::string fileName = Convert(values, name, FieldForm::FileName);
         if (!IsSafeRelativePath(fileName)) {
-            values.Fail(name, "\"" + name.Value +
-                                  "\" is not a path inside the install folder: parts separated "
-                                  "by \\ (not /), no drive, no leading \\, no \"..\", no empty "
-                                  "part, no part ending in a dot or blank, no device name such "
-                                  "as CON, NUL, COM1 or LPT1, no \":\" and no control "
-                                  "characters");
+            values.Reject(name, "\"" + name.Value +
+                                    "\" is not a path inside the install folder: parts separated "
+                                    "by \\ (not /), no drive, no leading \\, no \"..\", no empty "
+                                    "part, no part ending in a dot or blank, no device name such "
+                                    "as CON, NUL, COM1 or LPT1, no \":\" and no control "
+                                    "characters");
         }
         const auto [first, added] = fileNames_.emplace(Lower(fileName), name.Line);
         if (!added) {
-            values.Fail(name, "\"" + name.Value + "\" is installed twice (first on line " +
-                                  std::to_string(first->second) + ")");
+            values.Reject(name, "\"" + name.Value + "\" is installed twice (first on line " +
+                                    std::to_string(first->second) + ")");
         }
         std::error_code error;
         const uint64_t size = std::filesystem::file_size(path, error);
-        if (error) values.Fail(source, "cannot read the file: " + error.message());
+        if (error) values.Reject(source, "cannot read the file: " + error.message());
         if (size > static_cast<uint64_t>(INT32_MAX)) {
-            values.Fail(source, "the file is larger than 2 GiB, more than a package holds");
+            values.Reject(source, "the file is larger than 2 GiB, more than a package holds");
         }
         for (const FileField& field : FileFields()) {
             switch (field.Line) {

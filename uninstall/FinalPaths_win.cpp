@@ -12,10 +12,6 @@ constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
 // A final path on another machine, once its "\\?\" is gone.
 constexpr std::wstring_view kNetworkPrefix = L"UNC\\";
 
-bool IsGone(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
 // Opens the object itself, never what a link on it points to.
 UniqueFile OpenNoFollow(const std::wstring& longPath, DWORD access) {
     return UniqueFile(CreateFileW(
@@ -141,21 +137,21 @@ ResolvedPath ResolvePath(std::u16string_view path) {
     return Resolved(State::Exists, walked);
 }
 
-DeleteOutcome DeleteExact(const std::wstring& finalPath, bool folder) {
+DeleteAttempt DeleteExact(const std::wstring& finalPath, bool folder) {
     UniqueFile object =
         OpenNoFollow(LongPath(finalPath), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
     if (!object) {
         DWORD error = GetLastError();
-        return {IsGone(error) ? DeleteResult::Gone : DeleteResult::Failed, error};
+        return {IsGone(error) ? DeleteOutcome::Gone : DeleteOutcome::Failed, error};
     }
     DWORD attributes = AttributesOf(object.Get());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return {DeleteResult::Failed, GetLastError()};
+    if (attributes == INVALID_FILE_ATTRIBUTES) return {DeleteOutcome::Failed, GetLastError()};
     bool isFolder = attributes & FILE_ATTRIBUTE_DIRECTORY;
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || isFolder != folder)
-        return {DeleteResult::NotPlanned};
+        return {DeleteOutcome::NotPlanned};
     std::wstring where = FinalPathOf(object.Get(), std::wstring_view(finalPath).substr(0, 2));
-    if (where.empty()) return {DeleteResult::Failed, GetLastError()};
-    if (!IsSamePath(Portable(where), Portable(finalPath))) return {DeleteResult::NotPlanned};
+    if (where.empty()) return {DeleteOutcome::Failed, GetLastError()};
+    if (!IsSamePath(Portable(where), Portable(finalPath))) return {DeleteOutcome::NotPlanned};
 
     // Setup may have made the file read-only; that is no reason to keep it.
     FILE_BASIC_INFO basic{};
@@ -169,11 +165,15 @@ DeleteOutcome DeleteExact(const std::wstring& finalPath, bool folder) {
     }
     FILE_DISPOSITION_INFO dispose{TRUE};
     if (SetFileInformationByHandle(object.Get(), FileDispositionInfo, &dispose, sizeof dispose))
-        return {DeleteResult::Deleted};
+        return {DeleteOutcome::Deleted};
     DWORD error = GetLastError();
     // The attribute goes back as it was; if that fails too, the file only lost its read-only mark.
     if (readOnly) SetFileInformationByHandle(object.Get(), FileBasicInfo, &basic, sizeof basic);
-    return {error == ERROR_DIR_NOT_EMPTY ? DeleteResult::NotEmpty : DeleteResult::Failed, error};
+    return {error == ERROR_DIR_NOT_EMPTY ? DeleteOutcome::NotEmpty : DeleteOutcome::Failed, error};
+}
+
+bool IsGone(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 bool IsInUse(DWORD error) {

@@ -19,15 +19,16 @@ std::wstring LongPath(const std::wstring& path);
 // the drive the volume really is), stopping at the first junction or symbolic link.
 ResolvedPath ResolvePath(std::u16string_view path);
 
-enum class DeleteResult {
+// What became of an object the uninstaller set out to delete.
+enum class DeleteOutcome {
     Deleted,
     Gone,        // nothing there: counts as removed
     NotEmpty,    // a folder that still holds something
     NotPlanned,  // a link, or not the object that was planned: left alone
-    Failed,      // Error says why
+    Failed,      // the attempt's Error says why
 };
-struct DeleteOutcome {
-    DeleteResult Result;
+struct DeleteAttempt {
+    DeleteOutcome Outcome;
     DWORD Error = ERROR_SUCCESS;
 };
 
@@ -35,8 +36,11 @@ struct DeleteOutcome {
 // without following a link and deleted through that handle, only when it is still the one that
 // was planned: a folder on its path swapped for a junction since does not lead elsewhere. A
 // read-only file is deleted as well.
-DeleteOutcome DeleteExact(const std::wstring& finalPath, bool folder);
+DeleteAttempt DeleteExact(const std::wstring& finalPath, bool folder);
 
+// The error says there is nothing there (no file, no folder on the way, no registry key): what
+// was to be removed counts as removed.
+bool IsGone(DWORD error);
 // The error leaves the file to be deleted at the next restart: another program holds it.
 bool IsInUse(DWORD error);
 

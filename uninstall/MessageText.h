@@ -21,9 +21,3 @@ inline std::u16string Quoted(std::u16string_view text) {
 inline std::wstring Quoted(std::wstring_view text) {
     return InRussianQuotes(text);
 }
-
-// A line number or an error code in a message.
-inline std::u16string Decimal(long long value) {
-    const std::string digits = std::to_string(value);
-    return std::u16string(digits.begin(), digits.end());
-}

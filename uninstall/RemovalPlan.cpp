@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/NumberText.h"
 #include "uninstall/MessageText.h"
 
 namespace {
@@ -15,7 +16,7 @@ std::u16string ParentOf(std::u16string_view path) {
 
 // The beginning of a line's report: where it stands and what it names.
 std::u16string LinePath(int line, std::u16string_view path) {
-    return u"в строке " + Decimal(line) + u" путь " + Quoted(path);
+    return u"в строке " + DecimalText<char16_t>(line) + u" путь " + Quoted(path);
 }
 
 // Why a path that cannot be followed is left alone; empty when it can.
@@ -26,7 +27,7 @@ std::u16string WhyNotFollowed(const ResolvedPath& resolved) {
         case State::Network:
             return u"ведёт в сетевую папку";
         case State::Unavailable:
-            return u"не удаётся проверить (ошибка " + Decimal(resolved.Error) + u")";
+            return u"не удаётся проверить (ошибка " + DecimalText<char16_t>(resolved.Error) + u")";
         case State::Exists:
         case State::Missing:
             break;
@@ -89,7 +90,7 @@ Result<InstallPlace, RemovalRefused> ResolveInstallPlace(std::u16string_view own
             break;
     }
     return Refuse(where + u", но эту папку не удаётся проверить (ошибка " +
-                  Decimal(resolved.Error) + u").");
+                  DecimalText<char16_t>(resolved.Error) + u").");
 }
 
 Result<RemovalPlan, RemovalRefused> PlanRemoval(const UninstallIni& ini, const InstallPlace& place,

@@ -2,11 +2,15 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "common/NumberText.h"
+#include "common/SystemMessage_win.h"
 #include "common/Unique.h"
 #include "common/WideText_win.h"
+#include "format/ScriptLayout_win.h"
 #include "uninstall/MessageText.h"
 #include "uninstall/RegistryCleanup.h"
 #include "uninstall/UninstallPaths.h"
@@ -15,32 +19,13 @@ namespace {
 
 constexpr wchar_t kUninstallList[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
-bool IsGone(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-std::wstring SystemMessage(DWORD error) {
-    wchar_t* text = nullptr;
-    DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message = length ? std::wstring(text, length) : L"ошибка " + WideDecimal(error);
-    LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                                message.back() == L'.' || message.back() == L' '))
-        message.pop_back();
-    return message;
-}
-
 // Root keys by the names setup writes. The performance and dynamic-data roots hold no values
 // a program could have stored, so they are not touched.
-HKEY RootKeyNamed(const std::string& name) {
-    if (name == "HKEY_CLASSES_ROOT") return HKEY_CLASSES_ROOT;
-    if (name == "HKEY_CURRENT_USER") return HKEY_CURRENT_USER;
-    if (name == "HKEY_LOCAL_MACHINE") return HKEY_LOCAL_MACHINE;
-    if (name == "HKEY_USERS") return HKEY_USERS;
-    if (name == "HKEY_CURRENT_CONFIG") return HKEY_CURRENT_CONFIG;
-    return nullptr;
+HKEY RootKeyToClean(std::string_view name) {
+    const std::optional<RegistryRoot> root = FindRegistryRoot(name);
+    if (!root || *root == RegistryRoot::PerformanceData || *root == RegistryRoot::DynData)
+        return nullptr;
+    return PredefinedKey(*root);
 }
 
 std::wstring WithoutLeadingBackslashes(std::wstring path) {
@@ -60,53 +45,55 @@ bool Removal::IsKeptForTheEnd(const std::wstring& path) const {
            IsSamePath(Portable(path), Portable(record_));
 }
 
-void Removal::Fail(const std::wstring& what, unsigned long error) {
-    remains_.push_back(what + L" (" + SystemMessage(error) + L")");
+void Removal::CouldNotRemove(const std::wstring& what, unsigned long error) {
+    std::wstring why = SystemMessage(error);
+    if (why.empty()) why = L"ошибка " + DecimalText<wchar_t>(error);
+    remains_.push_back(what + L" (" + why + L")");
 }
 
-DeleteResult Removal::Delete(const std::wstring& path, bool folder, const std::wstring& base) {
-    DeleteOutcome outcome = DeleteExact(path, folder);
-    switch (outcome.Result) {
-        case DeleteResult::Deleted:
+DeleteOutcome Removal::Delete(const std::wstring& path, bool folder, const std::wstring& base) {
+    const DeleteAttempt attempt = DeleteExact(path, folder);
+    switch (attempt.Outcome) {
+        case DeleteOutcome::Deleted:
             ++removed_;
             break;
-        case DeleteResult::NotPlanned:
+        case DeleteOutcome::NotPlanned:
             skipped_.push_back(Quoted(path) +
                                L" — ссылка или уже не то, что было установлено: не тронуто");
             break;
-        case DeleteResult::Failed:
-            Fail(path, outcome.Error);
-            if (!base.empty() && IsInUse(outcome.Error)) inUse_.push_back({path, base});
+        case DeleteOutcome::Failed:
+            CouldNotRemove(path, attempt.Error);
+            if (!base.empty() && IsInUse(attempt.Error)) inUse_.push_back({path, base});
             break;
-        case DeleteResult::Gone:
-        case DeleteResult::NotEmpty:
+        case DeleteOutcome::Gone:
+        case DeleteOutcome::NotEmpty:
             break;
     }
-    return outcome.Result;
+    return attempt.Outcome;
 }
 
 bool Removal::RemoveFile(const std::wstring& path) {
-    DeleteResult result = Delete(path, false, {});
-    return result == DeleteResult::Deleted || result == DeleteResult::Gone;
+    DeleteOutcome outcome = Delete(path, false, {});
+    return outcome == DeleteOutcome::Deleted || outcome == DeleteOutcome::Gone;
 }
 
 void Removal::RemoveEmptyFoldersUpTo(const std::wstring& path, const std::wstring& base,
                                      const std::wstring& scheduleBase) {
     for (const std::u16string& folder : FoldersBetween(Portable(path), Portable(base))) {
-        DeleteResult result = Delete(Wide(folder), true, scheduleBase);
-        if (result != DeleteResult::Deleted && result != DeleteResult::Gone) break;
+        DeleteOutcome outcome = Delete(Wide(folder), true, scheduleBase);
+        if (outcome != DeleteOutcome::Deleted && outcome != DeleteOutcome::Gone) break;
     }
 }
 
 void Removal::RemoveInstalledFile(const PlannedPath& file) {
     std::wstring path = Wide(file.Path);
     if (IsKeptForTheEnd(path)) return;
-    DeleteResult result = Delete(path, false, installFolder_);
-    if (result == DeleteResult::Failed) {
+    DeleteOutcome outcome = Delete(path, false, installFolder_);
+    if (outcome == DeleteOutcome::Failed) {
         left_.Files.push_back(file.Entry);
         return;
     }
-    if (result == DeleteResult::NotPlanned) return;
+    if (outcome == DeleteOutcome::NotPlanned) return;
     size_t failed = remains_.size();
     RemoveEmptyFoldersUpTo(path, installFolder_, installFolder_);
     // A folder that stays is tried again with its file on the next run.
@@ -114,7 +101,7 @@ void Removal::RemoveInstalledFile(const PlannedPath& file) {
 }
 
 void Removal::RemoveRegistryValue(const RegistryValueRef& value) {
-    HKEY root = RootKeyNamed(value.RootKey);
+    HKEY root = RootKeyToClean(value.RootKey);
     if (!root) return;
     std::wstring keyPath = WithoutLeadingBackslashes(Wide(value.KeyPath));
     std::wstring where = Wide(std::u16string(value.RootKey.begin(), value.RootKey.end())) + L"\\" +
@@ -128,7 +115,7 @@ void Removal::RemoveRegistryValue(const RegistryValueRef& value) {
         if (status == ERROR_SUCCESS) ++removed_;
     }
     if (status != ERROR_SUCCESS && !IsGone(status)) {
-        Fail(where, status);
+        CouldNotRemove(where, status);
         left_.Values.push_back(value.Entry);
         return;
     }
@@ -155,7 +142,7 @@ void Removal::RemoveUninstallEntry(const std::wstring& name) {
     if (status == ERROR_SUCCESS) {
         ++removed_;
     } else if (!IsGone(status)) {
-        Fail(L"HKEY_LOCAL_MACHINE\\" + path, status);
+        CouldNotRemove(L"HKEY_LOCAL_MACHINE\\" + path, status);
         left_.UninstallEntry = true;
     }
 }
@@ -165,9 +152,9 @@ void Removal::RemoveShortcut(const PlannedPath& link,
     std::wstring path = Wide(link.Path);
     // Shortcuts lie in folders their user may change, so none is left to a restart: it stays
     // listed for the next run instead.
-    DeleteResult result = Delete(path, false, {});
-    if (result == DeleteResult::Failed) left_.Links.push_back(link.Entry);
-    if (result != DeleteResult::Deleted && result != DeleteResult::Gone) return;
+    DeleteOutcome outcome = Delete(path, false, {});
+    if (outcome == DeleteOutcome::Failed) left_.Links.push_back(link.Entry);
+    if (outcome != DeleteOutcome::Deleted && outcome != DeleteOutcome::Gone) return;
     for (const std::wstring& programs : programsFolders) RemoveEmptyFoldersUpTo(path, programs, {});
 }
 
@@ -186,7 +173,7 @@ bool Removal::RemoveTree(const std::wstring& root, bool removeRoot,
         UniqueFind find(FindFirstFileW(LongPath(folder + L"\\*").c_str(), &entry));
         if (!find) {
             DWORD error = GetLastError();
-            if (!IsGone(error) && error != ERROR_NO_MORE_FILES) Fail(folder, error);
+            if (!IsGone(error) && error != ERROR_NO_MORE_FILES) CouldNotRemove(folder, error);
             continue;
         }
         do {

@@ -54,14 +54,15 @@ public:
 
 private:
     // Deletes one object; base, when not empty, is where an object in use is scheduled up to.
-    DeleteResult Delete(const std::wstring& path, bool folder, const std::wstring& base);
+    DeleteOutcome Delete(const std::wstring& path, bool folder, const std::wstring& base);
     void RemoveEmptyFoldersUpTo(const std::wstring& path, const std::wstring& base,
                                 const std::wstring& scheduleBase);
     // Everything below root (and root itself when asked), never entering a link. False when
     // something could not be removed.
     bool RemoveTree(const std::wstring& root, bool removeRoot, const std::wstring& scheduleBase);
     bool IsKeptForTheEnd(const std::wstring& path) const;
-    void Fail(const std::wstring& what, unsigned long error);
+    // Lists what stays for the report, with the system's reason.
+    void CouldNotRemove(const std::wstring& what, unsigned long error);
 
     std::wstring installFolder_;
     std::wstring ownFile_;

@@ -24,10 +24,9 @@ constexpr DWORD kRetryMilliseconds = 100;
 std::vector<std::wstring> Arguments(const wchar_t* commandLine) {
     std::vector<std::wstring> arguments;
     int count = 0;
-    wchar_t** list = CommandLineToArgvW(commandLine, &count);
+    UniqueLocalMemory<wchar_t*> list(CommandLineToArgvW(commandLine, &count));
     if (!list) return arguments;
-    for (int i = 0; i < count; ++i) arguments.emplace_back(list[i]);
-    LocalFree(list);
+    for (int i = 0; i < count; ++i) arguments.emplace_back(list.Get()[i]);
     return arguments;
 }
 
@@ -90,8 +89,8 @@ bool StartCopy(const std::wstring& ownFile) {
         return false;
     UniqueHandle selfHandle(self);
     std::wstring commandLine = L"\"" + copy + L"\" " + kSwitch + L" " +
-                               WideDecimal(reinterpret_cast<ULONG_PTR>(self)) + L" \"" + ownFile +
-                               L"\"";
+                               DecimalText<wchar_t>(reinterpret_cast<ULONG_PTR>(self)) + L" \"" +
+                               ownFile + L"\"";
     wchar_t temp[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, temp);
     STARTUPINFOW startup{};
@@ -136,9 +135,9 @@ int RunSelfRemoval(const wchar_t* commandLine) {
     ULONGLONG deadline = GetTickCount64() + kWaitMilliseconds;
     // The file of a process that has just ended may stay mapped for a moment.
     for (;;) {
-        DeleteOutcome outcome = DeleteExact(ownFile, false);
-        if (outcome.Result == DeleteResult::Deleted || outcome.Result == DeleteResult::Gone) break;
-        if (outcome.Result != DeleteResult::Failed) return 1;
+        const DeleteOutcome outcome = DeleteExact(ownFile, false).Outcome;
+        if (outcome == DeleteOutcome::Deleted || outcome == DeleteOutcome::Gone) break;
+        if (outcome != DeleteOutcome::Failed) return 1;
         if (GetTickCount64() >= deadline) {
             RemoveAtRestart(ownFile, installFolder);
             return 1;

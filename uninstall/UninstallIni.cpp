@@ -1,5 +1,6 @@
 #include "uninstall/UninstallIni.h"
 
+#include "common/NumberText.h"
 #include "format/Cp1251.h"
 #include "format/UninstallRecord.h"
 #include "format/ValueForms.h"
@@ -9,7 +10,7 @@
 namespace {
 
 std::u16string AtLine(int line) {
-    return u"в строке " + Decimal(line);
+    return u"в строке " + DecimalText<char16_t>(line);
 }
 
 bool IsBlank(std::u16string_view text) {
@@ -23,7 +24,7 @@ UninstallIniError LayoutError(const UninstallRecordError& error) {
     std::u16string found = DecodeCp1251(error.Found);
     switch (error.What) {
         case Problem::EndsEarly:
-            return {error.Line, u"файл обрывается на строке " + Decimal(error.Line)};
+            return {error.Line, u"файл обрывается на строке " + DecimalText<char16_t>(error.Line)};
         case Problem::NoSection:
             return {error.Line, AtLine(error.Line) + u" ожидался раздел " + expected +
                                     u", а стоит " + Quoted(found)};

@@ -8,6 +8,8 @@
 #include "common/CloseProgram_win.h"
 #include "common/FatalError.h"
 #include "common/NumberText.h"
+#include "common/ProgramPath_win.h"
+#include "common/Result.h"
 #include "common/Unique.h"
 #include "common/WideText_win.h"
 #include "uninstall/FinalPaths_win.h"
@@ -40,22 +42,11 @@ constexpr LONGLONG kMaxIniBytes = 16 * 1024 * 1024;
 // A report names at most this many things of each kind.
 constexpr size_t kMaxListed = 15;
 
-std::wstring OwnFile() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 std::wstring Listed(const std::vector<std::wstring>& items) {
     std::wstring text;
     for (size_t i = 0; i < items.size() && i < kMaxListed; ++i) text += L"\n" + items[i];
-    if (items.size() > kMaxListed) text += L"\n... и ещё " + WideDecimal(items.size() - kMaxListed);
+    if (items.size() > kMaxListed)
+        text += L"\n... и ещё " + DecimalText<wchar_t>(items.size() - kMaxListed);
     return text;
 }
 
@@ -65,9 +56,14 @@ std::vector<std::wstring> WideAll(const std::vector<std::u16string>& texts) {
     return wide;
 }
 
-// Replaces the record in one step, so that a failure half-way leaves the old one whole.
-bool ReplaceRecord(const std::wstring& path, const std::string& bytes) {
+// Replaces the record in one step, so that a failure half-way leaves the old one whole. The
+// error is the report's sentence about the record that stays as it was.
+Result<void, std::wstring> ReplaceRecord(const std::wstring& path, const std::string& bytes) {
     const std::wstring fresh = path + L".new";
+    const auto unchanged = [&path] {
+        return Fail(L"Файл " + Quoted(path) +
+                    L" не удалось обновить: он по-прежнему перечисляет и то, что уже удалено.");
+    };
     {
         UniqueFile file(CreateFileW(LongPath(fresh).c_str(), GENERIC_WRITE, 0, nullptr,
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -78,14 +74,14 @@ bool ReplaceRecord(const std::wstring& path, const std::string& bytes) {
             written != bytes.size() || !FlushFileBuffers(file.Get())) {
             file.Reset();
             DeleteFileW(LongPath(fresh).c_str());
-            return false;
+            return unchanged();
         }
     }
     if (MoveFileExW(LongPath(fresh).c_str(), LongPath(path).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
+        return {};
     DeleteFileW(LongPath(fresh).c_str());
-    return false;
+    return unchanged();
 }
 
 // Each file another program holds, then the folders it leaves empty, go at the next restart.
@@ -117,13 +113,14 @@ private:
     int SayNothingRemoved(const std::wstring& text) const {
         return Say(text + L"\n\nНичего не удалено.", MB_ICONERROR, kNothingRemoved);
     }
-    bool ReadIni(std::string& bytes, std::wstring& problem) const;
+    // The record's bytes, or why they cannot be had, for the report.
+    Result<std::string, std::wstring> ReadIni() const;
     int RemoveAll(const UninstallIni& ini, const RemovalPlan& plan, const InstallPlace& place,
                   Removal& removal);
     int KeepForTheNextRun(const UninstallIni& ini, const Removal& removal,
                           const std::wstring& record, const std::vector<std::wstring>& skipped);
 
-    std::wstring ownFile_ = OwnFile();
+    std::wstring ownFile_ = std::wstring(ProgramPath().View());
     std::wstring folder_ = ownFile_.substr(0, ownFile_.find_last_of(L'\\'));
     std::wstring iniPath_ = folder_ + L"\\" + kIniName;
     std::wstring caption_ = L"Удаление программы";
@@ -134,39 +131,34 @@ private:
 // The uninstaller that runs, for the last-resort report.
 const Uninstaller* running = nullptr;
 
-bool Uninstaller::ReadIni(std::string& bytes, std::wstring& problem) const {
+Result<std::string, std::wstring> Uninstaller::ReadIni() const {
     UniqueFile file(CreateFileW(LongPath(iniPath_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    LARGE_INTEGER size{};
     if (!file) {
-        DWORD error = GetLastError();
-        problem = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                      ? L"Не найден файл " + Quoted(iniPath_) +
-                            L".\nБез него неизвестно, что было установлено."
-                      : L"Не удаётся открыть файл " + Quoted(iniPath_) + L" (ошибка " +
-                            WideDecimal(error) + L").";
-        return false;
+        const DWORD error = GetLastError();
+        if (IsGone(error)) {
+            return Fail(L"Не найден файл " + Quoted(iniPath_) +
+                        L".\nБез него неизвестно, что было установлено.");
+        }
+        return Fail(L"Не удаётся открыть файл " + Quoted(iniPath_) + L" (ошибка " +
+                    DecimalText<wchar_t>(error) + L").");
     }
-    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > kMaxIniBytes) {
-        problem = L"Файл " + Quoted(iniPath_) + L" повреждён: он слишком велик.";
-        return false;
-    }
-    bytes.resize(static_cast<size_t>(size.QuadPart));
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > kMaxIniBytes)
+        return Fail(L"Файл " + Quoted(iniPath_) + L" повреждён: он слишком велик.");
+    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     DWORD read = 0;
     if (!bytes.empty() &&
         (!ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-         read != bytes.size())) {
-        problem = L"Не удаётся прочитать файл " + Quoted(iniPath_) + L".";
-        return false;
-    }
-    return true;
+         read != bytes.size()))
+        return Fail(L"Не удаётся прочитать файл " + Quoted(iniPath_) + L".");
+    return bytes;
 }
 
 int Uninstaller::Run() {
-    std::string bytes;
-    std::wstring problem;
-    if (!ReadIni(bytes, problem)) return SayNothingRemoved(problem);
-    const Result<UninstallIni, UninstallIniError> parsed = ParseUninstallIni(bytes);
+    const Result<std::string, std::wstring> bytes = ReadIni();
+    if (!bytes) return SayNothingRemoved(bytes.Error());
+    const Result<UninstallIni, UninstallIniError> parsed = ParseUninstallIni(*bytes);
     if (!parsed) {
         return SayNothingRemoved(L"Файл " + Quoted(iniPath_) + L" повреждён: " +
                                  Wide(parsed.Error().Reason) + L".");
@@ -273,7 +265,7 @@ int Uninstaller::RemoveAll(const UninstallIni& ini, const RemovalPlan& plan,
 int Uninstaller::KeepForTheNextRun(const UninstallIni& ini, const Removal& removal,
                                    const std::wstring& record,
                                    const std::vector<std::wstring>& skipped) {
-    bool rewritten =
+    const Result<void, std::wstring> rewritten =
         ReplaceRecord(record, WriteUninstallRecord(RecordOfWhatIsLeft(ini.Record, removal.Left())));
     bool scheduled = ScheduleAtRestart(removal.InUseAtTheEnd());
     std::wstring text = L"Программа " + displayName_ +
@@ -288,10 +280,7 @@ int Uninstaller::KeepForTheNextRun(const UninstallIni& ini, const Removal& remov
         L"Программа удаления и запись в списке установленных программ сохранены: закройте "
         L"программы, которые могут это использовать, и запустите удаление снова, чтобы "
         L"удалить остальное.";
-    if (!rewritten) {
-        text += L"\n\nФайл " + Quoted(record) +
-                L" не удалось обновить: он по-прежнему перечисляет и то, что уже удалено.";
-    }
+    if (!rewritten) text += L"\n\n" + rewritten.Error();
     if (!skipped.empty()) text += L"\n\nНе тронуто:\n" + Listed(skipped);
     return Say(text, MB_ICONWARNING, kSomeLeft);
 }

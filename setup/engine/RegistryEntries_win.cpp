@@ -3,35 +3,16 @@
 #include <windows.h>
 
 #include "common/Unique.h"
+#include "format/PackageScript.h"
+#include "format/ScriptLayout_win.h"
+#include "format/ValueForms.h"
+#include "setup/WideCp1251_win.h"
 #include "setup/engine/Folders_win.h"
 #include "setup/engine/InstallContext.h"
 #include "setup/engine/RegistryEntries.h"
 #include "setup/engine/RegistryValue_win.h"
-#include "format/PackageScript.h"
-#include "format/ValueForms.h"
-#include "setup/WideCp1251_win.h"
 
 namespace {
-
-HKEY PredefinedKey(RegistryRoot root) {
-    switch (root) {
-        case RegistryRoot::ClassesRoot:
-            return HKEY_CLASSES_ROOT;
-        case RegistryRoot::CurrentUser:
-            return HKEY_CURRENT_USER;
-        case RegistryRoot::LocalMachine:
-            return HKEY_LOCAL_MACHINE;
-        case RegistryRoot::Users:
-            return HKEY_USERS;
-        case RegistryRoot::PerformanceData:
-            return HKEY_PERFORMANCE_DATA;
-        case RegistryRoot::CurrentConfig:
-            return HKEY_CURRENT_CONFIG;
-        case RegistryRoot::DynData:
-            return HKEY_DYN_DATA;
-    }
-    return nullptr;
-}
 
 Status WriteEntry(const RegistryEntry& entry, InstallContext& context) {
     const Result<std::string> expanded = ExpandPathMacro(entry.ValueData, context.InstallFolder());

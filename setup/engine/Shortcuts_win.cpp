@@ -6,15 +6,16 @@
 #include <windows.h>
 
 #include "common/NumberText.h"
+#include "common/SystemMessage_win.h"
 #include "common/Unique.h"
+#include "format/PackageScript.h"
+#include "format/ValueForms.h"
+#include "setup/WideCp1251_win.h"
 #include "setup/engine/FileSystem_win.h"
 #include "setup/engine/Folders_win.h"
 #include "setup/engine/InstallContext.h"
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/Shortcuts.h"
-#include "format/PackageScript.h"
-#include "format/ValueForms.h"
-#include "setup/WideCp1251_win.h"
 
 namespace {
 
@@ -34,16 +35,7 @@ Result<std::string> PlaceFolder(ShortcutPlace place) {
 
 // The system's words for a COM failure, or its code when it has none.
 std::string ComErrorMessage(HRESULT hr) {
-    wchar_t* text = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    std::wstring message(text ? text : L"", length);
-    if (text) ::LocalFree(text);
-    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                                message.back() == L' ' || message.back() == L'.')) {
-        message.pop_back();
-    }
+    const std::wstring message = SystemMessage(static_cast<DWORD>(hr));
     if (!message.empty()) return Narrow(message);
     return "OLE error " + HexText(static_cast<uint32_t>(hr), 8);
 }

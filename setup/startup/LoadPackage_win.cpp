@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ProgramPath_win.h"
 #include "format/PayloadDigest.h"
 #include "format/ScriptReader.h"
 #include "format/SetupFile.h"
@@ -24,17 +25,6 @@ constexpr DWORD kOpenRetryMilliseconds = 100;
 Failure<std::string> LastError(const std::string& what) {
     const DWORD error = ::GetLastError();
     return Fail(what + " (system error " + std::to_string(error) + ")");
-}
-
-Result<std::wstring> ModulePath() {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return LastError("Cannot name the setup file");
-        if (length < buffer.size()) return std::wstring(buffer.data(), length);
-        buffer.resize(buffer.size() * 2);
-    }
 }
 
 Result<UniqueFile> OpenSetupFile(const std::wstring& path) {
@@ -214,7 +204,7 @@ Result<PackageCopy> LoadPackageFrom(const std::wstring& setupFile, PackageScript
 }
 
 Result<PackageCopy> LoadPackage(PackageScript& script) {
-    const Result<std::wstring> path = ModulePath();
-    if (!path) return Fail(path.Error());
-    return LoadPackageFrom(*path, script);
+    const ProgramPath path;
+    if (path.View().empty()) return LastError("Cannot name the setup file");
+    return LoadPackageFrom(std::wstring(path.View()), script);
 }

@@ -116,6 +116,44 @@ PackageScript ScriptBuilder::Script() const {
     return script;
 }
 
+ScriptBuilder InstallableScript() {
+    ScriptBuilder script;
+    script.Set(Line::ShowBackground, "0").Set(Line::BackgroundGradient, "1");
+    for (Line line : {Line::BackgroundColor, Line::GradientFirstColor, Line::GradientSecondColor,
+                      Line::ShowLabel1, Line::ShowLabel2}) {
+        script.Set(line, "0");
+    }
+    for (Line size : {Line::Label1FontSize, Line::Label2FontSize}) {
+        script.Set(size, "10")
+            .Set(FontBlockLine(size, FontLine::Name), "Arial")
+            .Set(FontBlockLine(size, FontLine::Color), "0")
+            .Set(FontBlockLine(size, FontLine::Charset), "1");
+    }
+    script.Set(Line::ShowLicense, "0")
+        .Set(Line::LicenseFontSize, "8")
+        .Set(Line::LicenseFontName, "MS Sans Serif")
+        .Set(Line::LicenseColor, "-16777208")
+        .Set(Line::LicenseCharset, "1");
+    for (Line size : {Line::Label1FontSize, Line::Label2FontSize, Line::LicenseFontSize}) {
+        for (FontLine flag :
+             {FontLine::Bold, FontLine::Italic, FontLine::Underline, FontLine::StrikeOut}) {
+            script.Set(FontBlockLine(size, flag), "0");
+        }
+    }
+    for (Line flag : {Line::RunAtStart, Line::RunAtFinish, Line::OfferRunCheck, Line::WriteRegistry,
+                      Line::OfferReadmeCheck, Line::CreateShortcuts, Line::WriteUninstallInfo,
+                      Line::OfferRestart}) {
+        script.Set(flag, "0");
+    }
+    script.Set(Line::VerticalGradient, "1")
+        .Set(Line::UninstallOption1, "1")
+        .Set(Line::UninstallOption2, "0")
+        .Set(Line::UninstallOption3, " ")
+        .Set(Line::UninstallOption4, " ")
+        .Set(Line::RestartMode, "1");
+    return script;
+}
+
 std::string Le32(int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
     std::string bytes(4, '\0');

@@ -63,6 +63,13 @@ private:
     std::vector<std::string> fileBytes_;  // one per file entry; none for AddFileEntry's
 };
 
+// A script setup installs from as it stands, with no entries: every switch off; the
+// background, labels and licence with complete colours and fonts; the uninstaller's options as
+// packages usually give them (ask first, only the installed files, no data folder, no program to
+// close); an ordinary restart. The banner, the names and texts and the install folder are the
+// test's own.
+ScriptBuilder InstallableScript();
+
 // A signed 32-bit number as its four little-endian bytes.
 std::string Le32(int32_t value);
 // Every line followed by CR LF.

@@ -27,20 +27,22 @@ TEST(NumberText, HexTextPadsToItsWidthAndNeverCuts) {
     }
 }
 
-TEST(NumberText, WideDecimalWritesEveryDigit) {
+TEST(NumberText, DecimalTextWritesEveryDigit) {
     struct Case {
         unsigned long long value;
-        std::wstring text;
+        std::wstring wide;
+        std::u16string portable;
     } cases[] = {
-        {0, L"0"},
-        {7, L"7"},
-        {1234, L"1234"},
-        {4294967295ull, L"4294967295"},
-        {18446744073709551615ull, L"18446744073709551615"},
+        {0, L"0", u"0"},
+        {7, L"7", u"7"},
+        {1234, L"1234", u"1234"},
+        {4294967295ull, L"4294967295", u"4294967295"},
+        {18446744073709551615ull, L"18446744073709551615", u"18446744073709551615"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("value " + std::to_string(c.value));
-        EXPECT_EQ(WideDecimal(c.value), c.text);
+        EXPECT_EQ(DecimalText<wchar_t>(c.value), c.wide);
+        EXPECT_EQ(DecimalText<char16_t>(c.value), c.portable);
     }
 }
 

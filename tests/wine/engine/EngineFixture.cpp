@@ -8,19 +8,14 @@
 #include "tests/support/Cp1251Text.h"
 
 ScriptBuilder BaseScript() {
-    ScriptBuilder script;
+    ScriptBuilder script = InstallableScript();
     script.Set(Line::Banner, "packsetup")
         .Set(Line::ProgramName, "Brisomel")
         .Set(Line::ProgramGroup, "Brisomel")
         .Set(Line::WriteRegistry, "1")
         .Set(Line::CreateShortcuts, "1")
         .Set(Line::UninstallName, Cp("Удалить Brisomel"))
-        .Set(Line::WriteUninstallInfo, "1")
-        .Set(Line::UninstallOption1, "1")
-        .Set(Line::UninstallOption2, "0")
-        .Set(Line::UninstallOption3, " ")
-        .Set(Line::UninstallOption4, " ")
-        .Set(Line::RestartMode, "1");
+        .Set(Line::WriteUninstallInfo, "1");
     return script;
 }
 

@@ -22,7 +22,8 @@
 #include "tests/wine/support/UnixCommand.h"
 #include "tests/wine/support/Wait.h"
 
-// A script with every header line set as the clock's package has it, no entries.
+// The installable script with the clock's names and every step of the installation switched
+// on (registry values, shortcuts, uninstall information), no entries.
 ScriptBuilder BaseScript();
 
 // Writes the package body as the loader would have left it and holds it as the loader does:

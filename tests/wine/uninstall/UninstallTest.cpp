@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Unique.h"
@@ -409,34 +410,35 @@ TEST(Uninstaller, DamagedOrMissingFileRemovesNothing) {
         // The file's text from the one setup writes; nullopt: no file at all.
         std::optional<std::string> (*ini)(const Installation&);
         const wchar_t* words;  // in the message
+        bool namesTheRecord;   // the message is about the record and names it
     } cases[] = {
         {"missing", [](const Installation&) -> std::optional<std::string> { return std::nullopt; },
-         L"Не найден файл"},
+         L"Не найден файл", true},
         {"cut short",
          [](const Installation& i) -> std::optional<std::string> {
              return i.IniText(Options{}).substr(0, 120);
          },
-         L"повреждён"},
+         L"повреждён", true},
         {"counts that do not match",
          [](const Installation& i) -> std::optional<std::string> {
              std::string text = i.IniText(Options{});
              return "[Settings]\r\n4" + text.substr(text.find("\r\n", 12));
          },
-         L"повреждён"},
+         L"повреждён", true},
         {"a file outside the install folder",
          [](const Installation& i) -> std::optional<std::string> {
              std::string text = i.IniText(Options{});
              std::string own = Cp1251(i.Files[1]);
              return text.replace(text.find(own), own.size(), "C:\\windows\\win.ini");
          },
-         L"за пределы папки"},
+         L"за пределы папки", false},
         {"the Windows folder as user data",
          [](const Installation& i) -> std::optional<std::string> {
              Options options;
              options.DataFolder = L"C:\\windows";
              return i.IniText(options);
          },
-         L"нельзя удалить"},
+         L"нельзя удалить", false},
     };
     int row = 0;
     for (const Case& c : cases) {
@@ -453,6 +455,11 @@ TEST(Uninstaller, DamagedOrMissingFileRemovesNothing) {
         HWND box = WaitForMessageBox(run, L"Ничего не удалено");
         ASSERT_NE(box, nullptr) << "no message about the file";
         EXPECT_NE(MessageOf(box).find(c.words), std::wstring::npos) << ToUtf8(MessageOf(box));
+        // The record it reads is the one beside its own file.
+        if (c.namesTheRecord) {
+            EXPECT_NE(MessageOf(box).find(L"«" + installation.IniPath() + L"»"), std::wstring::npos)
+                << ToUtf8(MessageOf(box));
+        }
         if (row == 2) Screenshot("uninstall-damaged");
         Press(box, IDOK);
         EXPECT_EQ(run.WaitExit(), kNothingRemoved);
@@ -504,6 +511,16 @@ TEST(Uninstaller, ReportsAFileInUseAndRemovesTheRest) {
     ASSERT_NE(report, nullptr) << "no report of what stayed";
     std::wstring message = MessageOf(report);
     EXPECT_NE(message.find(held), std::wstring::npos) << ToUtf8(message);
+    // The reason is the system's own words for the error, without their closing full stop or
+    // line break, rather than its bare number.
+    const size_t reasonAt = message.find(held + L" (");
+    ASSERT_NE(reasonAt, std::wstring::npos) << ToUtf8(message);
+    const size_t reasonStart = reasonAt + held.size() + 2;
+    const std::wstring reason =
+        message.substr(reasonStart, message.find(L')', reasonStart) - reasonStart);
+    EXPECT_FALSE(reason.empty() || reason.rfind(L"ошибка ", 0) == 0 ||
+                 std::wstring_view(L". \r\n").find(reason.back()) != std::wstring_view::npos)
+        << "reason: " << ToUtf8(reason);
     EXPECT_NE(message.find(L"при следующей перезагрузке"), std::wstring::npos) << ToUtf8(message);
     EXPECT_NE(message.find(L"запустите удаление снова"), std::wstring::npos) << ToUtf8(message);
     Screenshot("uninstall-file-in-use");

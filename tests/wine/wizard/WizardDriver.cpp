@@ -24,47 +24,14 @@ std::wstring FreshFolder(const std::wstring& name) {
 }
 
 ScriptBuilder BasicScript() {
-    ScriptBuilder script;
+    ScriptBuilder script = InstallableScript();
     script.Set(Line::Banner, "wizard test")
-        .Set(Line::ShowBackground, "0")
-        .Set(Line::BackgroundGradient, "1");
-    for (Line line : {Line::BackgroundColor, Line::GradientFirstColor, Line::GradientSecondColor,
-                      Line::ShowLabel1, Line::ShowLabel2}) {
-        script.Set(line, "0");
-    }
-    for (Line size : {Line::Label1FontSize, Line::Label2FontSize}) {
-        script.Set(size, "10")
-            .Set(FontBlockLine(size, FontLine::Name), "Arial")
-            .Set(FontBlockLine(size, FontLine::Color), "0")
-            .Set(FontBlockLine(size, FontLine::Charset), "1");
-        for (FontLine flag :
-             {FontLine::Bold, FontLine::Italic, FontLine::Underline, FontLine::StrikeOut}) {
-            script.Set(FontBlockLine(size, flag), "0");
-        }
-    }
-    script.Set(Line::WizardCaption, Cp1251Text("Установка программы Часы"))
+        .Set(Line::WizardCaption, Cp1251Text("Установка программы Часы"))
         .Set(Line::AuthorText, Cp1251Text("Команда \"Т\""))
         .Set(Line::ProgramName, Cp1251Text("Часы"))
         .Set(Line::ProgramGroup, Cp1251Text("Часы и время"))
-        .Set(Line::ShowLicense, "0")
-        .Set(Line::LicenseFontSize, "8")
-        .Set(Line::LicenseFontName, "MS Sans Serif")
-        .Set(Line::LicenseColor, "-16777208")
-        .Set(Line::LicenseCharset, "1");
-    for (Line line : {Line::LicenseBold, Line::LicenseItalic, Line::LicenseUnderline,
-                      Line::LicenseStrikeOut, Line::RunAtStart, Line::RunAtFinish,
-                      Line::OfferRunCheck, Line::WriteRegistry, Line::OfferReadmeCheck,
-                      Line::CreateShortcuts, Line::WriteUninstallInfo, Line::OfferRestart}) {
-        script.Set(line, "0");
-    }
-    script.Set(Line::VerticalGradient, "1")
         .Set(Line::UninstallName, Cp1251Text("Удалить Часы"))
-        .Set(Line::InstallFolder, "C:\\WizardTest\\")
-        .Set(Line::UninstallOption1, "1")
-        .Set(Line::UninstallOption2, "0")
-        .Set(Line::UninstallOption3, " ")
-        .Set(Line::UninstallOption4, " ")
-        .Set(Line::RestartMode, "1");
+        .Set(Line::InstallFolder, "C:\\WizardTest\\");
     return script;
 }
 
