@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "format/Cp1251.h"
+
 // The header lines, in script order: Line::FileCount is header line 57.
 enum class Line : uint8_t {
     Banner,               //  0 text, stored and never examined by setup
@@ -117,11 +119,10 @@ struct ShortcutPlaceName {
 };
 // In the order the wizard matches them against its check boxes.
 inline constexpr ShortcutPlaceName kShortcutPlaces[] = {
-    {ShortcutPlace::Programs,
-     "\xCF\xF3\xF1\xEA->\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB"},  // Пуск->Программы
-    {ShortcutPlace::StartMenu, "\xCF\xF3\xF1\xEA"},              // Пуск
-    {ShortcutPlace::Desktop, "\xD0\xE0\xE1\xEE\xF7\xE8\xE9 \xF1\xF2\xEE\xEB"},  // Рабочий стол
-    {ShortcutPlace::Taskbar, "\xCF\xE0\xED\xE5\xEB\xFC \xE7\xE0\xE4\xE0\xF7"},  // Панель задач
+    {ShortcutPlace::Programs, "Пуск->Программы"_cp1251},
+    {ShortcutPlace::StartMenu, "Пуск"_cp1251},
+    {ShortcutPlace::Desktop, "Рабочий стол"_cp1251},
+    {ShortcutPlace::Taskbar, "Панель задач"_cp1251},
 };
 
 // The registry roots by the names the script gives them, compared exactly.

@@ -136,7 +136,7 @@ SetupFileContents ReadForCommand(const std::filesystem::path& setupFile) {
     try {
         return ReadSetupFile(setupFile);
     } catch (const PackageFormatError& e) {
-        throw DamagedSetupFile(PathToUtf8(setupFile) + " is damaged: " + Cp1251ToUtf8(e.what()));
+        throw DamagedSetupFile(PathToUtf8(setupFile) + " is damaged: " + e.what());
     }
 }
 
@@ -307,8 +307,6 @@ int RunPacksetup(const std::vector<std::string>& args, std::ostream& out, std::o
     } catch (const UsageError& e) {
         err << "packsetup: " << e.what() << "\n" << kUsage;
         return kExitUsage;
-    } catch (const PackageFormatError& e) {
-        err << "packsetup: " << Cp1251ToUtf8(e.what()) << "\n";
     } catch (const std::exception& e) {
         err << "packsetup: " << e.what() << "\n";
     }

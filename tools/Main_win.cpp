@@ -1,11 +1,9 @@
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
-#include <cstdio>
-#include <iostream>
+#include <ostream>
 
 #include "tools/Commands.h"
+#include "tools/HandleOutput_win.h"
 
 namespace {
 
@@ -20,14 +18,16 @@ std::string ToUtf8(const wchar_t* text) {
 
 }  // namespace
 
-// Arguments arrive as UTF-16 so that any file name works; messages and descriptions are
-// UTF-8, which the console shows once its output code page is UTF-8. Output is binary, so a
-// description printed here has the same bytes as one printed on the build machine.
+// Arguments arrive as UTF-16 so that any file name works. Messages and descriptions are UTF-8
+// throughout; HandleOutput shows them in a console as UTF-16, whatever its code page, and
+// writes them to a file or a pipe as the same bytes the native packsetup writes.
 int wmain(int argc, wchar_t** argv) {
-    ::SetConsoleOutputCP(CP_UTF8);
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(ToUtf8(argv[i]));
-    return RunPacksetup(args, std::cout, std::cerr);
+    HandleOutput outBuffer(::GetStdHandle(STD_OUTPUT_HANDLE));
+    HandleOutput errBuffer(::GetStdHandle(STD_ERROR_HANDLE));
+    std::ostream out(&outBuffer);
+    std::ostream err(&errBuffer);
+    err << std::unitbuf;
+    return RunPacksetup(args, out, err);
 }

@@ -22,8 +22,8 @@ struct SetupFileContents {
 
 // Finds the package and reads its script, checking it as setup does at load: counts met,
 // file names safe, sizes adding up to the payload, the payload matching the banner's digest. Throws
-// PackageFormatError (cp1251 message) when the package is damaged, PackageWriteError when the
-// file cannot be read.
+// PackageFormatError when the package is damaged, PackageWriteError when the file cannot be
+// read.
 SetupFileContents ReadSetupFile(const std::filesystem::path& setupFile);
 
 // Copies size bytes at offset of setupFile into target, in chunks.

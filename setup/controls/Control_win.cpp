@@ -1,6 +1,5 @@
 #include "setup/controls/Control_win.h"
 
-#include "format/Cp1251.h"
 #include "setup/controls/ErrorReport_win.h"
 
 namespace {
@@ -137,14 +136,7 @@ std::wstring Control::WideText() const {
 }
 
 std::string Control::Text() const {
-    const std::wstring wide = WideText();
-    if (wide.empty()) return {};
-    const int length = ::WideCharToMultiByte(1251, 0, wide.data(), static_cast<int>(wide.size()),
-                                             nullptr, 0, "?", nullptr);
-    std::string bytes(static_cast<size_t>(length), '\0');
-    ::WideCharToMultiByte(1251, 0, wide.data(), static_cast<int>(wide.size()), bytes.data(), length,
-                          "?", nullptr);
-    return bytes;
+    return Narrow(WideText());
 }
 
 void Control::SetFont(const FontSpec& font) {

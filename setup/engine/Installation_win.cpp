@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "format/Cp1251.h"
 #include "format/PackageScript.h"
 #include "format/ValueForms.h"
 #include "setup/engine/BusyTargets_win.h"
@@ -11,6 +10,7 @@
 #include "setup/engine/PayloadFiles_win.h"
 #include "setup/engine/RegistryEntries_win.h"
 #include "setup/engine/Shortcuts_win.h"
+#include "setup/engine/StatusTexts.h"
 #include "setup/engine/UninstallInfo_win.h"
 
 namespace {
@@ -44,7 +44,7 @@ Result<InstallOutcome> RunInstallation(InstallerState& installer, InstallContext
     if (*extracted != InstallOutcome::Finished) return *extracted;
 
     if (IsFlagOn(script.Header(Line::WriteRegistry))) {
-        context.SetStatus(Cp1251Text("Добавление данных в реестр..."));
+        context.SetStatus(kRegistryStatus);
         if (Status written = WriteRegistryEntries(script, context); !written) {
             return Fail(written.Error());
         }
@@ -52,23 +52,23 @@ Result<InstallOutcome> RunInstallation(InstallerState& installer, InstallContext
     }
     std::vector<std::string> createdShortcuts;
     if (IsFlagOn(script.Header(Line::CreateShortcuts))) {
-        context.SetStatus(Cp1251Text("Создание ярлыков..."));
+        context.SetStatus(kShortcutsStatus);
         if (Status made = CreateShortcuts(script, context, createdShortcuts); !made) {
             return Fail(made.Error());
         }
         Pause();
     }
     if (IsFlagOn(script.Header(Line::WriteUninstallInfo))) {
-        context.SetStatus(Cp1251Text("Информация для удаления..."));
+        context.SetStatus(kUninstallInfoStatus);
         if (Status written = WriteUninstallInfo(script, context, createdShortcuts); !written) {
             return Fail(written.Error());
         }
         Pause();
     }
 
-    context.SetStatus(Cp1251Text("Удаление *.tmp"));
+    context.SetStatus(kDeleteCopyStatus);
     installer.Copy.Discard();
-    context.SetStatus(Cp1251Text("Готово"));
+    context.SetStatus(kDoneStatus);
     Pause();
     context.MoveToFinishPage();
     return InstallOutcome::Finished;

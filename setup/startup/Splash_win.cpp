@@ -1,15 +1,7 @@
 #include "setup/startup/Splash_win.h"
 
 #include "setup/controls/ErrorReport_win.h"
-
-namespace {
-
-// "Инициализация мастера установки..." in cp1251.
-const char kSplashText[] =
-    "\xC8\xED\xE8\xF6\xE8\xE0\xEB\xE8\xE7\xE0\xF6\xE8\xFF \xEC\xE0\xF1\xF2\xE5\xF0\xE0 "
-    "\xF3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE8...";
-
-}  // namespace
+#include "setup/startup/SplashText.h"
 
 void BuildSplash(Splash& s, HWND owner) {
     // The size of an ordinary captioned, resizable window with a 280 x 59 client area; the

@@ -30,8 +30,9 @@ void PlaceBox(CheckBox& box, const ShortcutBox& layout) {
     box.SetPosition(box.Left(), layout.Top);
 }
 
-// The install folder travels as cp1251 text: a folder with any other character would become
-// "?" and the installation would fail halfway.
+// The install folder and the program group's folder travel as cp1251 text: a folder with any
+// other character would become "?", which no folder name may hold, and the installation would
+// fail halfway.
 std::optional<std::string> FolderInCp1251(const std::wstring& folder) {
     Result<std::string> encoded = EncodeCp1251(Portable(folder));
     if (!encoded) return std::nullopt;
@@ -132,7 +133,10 @@ void SetupForm::PrepareShortcutBoxes() {
 
 void SetupForm::NextClick() {
     PageFlags flags = Flags();
-    if (PageAtStep(PageStep, flags) == Page::Folder && RefuseFolder()) return;
+    const Page page = PageAtStep(PageStep, flags);
+    if ((page == Page::Folder && RefuseFolder()) || (page == Page::Shortcuts && RefuseGroup())) {
+        return;
+    }
     ++PageStep;
     Apply(NextTransition(PageStep, flags));
 }
@@ -218,6 +222,16 @@ bool SetupForm::RefuseFolder() {
     MessageBoxW(Form.Handle(),
                 L"Укажите полный путь к директории установки, начиная с буквы диска, "
                 L"например: C:\\Program Files\\Программа",
+                Form.WideText().c_str(), MB_OK | MB_ICONWARNING);
+    return true;
+}
+
+bool SetupForm::RefuseGroup() {
+    // The typed text stays as it is, for the user to correct.
+    if (FolderInCp1251(GroupEdit.WideText())) return false;
+    MessageBoxW(Form.Handle(),
+                L"Имя программной группы содержит знаки, которые программа установки не может "
+                L"использовать. Выберите другое имя.",
                 Form.WideText().c_str(), MB_OK | MB_ICONWARNING);
     return true;
 }

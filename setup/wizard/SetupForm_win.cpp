@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "format/Cp1251.h"
 #include "setup/engine/PayloadFiles.h"
 #include "setup/wizard/WizardControlIds.h"
 #include "setup/wizard/WizardTexts.h"
@@ -12,11 +11,6 @@ namespace {
 constexpr int kClientWidth = 489;
 constexpr int kClientHeight = 359;
 constexpr COLORREF kMagenta = 0x00FF00FF;
-
-// Fixed texts are written here in UTF-8 and handed to the controls as cp1251.
-std::string Cp(std::string_view utf8) {
-    return Cp1251Text(utf8);
-}
 
 FontSpec BoldFont() {
     FontSpec font = DefaultFontSpec();
@@ -53,8 +47,8 @@ SetupForm::SetupForm(HWND parent) {
     HeaderLine.Hide();
 
     NextButton.Create(Form, 400, 326, 81, 24, kNextCaption);
-    CancelButton.Create(Form, 8, 326, 81, 24, Cp("Отмена"));
-    BackButton.Create(Form, 312, 326, 81, 24, Cp("<- Назад"));
+    CancelButton.Create(Form, 8, 326, 81, 24, kCancelCaption);
+    BackButton.Create(Form, 312, 326, 81, 24, kBackCaption);
     BackButton.SetEnabled(false);
     BottomLine.Create(Form, 0, 312, kClientWidth, 2, PanelEdge::Sunken);
 
@@ -150,15 +144,13 @@ void SetupForm::BuildSidePanel(Panel& side, GradientPanel& gradient, Panel& page
 void SetupForm::BuildPages() {
     FinishPage.Create(Form, 0, 0, kClientWidth, 312);
     FinishPage.Hide();
-    FinishShortcutLabel.Create(FinishPage, 152, 72,
-                               Cp("Приложение можно запустить через ярлык в стартовом меню."));
+    FinishShortcutLabel.Create(FinishPage, 152, 72, kFinishShortcutLabel);
     FinishShortcutLabel.Hide();
-    FinishExitLabel.Create(FinishPage, 152, 88,
-                           Cp("Для выхода из программы установки и нажмите \"Готово\"."));
-    ReadmeCheck.Create(FinishPage, 152, 168, Cp("Посмотреть Readme"));
+    FinishExitLabel.Create(FinishPage, 152, 88, kFinishExitLabel);
+    ReadmeCheck.Create(FinishPage, 152, 168, kReadmeCaption);
     ReadmeCheck.Hide();
     ReadmeCheck.SetChecked(true);
-    RunCheck.Create(FinishPage, 152, 144, Cp("Запустить установленное приложение"));
+    RunCheck.Create(FinishPage, 152, 144, kRunCaption);
     RunCheck.Hide();
     RunCheck.SetChecked(true);
     BuildSidePanel(FinishSidePanel, FinishGradient, FinishPage);
@@ -166,7 +158,7 @@ void SetupForm::BuildPages() {
 
     ProgressPage.Create(Form, 0, 48, 492, 264);
     ProgressPage.Hide();
-    StatusCaption.Create(ProgressPage, 16, 212, Cp("Статус:"));
+    StatusCaption.Create(ProgressPage, 16, 212, kStatusCaption);
     StatusText.Create(ProgressPage, 64, 212, "");
     StatusText.SetAutoSize(false);
     StatusText.SetSize(408, 14);
@@ -174,16 +166,12 @@ void SetupForm::BuildPages() {
     ProgressText.Create(ProgressPage, 16, 16, 458, 97, "");
 
     WelcomePage.Create(Form, 0, 0, kClientWidth, 312);
-    WelcomeHint5.Create(WelcomePage, 152, 216,
-                        Cp("Нажмите кнопку \"Далее\" для продолжения, или \"Отмена\" "));
-    WelcomeHint2.Create(WelcomePage, 152, 152,
-                        Cp("другие приложения прежде, чем продолжить инсталяцию."));
-    WelcomeHint3.Create(WelcomePage, 152, 168,
-                        Cp("Это поможет избежать конфликтов в течение процесса"));
-    WelcomeHint4.Create(WelcomePage, 152, 184, Cp("инсталяции."));
-    WelcomeHint1.Create(WelcomePage, 152, 136,
-                        Cp("Мы настоятельно рекомендуем, чтобы Вы закрыли все"));
-    WelcomeHint6.Create(WelcomePage, 152, 232, Cp("для выхода."));
+    WelcomeHint5.Create(WelcomePage, 152, 216, kWelcomeHint5);
+    WelcomeHint2.Create(WelcomePage, 152, 152, kWelcomeHint2);
+    WelcomeHint3.Create(WelcomePage, 152, 168, kWelcomeHint3);
+    WelcomeHint4.Create(WelcomePage, 152, 184, kWelcomeHint4);
+    WelcomeHint1.Create(WelcomePage, 152, 136, kWelcomeHint1);
+    WelcomeHint6.Create(WelcomePage, 152, 232, kWelcomeHint6);
     WelcomeTitle.Create(WelcomePage, 152, 8, 326, 73, "");
     FontSpec titleFont = DefaultFontSpec();
     titleFont.Face = "Arial";
@@ -194,15 +182,15 @@ void SetupForm::BuildPages() {
 
     FolderPage.Create(Form, 0, 48, kClientWidth, 262);
     FolderPage.Hide();
-    FolderLabel.Create(FolderPage, 16, 204, Cp("Директория установки:"));
+    FolderLabel.Create(FolderPage, 16, 204, kFolderLabel);
     FolderEdit.Create(FolderPage, 16, 224, 457);
-    BrowseButton.Create(FolderPage, 392, 192, 81, 24, Cp("Выбрать"));
+    BrowseButton.Create(FolderPage, 392, 192, 81, 24, kBrowseCaption);
     FolderText.Create(FolderPage, 16, 16, 457, 53, "");
 
     ShortcutsPage.Create(Form, 0, 48, 492, 264);
     ShortcutsPage.Hide();
-    GroupLabel.Create(ShortcutsPage, 16, 22, Cp("Программная группа:"));
-    ExtraShortcutsLabel.Create(ShortcutsPage, 16, 92, Cp("Дополнительные ярлыки:"));
+    GroupLabel.Create(ShortcutsPage, 16, 22, kGroupLabel);
+    ExtraShortcutsLabel.Create(ShortcutsPage, 16, 92, kExtraShortcutsLabel);
     GroupEdit.Create(ShortcutsPage, 16, 40, 457);
     ShortcutBoxPanel.Create(ShortcutsPage, 12, 108, 129, 105);
     // The script names a place by its box's caption.
@@ -218,10 +206,8 @@ void SetupForm::BuildPages() {
 
     ReadyPage.Create(Form, 0, 48, 492, 264);
     ReadyPage.Hide();
-    ReadyHint2.Create(ReadyPage, 16, 32, Cp("или заново ввести информацию для инсталяции."));
-    ReadyHint1.Create(
-        ReadyPage, 16, 16,
-        Cp("Нажмите кнопку \"Установить\" для начала инсталяции или \"Назад\", чтобы проверить"));
+    ReadyHint2.Create(ReadyPage, 16, 32, kReadyHint2);
+    ReadyHint1.Create(ReadyPage, 16, 16, kReadyHint1);
     SummaryMemo.Create(ReadyPage, 16, 56, 456, 190, MemoScrollBars::Both);
     SummaryMemo.SetBackground(SystemColor(COLOR_BTNFACE));
 
@@ -229,8 +215,8 @@ void SetupForm::BuildPages() {
     LicensePage.Hide();
     LicenseMemo.Create(LicensePage, 16, 10, 456, 196, MemoScrollBars::Vertical, "\r\n");
     LicenseMemo.SetBackground(SystemColor(COLOR_WINDOW));
-    AcceptRadio.Create(LicensePage, 16, 214, Cp("Принимаю"));
-    DeclineRadio.Create(LicensePage, 16, 234, Cp("Не принимаю"));
+    AcceptRadio.Create(LicensePage, 16, 214, kAcceptCaption);
+    DeclineRadio.Create(LicensePage, 16, 234, kDeclineCaption);
     DeclineRadio.SetChecked(true);
 }
 

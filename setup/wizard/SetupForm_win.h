@@ -147,6 +147,9 @@ private:
     // The folder page's check before Next: a folder cp1251 cannot write, or one that is not
     // absolute, is refused with a message. True when refused.
     bool RefuseFolder();
+    // The shortcuts page's check before Next: a program group cp1251 cannot write is refused
+    // with a message. True when refused.
+    bool RefuseGroup();
     void Apply(const Transition& transition);
     void KeepFocus();
     void SetHeader(Page page);

@@ -5,13 +5,13 @@
 
 std::string BuildSummaryText(const SummaryChoices& choices) {
     constexpr const char* kIndent = "    ";
-    std::string text = std::string(kSummaryFolder) + "\r\n";
+    std::string text = std::string(kFolderLabel) + "\r\n";
     text += kIndent + choices.Folder + "\r\n\r\n";
     if (!choices.ShortcutsOn) return text;
 
     // The group is listed whenever its box is ticked, even when no entry made it visible.
     if (choices.Programs.Checked) {
-        text += std::string(kSummaryGroup) + "\r\n";
+        text += std::string(kGroupLabel) + "\r\n";
         text += kIndent + choices.Group + "\r\n\r\n";
     }
     text += std::string(kSummaryShortcuts) + "\r\n";

@@ -1,94 +1,73 @@
-// The wizard's fixed texts that its logic builds with or compares against, as cp1251 bytes
-// (script texts are cp1251 too, so they meet without conversion). Each carries its text above.
+// The wizard's fixed texts as cp1251 bytes, the code page the script's texts are in, so that
+// the two meet without conversion (in the summary, in the page texts, in comparisons).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// "Далее ->"
-inline constexpr char kNextCaption[] = "\xC4\xE0\xEB\xE5\xE5 ->";
-// "Готово"
-inline constexpr char kFinishCaption[] = "\xC3\xEE\xF2\xEE\xE2\xEE";
-// "Установить"
-inline constexpr char kInstallCaption[] = "\xD3\xF1\xF2\xE0\xED\xEE\xE2\xE8\xF2\xFC";
-// "Прочитайте лицензионное соглашение."
-inline constexpr char kLicenseTitle[] =
-    "\xCF\xF0\xEE\xF7\xE8\xF2\xE0\xE9\xF2\xE5 \xEB\xE8\xF6\xE5\xED\xE7\xE8\xEE\xED\xED\xEE\xE5 "
-    "\xF1\xEE\xE3\xEB\xE0\xF8\xE5\xED\xE8\xE5.";
-// "Для продолжения установки необходимо принять его условия."
-inline constexpr char kLicenseSubtitle[] =
-    "\xC4\xEB\xFF \xEF\xF0\xEE\xE4\xEE\xEB\xE6\xE5\xED\xE8\xFF "
-    "\xF3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE8 \xED\xE5\xEE\xE1\xF5\xEE\xE4\xE8\xEC\xEE "
-    "\xEF\xF0\xE8\xED\xFF\xF2\xFC \xE5\xE3\xEE \xF3\xF1\xEB\xEE\xE2\xE8\xFF.";
-// "Выберите директорию для инсталяции."
-inline constexpr char kFolderTitle[] =
-    "\xC2\xFB\xE1\xE5\xF0\xE8\xF2\xE5 \xE4\xE8\xF0\xE5\xEA\xF2\xEE\xF0\xE8\xFE \xE4\xEB\xFF "
-    "\xE8\xED\xF1\xF2\xE0\xEB\xFF\xF6\xE8\xE8.";
-// "Установить данную программу в выбранную директорию?"
-inline constexpr char kFolderSubtitle[] =
-    "\xD3\xF1\xF2\xE0\xED\xEE\xE2\xE8\xF2\xFC \xE4\xE0\xED\xED\xF3\xFE "
-    "\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xF3 \xE2 \xE2\xFB\xE1\xF0\xE0\xED\xED\xF3\xFE "
-    "\xE4\xE8\xF0\xE5\xEA\xF2\xEE\xF0\xE8\xFE?";
-// "Выберите программную группу и дополнительные ярлыки."
-inline constexpr char kShortcutsTitle[] =
-    "\xC2\xFB\xE1\xE5\xF0\xE8\xF2\xE5 \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xED\xF3\xFE "
-    "\xE3\xF0\xF3\xEF\xEF\xF3 \xE8 \xE4\xEE\xEF\xEE\xEB\xED\xE8\xF2\xE5\xEB\xFC\xED\xFB\xE5 "
-    "\xFF\xF0\xEB\xFB\xEA\xE8.";
-// "Куда установить ярлыки программы?"
-inline constexpr char kShortcutsSubtitle[] =
-    "\xCA\xF3\xE4\xE0 \xF3\xF1\xF2\xE0\xED\xEE\xE2\xE8\xF2\xFC \xFF\xF0\xEB\xFB\xEA\xE8 "
-    "\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB?";
-// "Все готово для начала инсталяции."
-inline constexpr char kReadyTitle[] =
-    "\xC2\xF1\xE5 \xE3\xEE\xF2\xEE\xE2\xEE \xE4\xEB\xFF \xED\xE0\xF7\xE0\xEB\xE0 "
-    "\xE8\xED\xF1\xF2\xE0\xEB\xFF\xF6\xE8\xE8.";
-// "Идет процесс установки. Пожалуйста ждите..."
-inline constexpr char kProgressTitle[] =
-    "\xC8\xE4\xE5\xF2 \xEF\xF0\xEE\xF6\xE5\xF1\xF1 \xF3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE8. "
-    "\xCF\xEE\xE6\xE0\xEB\xF3\xE9\xF1\xF2\xE0 \xE6\xE4\xE8\xF2\xE5...";
-// "Добро пожаловать в программу установки "
-inline constexpr char kWelcomeTitleHead[] =
-    "\xC4\xEE\xE1\xF0\xEE \xEF\xEE\xE6\xE0\xEB\xEE\xE2\xE0\xF2\xFC \xE2 "
-    "\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xF3 \xF3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE8 ";
-// "Устанавливается программа ""
-inline constexpr char kWelcomeTextHead[] =
-    "\xD3\xF1\xF2\xE0\xED\xE0\xE2\xEB\xE8\xE2\xE0\xE5\xF2\xF1\xFF "
-    "\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 \"";
-// "" на Ваш компьютер."
-inline constexpr char kWelcomeTextTail[] =
-    "\" \xED\xE0 \xC2\xE0\xF8 \xEA\xEE\xEC\xEF\xFC\xFE\xF2\xE5\xF0.";
-// "Выберите директорию, куда будет инсталированна программа ""
-inline constexpr char kFolderTextHead[] =
-    "\xC2\xFB\xE1\xE5\xF0\xE8\xF2\xE5 \xE4\xE8\xF0\xE5\xEA\xF2\xEE\xF0\xE8\xFE, \xEA\xF3\xE4\xE0 "
-    "\xE1\xF3\xE4\xE5\xF2 \xE8\xED\xF1\xF2\xE0\xEB\xE8\xF0\xEE\xE2\xE0\xED\xED\xE0 "
-    "\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 \"";
-// "" и нажмите "Далее"."
-inline constexpr char kFolderTextTail[] =
-    "\" \xE8 \xED\xE0\xE6\xEC\xE8\xF2\xE5 \"\xC4\xE0\xEB\xE5\xE5\".";
-// "Подождите, пока программа установит "
-inline constexpr char kProgressTextHead[] =
-    "\xCF\xEE\xE4\xEE\xE6\xE4\xE8\xF2\xE5, \xEF\xEE\xEA\xE0 \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 "
-    "\xF3\xF1\xF2\xE0\xED\xEE\xE2\xE8\xF2 ";
-// " на Ваш компьютер..."
-inline constexpr char kProgressTextTail[] =
-    " \xED\xE0 \xC2\xE0\xF8 \xEA\xEE\xEC\xEF\xFC\xFE\xF2\xE5\xF0...";
-// "Установка программы ""
-inline constexpr char kFinishTextHead[] =
-    "\xD3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE0 \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB \"";
-// "" успешно завершена."
-inline constexpr char kFinishTextTail[] =
-    "\" \xF3\xF1\xEF\xE5\xF8\xED\xEE \xE7\xE0\xE2\xE5\xF0\xF8\xE5\xED\xE0.";
-// "Директория установки:"
-inline constexpr char kSummaryFolder[] =
-    "\xC4\xE8\xF0\xE5\xEA\xF2\xEE\xF0\xE8\xFF \xF3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE8:";
-// "Программная группа:"
-inline constexpr char kSummaryGroup[] =
-    "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xED\xE0\xFF \xE3\xF0\xF3\xEF\xEF\xE0:";
-// "Ярлыки программы:"
-inline constexpr char kSummaryShortcuts[] =
-    "\xDF\xF0\xEB\xFB\xEA\xE8 \xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB:";
+#include "format/Cp1251.h"
 
-// The page texts that name the program (Line::ProgramName).
+// The buttons.
+inline constexpr auto& kNextCaption = "Далее ->"_cp1251;
+inline constexpr auto& kBackCaption = "<- Назад"_cp1251;
+inline constexpr auto& kCancelCaption = "Отмена"_cp1251;
+inline constexpr auto& kInstallCaption = "Установить"_cp1251;
+inline constexpr auto& kFinishCaption = "Готово"_cp1251;
+inline constexpr auto& kBrowseCaption = "Выбрать"_cp1251;
+
+// The header band's title and subtitle of each middle page.
+inline constexpr auto& kLicenseTitle = "Прочитайте лицензионное соглашение."_cp1251;
+inline constexpr auto& kLicenseSubtitle =
+    "Для продолжения установки необходимо принять его условия."_cp1251;
+inline constexpr auto& kFolderTitle = "Выберите директорию для инсталяции."_cp1251;
+inline constexpr auto& kFolderSubtitle =
+    "Установить данную программу в выбранную директорию?"_cp1251;
+inline constexpr auto& kShortcutsTitle =
+    "Выберите программную группу и дополнительные ярлыки."_cp1251;
+inline constexpr auto& kShortcutsSubtitle = "Куда установить ярлыки программы?"_cp1251;
+inline constexpr auto& kReadyTitle = "Все готово для начала инсталяции."_cp1251;
+inline constexpr auto& kProgressTitle = "Идет процесс установки. Пожалуйста ждите..."_cp1251;
+
+// The pages' labels, hints and check boxes. The summary heads its parts with the labels of the
+// folder and shortcuts pages.
+inline constexpr auto& kWelcomeHint1 = "Мы настоятельно рекомендуем, чтобы Вы закрыли все"_cp1251;
+inline constexpr auto& kWelcomeHint2 =
+    "другие приложения прежде, чем продолжить инсталяцию."_cp1251;
+inline constexpr auto& kWelcomeHint3 = "Это поможет избежать конфликтов в течение процесса"_cp1251;
+inline constexpr auto& kWelcomeHint4 = "инсталяции."_cp1251;
+inline constexpr auto& kWelcomeHint5 =
+    "Нажмите кнопку \"Далее\" для продолжения, или \"Отмена\" "_cp1251;
+inline constexpr auto& kWelcomeHint6 = "для выхода."_cp1251;
+inline constexpr auto& kFolderLabel = "Директория установки:"_cp1251;
+inline constexpr auto& kGroupLabel = "Программная группа:"_cp1251;
+inline constexpr auto& kExtraShortcutsLabel = "Дополнительные ярлыки:"_cp1251;
+inline constexpr auto& kReadyHint1 =
+    "Нажмите кнопку \"Установить\" для начала инсталяции или \"Назад\", чтобы проверить"_cp1251;
+inline constexpr auto& kReadyHint2 = "или заново ввести информацию для инсталяции."_cp1251;
+inline constexpr auto& kAcceptCaption = "Принимаю"_cp1251;
+inline constexpr auto& kDeclineCaption = "Не принимаю"_cp1251;
+inline constexpr auto& kStatusCaption = "Статус:"_cp1251;
+inline constexpr auto& kFinishShortcutLabel =
+    "Приложение можно запустить через ярлык в стартовом меню."_cp1251;
+inline constexpr auto& kFinishExitLabel =
+    "Для выхода из программы установки и нажмите \"Готово\"."_cp1251;
+inline constexpr auto& kRunCaption = "Запустить установленное приложение"_cp1251;
+inline constexpr auto& kReadmeCaption = "Посмотреть Readme"_cp1251;
+inline constexpr auto& kSummaryShortcuts = "Ярлыки программы:"_cp1251;
+
+// The page texts around the program's name (Line::ProgramName).
+inline constexpr auto& kWelcomeTitleHead = "Добро пожаловать в программу установки "_cp1251;
+inline constexpr auto& kWelcomeTextHead = "Устанавливается программа \""_cp1251;
+inline constexpr auto& kWelcomeTextTail = "\" на Ваш компьютер."_cp1251;
+inline constexpr auto& kFolderTextHead =
+    "Выберите директорию, куда будет инсталированна программа \""_cp1251;
+inline constexpr auto& kFolderTextTail = "\" и нажмите \"Далее\"."_cp1251;
+inline constexpr auto& kProgressTextHead = "Подождите, пока программа установит "_cp1251;
+inline constexpr auto& kProgressTextTail = " на Ваш компьютер..."_cp1251;
+inline constexpr auto& kFinishTextHead = "Установка программы \""_cp1251;
+inline constexpr auto& kFinishTextTail = "\" успешно завершена."_cp1251;
+
+// The page texts that name the program.
 struct ProgramNameTexts {
     std::string WelcomeTitle;
     std::string WelcomeText;

@@ -1,6 +1,6 @@
 #include "tests/support/ExamplePackage.h"
 
-#include "format/Cp1251.h"
+#include "tests/support/Cp1251Text.h"
 
 namespace {
 

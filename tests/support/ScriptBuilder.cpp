@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "format/Cp1251.h"
 #include "format/PayloadDigest.h"
 #include "format/Scramble.h"
+#include "tests/support/Cp1251Text.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 // verify and the command line around build and inspect.
+#include "format/Cp1251.h"
 #include "tests/native/builder/BuilderFixture.h"
 #include "tools/Commands.h"
 
@@ -100,6 +101,21 @@ TEST_F(Commands, VerifyRefusesDamagedFiles) {
              return file;
          }(),
          "is not a file name inside the install folder"},
+        // The package's own cp1251 text, quoted in the message, reads as UTF-8 like the rest.
+        {"unsafe Cyrillic file name",
+         [&] {
+             std::string file = good_;
+             Patch(file, script, "..\\Чн"_cp1251);
+             return file;
+         }(),
+         "'..\\Чн' is not a file name inside the install folder"},
+        {"colour named in Russian",
+         [&] {
+             std::string file = good_;
+             Patch(file, file.find("8388608"), "красный"_cp1251);
+             return file;
+         }(),
+         "header line 3 ([background] colour): \"красный\" is not a colour"},
         {"colour that is no number",
          [&] {
              std::string file = good_;

@@ -46,6 +46,8 @@ const Case kCases[] = {
     // Values of the wrong form.
     {"colour", "[package]\nprogram_name = Demo\n[heading]\ncolour = blue\n",
      "demo.ini:4: [heading] colour: \"blue\" is not a colour"},
+    {"colour named in Russian", "[package]\nprogram_name = Демо\n[heading]\ncolour = синий\n",
+     "demo.ini:4: [heading] colour: \"синий\" is not a colour"},
     {"system colour name", "[package]\nprogram_name = Demo\n[heading]\ncolour = system:pink\n",
      "demo.ini:4: [heading] colour: \"system:pink\" is not a colour"},
     {"flag", "[package]\nprogram_name = Demo\n[heading]\nbold = maybe\n",
@@ -117,6 +119,9 @@ const Case kCases[] = {
     {"slash between folders",
      "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = Data/a.bin\n",
      "demo.ini:5: [file] name: \"Data/a.bin\" is not a path inside"},
+    {"Cyrillic name above the install folder",
+     "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = ..\\Часы.exe\n",
+     "demo.ini:5: [file] name: \"..\\Часы.exe\" is not a path inside"},
     {"device name", "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = nul.txt\n",
      "demo.ini:5: [file] name: \"nul.txt\" is not a path inside"},
     {"device name as a folder",
@@ -135,6 +140,9 @@ const Case kCases[] = {
     {"uninstall name with a parent part",
      "[package]\nprogram_name = Demo\n[uninstall]\nname = ..\\Run\n",
      "demo.ini:4: [uninstall] name: \"..\\Run\" cannot name the uninstall entry"},
+    {"Cyrillic uninstall name with a parent part",
+     "[package]\nprogram_name = Demo\n[uninstall]\nname = ..\\Удалить\n",
+     "demo.ini:4: [uninstall] name: \"..\\Удалить\" cannot name the uninstall entry"},
     {"uninstall name taken from the program name", "[package]\nprogram_name = Demo\\\n",
      "demo.ini:2: [uninstall] name: \"Demo\\\" cannot name the uninstall entry"},
 

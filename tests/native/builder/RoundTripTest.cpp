@@ -2,11 +2,11 @@
 // description.
 #include <vector>
 
-#include "format/Cp1251.h"
 #include "format/PayloadDigest.h"
 #include "format/ScriptReader.h"
 #include "format/SetupFile.h"
 #include "tests/native/builder/BuilderFixture.h"
+#include "tests/support/Cp1251Text.h"
 #include "tests/support/ValueOf.h"
 #include "tools/Commands.h"
 

@@ -5,6 +5,7 @@
 #include "format/Scramble.h"
 #include "format/ScriptReader.h"
 #include "format/ScriptWriter.h"
+#include "tests/support/Cp1251Text.h"
 #include "tests/support/ValueOf.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "setup/engine/InstallFolder.h"
-#include "setup/engine/UninstallInfo.h"
-#include "format/Cp1251.h"
 #include "format/PackageScript.h"
 #include "format/SystemText.h"
+#include "setup/engine/InstallFolder.h"
+#include "setup/engine/UninstallInfo.h"
+#include "tests/support/Cp1251Text.h"
 #include "tests/support/FakeContext.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/support/ValueOf.h"

@@ -50,15 +50,26 @@ TEST(Cp1251, ConvertsRussianTextBetweenUtf8AndCp1251) {
     const Result<std::string> fromUtf16 = EncodeCp1251(u"Данные повреждены или отсутствуют!");
     ASSERT_TRUE(fromUtf16) << fromUtf16.Error();
     EXPECT_EQ(*fromUtf16, cp1251);
-    EXPECT_EQ(Cp1251Text(utf8), cp1251);
+    EXPECT_EQ(std::string_view("Данные повреждены или отсутствуют!"_cp1251), cp1251);
 }
 
-// The program's fixed texts are converted without a failure path: what has no byte is marked.
-TEST(Cp1251, FixedTextMarksWhatHasNoByte) {
-    EXPECT_EQ(Cp1251Text("caf\xC3\xA9 \xD0\xB4"), "caf? \xE4");
-    EXPECT_EQ(Cp1251Text("a\x80"
-                         "b"),
-              "a?b");
+// The program's fixed texts are converted while compiling, by the same table as at run time: every
+// character of the code page gets its byte. (A character outside it does not compile; the
+// build's literal tests show that.)
+TEST(Cp1251, LiteralGivesEveryCharacterItsByte) {
+    // Pieces of one literal, 32 characters each, in byte order.
+    const std::string_view printable =
+        " !\"#$%&'()*+,-./0123456789:;<=>?"
+        "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_"
+        "`abcdefghijklmnopqrstuvwxyz{|}~"_cp1251;
+    const std::string_view upperHalf =
+        "ЂЃ‚ѓ„…†‡€‰Љ‹ЊЌЋЏђ‘’“”•–—\u0098™љ›њќћџ"
+        "\u00A0ЎўЈ¤Ґ¦§Ё©Є«¬\u00AD®Ї°±Ііґµ¶·ё№є»јЅѕї"
+        "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"
+        "абвгдежзийклмнопрстуфхцчшщъыьэюя"_cp1251;
+    const std::string bytes = AllBytes();
+    EXPECT_EQ(printable, bytes.substr(0x20, 0x7F - 0x20));
+    EXPECT_EQ(upperHalf, bytes.substr(0x80));
 }
 
 TEST(Cp1251, RefusesWhatHasNoByte) {

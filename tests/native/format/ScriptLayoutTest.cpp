@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "format/Cp1251.h"
 #include "format/ScriptLayout.h"
+#include "tests/support/Cp1251Text.h"
 
 namespace {
 

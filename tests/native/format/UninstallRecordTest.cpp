@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "format/Cp1251.h"
 #include "format/UninstallRecord.h"
+#include "tests/support/Cp1251Text.h"
 #include "tests/support/ValueOf.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "format/Cp1251.h"
 #include "format/SystemText.h"
+#include "tests/support/Cp1251Text.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/support/ValueOf.h"
 #include "uninstall/RemovalPlan.h"

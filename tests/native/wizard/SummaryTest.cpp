@@ -7,8 +7,8 @@
 
 namespace {
 
-const std::string kFolderPart = std::string(kSummaryFolder) + "\r\n    C:\\Apps\\Clock\\\r\n\r\n";
-const std::string kGroupPart = std::string(kSummaryGroup) + "\r\n    Tools\r\n\r\n";
+const std::string kFolderPart = std::string(kFolderLabel) + "\r\n    C:\\Apps\\Clock\\\r\n\r\n";
+const std::string kGroupPart = std::string(kGroupLabel) + "\r\n    Tools\r\n\r\n";
 const std::string kShortcutsHead = std::string(kSummaryShortcuts) + "\r\n";
 const std::string kProgramsPlace(ShortcutPlaceText(ShortcutPlace::Programs));
 const std::string kStartMenuPlace(ShortcutPlaceText(ShortcutPlace::StartMenu));

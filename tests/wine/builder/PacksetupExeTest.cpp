@@ -1,18 +1,21 @@
-// packsetup.exe as a Windows program: UTF-16 command lines with Cyrillic paths, UTF-8
-// output, and the setup file it writes behind the real setup.exe.
+// packsetup.exe as a Windows program: UTF-16 command lines with Cyrillic paths, UTF-8 output
+// into files and pipes, UTF-16 text in a console, and the setup file it writes behind the real
+// setup.exe.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
-#include "format/Cp1251.h"
 #include "format/ScriptReader.h"
 #include "format/SetupFile.h"
+#include "tests/support/Cp1251Text.h"
 #include "tests/support/ValueOf.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/Paths.h"
 #include "tests/wine/support/Process.h"
+#include "tests/wine/support/Utf8.h"
 
 namespace {
 
@@ -43,6 +46,63 @@ PacksetupRun RunPacksetup(const std::filesystem::path& work, const std::wstring&
 std::wstring Quoted(const std::filesystem::path& path) {
     return L"\"" + path.wstring() + L"\"";
 }
+
+// A console of the test's own, in a code page without Cyrillic letters, that the programs the
+// test starts write to; the test's own output keeps going where it went.
+class TestConsole {
+public:
+    explicit TestConsole(UINT codePage) {
+        ::FreeConsole();
+        if (!::AllocConsole()) return;
+        // AllocConsole may take over the standard handles; the test's report stays where it was.
+        ::SetStdHandle(STD_OUTPUT_HANDLE, savedOutput_);
+        ::SetStdHandle(STD_ERROR_HANDLE, savedError_);
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        screen_.Reset(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                                    nullptr));
+        ::SetConsoleOutputCP(codePage);
+    }
+    TestConsole(const TestConsole&) = delete;
+    TestConsole& operator=(const TestConsole&) = delete;
+    ~TestConsole() {
+        ::SetStdHandle(STD_OUTPUT_HANDLE, savedOutput_);
+        ::SetStdHandle(STD_ERROR_HANDLE, savedError_);
+        ::FreeConsole();
+    }
+
+    bool Open() const { return static_cast<bool>(screen_); }
+
+    // Runs a program whose standard output and error are this console.
+    std::optional<DWORD> Run(const std::wstring& program, const std::wstring& arguments) {
+        ::SetStdHandle(STD_OUTPUT_HANDLE, screen_.Get());
+        ::SetStdHandle(STD_ERROR_HANDLE, screen_.Get());
+        Process process(program, {.Arguments = arguments, .InheritHandles = true});
+        ::SetStdHandle(STD_OUTPUT_HANDLE, savedOutput_);
+        ::SetStdHandle(STD_ERROR_HANDLE, savedError_);
+        return process.Started() ? process.WaitExit() : std::nullopt;
+    }
+
+    // What the screen buffer shows: its rows without their trailing blanks, one per line.
+    std::wstring Text() const {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        if (!::GetConsoleScreenBufferInfo(screen_.Get(), &info)) return {};
+        std::wstring text;
+        for (SHORT y = 0; y < info.dwSize.Y; ++y) {
+            std::wstring row(static_cast<size_t>(info.dwSize.X), L' ');
+            DWORD read = 0;
+            ::ReadConsoleOutputCharacterW(screen_.Get(), row.data(), info.dwSize.X, {0, y}, &read);
+            row.resize(read);
+            text += row.substr(0, row.find_last_not_of(L' ') + 1) + L'\n';
+        }
+        return text.substr(0, text.find_last_not_of(L'\n') + 1);
+    }
+
+private:
+    HANDLE savedOutput_ = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    HANDLE savedError_ = ::GetStdHandle(STD_ERROR_HANDLE);
+    UniqueFile screen_;
+};
 
 class PacksetupExe : public ::testing::Test {
 protected:
@@ -125,4 +185,25 @@ TEST_F(PacksetupExe, KeepsCyrillicNamesInBothDirections) {
                    Quoted(work_ / L"заглушка.exe") + L" -o " + Quoted(work_ / L"x.exe"));
     EXPECT_EQ(1u, refused.ExitCode);
     EXPECT_NE(std::string::npos, refused.Output.find("нет.ini")) << refused.Output;
+}
+
+// In a console the messages are text, not bytes: a Cyrillic name reads right in a console whose
+// code page has no Cyrillic letters, and the console keeps its code page. (packsetup used to
+// switch the console to UTF-8 for its bytes, a change that outlived it and garbled the output
+// of the programs run after it.)
+TEST_F(PacksetupExe, WritesToAConsoleAsText) {
+    WriteBytes(work_ / L"заглушка.exe", "MZ");
+    constexpr UINT kUsEnglish = 437;
+    TestConsole console(kUsEnglish);
+    ASSERT_TRUE(console.Open()) << "no console: error " << ::GetLastError();
+
+    const std::optional<DWORD> code =
+        console.Run(BuildPath(L"tools/packsetup.exe"),
+                    L"build " + Quoted(work_ / L"нет.ini") + L" --stub " +
+                        Quoted(work_ / L"заглушка.exe") + L" -o " + Quoted(work_ / L"x.exe"));
+    const std::wstring screen = console.Text();
+    EXPECT_EQ(code, 1u);
+    EXPECT_NE(std::wstring::npos, screen.find(L"cannot open")) << ToUtf8(screen);
+    EXPECT_NE(std::wstring::npos, screen.find(L"нет.ini")) << ToUtf8(screen);
+    EXPECT_EQ(::GetConsoleOutputCP(), kUsEnglish);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "format/Cp1251.h"
 #include "setup/controls/Controls_win.h"
 #include "setup/controls/GradientColors.h"
 #include "setup/controls/MessageLoop_win.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-// "Далее ->" in cp1251.
-const char kNextText[] = "\xC4\xE0\xEB\xE5\xE5 ->";
+constexpr auto& kNextText = "Далее ->"_cp1251;
 
 struct Counts {
     int next = 0;
@@ -164,6 +164,29 @@ TEST_F(Controls, TextsSizesAndInitialStates) {
     const int wide = w->label.Width();
     w->label.SetText("ab");
     EXPECT_LT(w->label.Width(), wide);
+}
+
+// A text reads back as cp1251 bytes, and a character the code page lacks as '?'. The system's
+// own conversion used to put a look-alike in its place ("a" for "ā"), so a folder typed with
+// one read back as another folder.
+TEST_F(Controls, TextReadsBackAsCp1251WithQuestionMarksForForeignCharacters) {
+    struct Case {
+        const char* What;
+        const wchar_t* Typed;
+        std::string Read;
+    } cases[] = {
+        {"Russian", L"Далее ->", kNextText},
+        {"characters of the code page outside the alphabet", L"€ № «»", "€ № «»"_cp1251},
+        {"a with macron", L"C:\\Prāgrams", "C:\\Pr?grams"},
+        {"e acute", L"café", "caf?"},
+        {"less-or-equal sign", L"a \u2264 b", "a ? b"},
+        {"full-width letter", L"\uFF21B", "?B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ::SetWindowTextW(w->edit.Handle(), c.Typed);
+        EXPECT_EQ(w->edit.Text(), c.Read);
+    }
 }
 
 TEST_F(Controls, RealClicksOnCheckBoxRadioButtonsAndPanel) {

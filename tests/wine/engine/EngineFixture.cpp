@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "common/Unique.h"
-#include "format/Cp1251.h"
 #include "format/SystemText.h"
 #include "setup/WideCp1251_win.h"
+#include "tests/support/Cp1251Text.h"
 
 ScriptBuilder BaseScript() {
     ScriptBuilder script = InstallableScript();

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "format/Cp1251.h"
 #include "setup/WideCp1251_win.h"
 #include "setup/wizard/WizardControlIds.h"
+#include "tests/support/Cp1251Text.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/FindWindows.h"
 #include "tests/wine/support/Input.h"

@@ -241,6 +241,48 @@ TEST(WizardFlow, CloseQuestionNoKeepsThePageYesEnds) {
     EXPECT_EQ(run.WaitExit(), 0u);
 }
 
+// A folder or a program group with a character cp1251 lacks would become "?" in the script's
+// code page, which no folder name may hold, and the installation would stop after the files
+// were written; Next keeps the user on the page with a message instead.
+TEST(WizardFlow, FolderAndShortcutsPagesRefuseNamesOutsideTheCodePage) {
+    ScriptBuilder script = BasicScript();
+    script.Set(Line::CreateShortcuts, "1");
+    AddClockShortcut(script, "Пуск->Программы");
+    SetupRun run(WriteSetupFile(script, FreshFolder(L"foreign-names")));
+    HWND wizard = run.Wizard();
+    ASSERT_NE(wizard, nullptr);
+    Click(At(wizard, Id::NextButton));
+    ASSERT_TRUE(ReachedPage(wizard, kFolder));
+
+    struct Case {
+        const PageState& page;
+        WizardControlId edit;
+        const char* foreign;  // "ā" has no byte in cp1251
+        const char* accepted;
+        const PageState& next;
+    } cases[] = {
+        {kFolder, Id::FolderEdit, "C:\\Prāgrams", "C:\\Программы", kShortcuts},
+        {kShortcuts, Id::GroupEdit, "Часы ā", "Часы и время", kReady},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.page.name));
+        HWND edit = At(wizard, c.edit);
+        ASSERT_TRUE(ReplaceText(edit, c.foreign)) << "typed text: " << ToUtf8(TextOf(edit));
+        Click(At(wizard, Id::NextButton));
+        HWND message = run.WaitTopLevel(TextOf(wizard));
+        ASSERT_NE(message, nullptr) << "no message about the name";
+        Screenshot(message, "wizard-foreign-" + ToUtf8(c.page.name));
+        PressKey("Return");
+        ASSERT_TRUE(WaitUntil([&] { return !run.FindTopLevel(TextOf(wizard)); }));
+        ExpectMiddlePage(wizard, c.page);
+        EXPECT_EQ(ToUtf8(TextOf(edit)), c.foreign) << "the name is left as typed";
+
+        ASSERT_TRUE(ReplaceText(edit, c.accepted));
+        Click(At(wizard, Id::NextButton));
+        ASSERT_TRUE(ReachedPage(wizard, c.next)) << "a name cp1251 holds is accepted";
+    }
+}
+
 // A relative install folder used to install into the current directory or the root of the
 // current drive; Next now keeps the user on the folder page.
 TEST(WizardFlow, FolderPageRefusesARelativeFolder) {
