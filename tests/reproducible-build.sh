@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The shipped i686 programs come out the same, byte for byte, when they are built again from a
-# clean start in another folder, through another path to the sources and without ccache: so
-# anyone can rebuild a shipped setup file bit for bit (packsetup makes the same setup file of
-# the same programs). Only the programs are built again, not the tests.
+# clean start in another folder, through another path to the sources and without ccache (which
+# would hand back the first build's objects): so anyone can rebuild a shipped setup file bit for
+# bit (packsetup makes the same setup file of the same programs). Only the programs are built
+# again, not the tests, which keeps the check to a few minutes of compiling.
 #   reproducible-build.sh [build folder]   (default build/, whose win32 tree is compared)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
