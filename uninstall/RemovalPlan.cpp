@@ -140,10 +140,10 @@ Result<RemovalPlan, RemovalRefused> PlanRemoval(const UninstallIni& ini, const I
     if (entry.Exists) {
         plan.RemoveEntry = IsThisInstallationsEntry(entry, place, resolve);
         if (!plan.RemoveEntry) {
-            plan.Skipped.push_back(u"запись " + Quoted(ini.UninstallKeyName) +
-                                   u" в списке установленных программ относится не к этой "
-                                   u"установке (её программа удаления — " +
-                                   Quoted(entry.UninstallString) + u"): она не тронута");
+            plan.EntryKept = u"Запись " + Quoted(ini.UninstallKeyName) +
+                             u" в списке установленных программ оставлена: она относится не к "
+                             u"этой установке (её программа удаления — " +
+                             Quoted(entry.UninstallString) + u").";
         }
     }
 

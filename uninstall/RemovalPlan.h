@@ -56,7 +56,9 @@ struct RemovalPlan {
     // Option 2 was asked for, but the install folder held something before setup: only what
     // setup installed goes, and the folder only when that leaves it empty.
     bool KeepsEarlierFolder = false;
-    bool RemoveEntry = false;             // the uninstall entry is this installation's
+    bool RemoveEntry = false;  // the uninstall entry is this installation's
+    // Why the entry stays when it is not, a sentence in Russian for the report; empty otherwise.
+    std::u16string EntryKept;
     std::vector<std::u16string> Skipped;  // what is left alone and why, in Russian
 };
 
@@ -92,9 +94,10 @@ bool IsThisInstallationsEntry(const UninstallEntry& entry, const InstallPlace& p
 // The whole removal is refused when a file of [Files] really lies outside the install folder,
 // or when option 2's or option 3's folder is protected, reached through a link, on the network
 // or holds the install folder. A file or shortcut whose path passes through a link, or that
-// cannot be checked, is skipped and reported, as are the lines ParseUninstallIni left out, and
-// an entry that is not this installation's. Option 2 takes the whole folder only when the entry
-// says the folder held nothing before setup; a missing value counts as "held something".
+// cannot be checked, is skipped and reported, as are the lines ParseUninstallIni left out; an
+// entry that is not this installation's stays and is reported. Option 2 takes the whole folder only
+// when the entry says the folder held nothing before setup; a missing value counts as "held
+// something".
 Result<RemovalPlan, RemovalRefused> PlanRemoval(const UninstallIni& ini, const InstallPlace& place,
                                                 const UninstallEntry& entry,
                                                 const ProtectedFolders& kept,

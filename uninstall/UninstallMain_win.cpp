@@ -284,20 +284,22 @@ int Uninstaller::RemoveAll(const UninstallIni& ini, const RemovalPlan& plan,
                                            L"файлы, которые установка не приносила."
                                          : L" оставлена: в ней есть и другие файлы.");
     }
+    const bool entryKept = !plan.EntryKept.empty();
+    if (entryKept) text += L"\n\n" + Wide(plan.EntryKept);
     if (!skipped.empty()) {
         text += L"\n\nНе тронуто:\n" + Listed(skipped) + L"\n\nСсылки и строки файла " +
                 Quoted(kIniName) +
                 L", которые удаление не может проверить, оно не трогает. Удалите их вручную, "
                 L"если они не нужны.";
     }
-    if (recordStays || !skipped.empty()) {
+    if (recordStays || entryKept || !skipped.empty()) {
         report = true;
         icon = MB_ICONWARNING;
     }
     if (report) Say(text, icon, 0);
     HandOverSelfRemoval(Wide(place.OwnFile), installFolder);
     if (recordStays) return kSomeLeft;
-    return skipped.empty() ? kRemoved : kRemovedSkipping;
+    return skipped.empty() && !entryKept ? kRemoved : kRemovedSkipping;
 }
 
 // Something could not be removed: the entry, the uninstaller and a record of only what is left

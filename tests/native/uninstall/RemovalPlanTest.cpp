@@ -384,11 +384,10 @@ TEST(RemovalPlan, RemovesOnlyThisInstallationsEntry) {
             ValueOf(Plan(IniBytes("C:\\Program Files\\Часы\\Часы.exe", kLink), kOwnFile, entry));
         EXPECT_EQ(plan.RemoveEntry, c.removed);
         if (c.removed) {
-            EXPECT_TRUE(plan.Skipped.empty()) << Utf8(plan.Skipped.at(0));
+            EXPECT_TRUE(plan.EntryKept.empty()) << Utf8(plan.EntryKept);
         } else {
-            ASSERT_EQ(plan.Skipped.size(), 1u) << "the entry left alone is reported";
-            EXPECT_NE(Utf8(plan.Skipped[0]).find("запись «Часы»"), std::string::npos)
-                << Utf8(plan.Skipped[0]);
+            EXPECT_NE(Utf8(plan.EntryKept).find("Запись «Часы»"), std::string::npos)
+                << "the entry left alone is reported: " << Utf8(plan.EntryKept);
         }
     }
 }

@@ -1085,9 +1085,9 @@ TEST(Uninstaller, RemovesTheEntryOnlyWhenItIsThisInstallations) {
 
         Process run = Start(installation.Files[2]);
         if (!c.entryRemoved) {
-            HWND report = WaitForMessageBox(run, L"Не тронуто");
+            HWND report = WaitForMessageBox(run, L"оставлена");
             ASSERT_NE(report, nullptr) << "no report of the entry that stays";
-            EXPECT_NE(MessageOf(report).find(L"запись «" + installation.Name + L"»"),
+            EXPECT_NE(MessageOf(report).find(L"Запись «" + installation.Name + L"»"),
                       std::wstring::npos)
                 << ToUtf8(MessageOf(report));
             Screenshot("uninstall-other-entry");
