@@ -3,10 +3,13 @@
 # installed by a setup file from packsetup and by three NSIS installers built here from the
 # same files (stub amd64-unicode, SetCompress off): its defaults (progress page, CRC check),
 # silent with the CRC check, silent without it. NSIS is used as a black box for its timing.
-# setup is driven through its wizard; its figure is the load (the package copy with the payload
-# check, beyond the 500 ms load timer) plus the installation from the press on "Установить" to
-# the finish page, less the designed 150 ms pauses; NSIS's is its whole run. A second setup
-# file of 20 MB shows that the peak working set stays flat. Each figure is the best of RUNS.
+# Every installer is timed over its whole process, from its start to its end; setup, driven
+# through its wizard, less the waits it makes on purpose (its load timer and status pauses),
+# with its load and its installation alone beside it. After every run the installed files are
+# held against the payload they were built from (size and SHA-256 of each, nothing missing,
+# nothing more); a run that differs fails the benchmark and leaves the work folder for a look.
+# A second setup file of 20 MB shows that the peak working set stays flat. Each figure is the
+# best of RUNS.
 # The progress-page installer closes its window when it is done (AutoCloseWindow), so that its
 # run ends without a click.
 #
@@ -106,10 +109,14 @@ for name in nsis-defaults nsis-silent-crc nsis-silent; do
 done
 echo "payload: $(find "$work/payload-200" -type f | wc -l) files, $(du -sm "$work/payload-200" | cut -f1) MB; best of $runs runs"
 
+source200=$win\\payload-200
 "$root/cmake/wine-run.sh" "$bench" "$runs" \
-    setup "setup 200 MB" "$win\\setup-200.exe" "$win\\out-setup-200" \
-    setup "setup 20 MB" "$win\\setup-20.exe" "$win\\out-setup-20" \
-    peer "NSIS defaults (progress page, CRC)" "$win\\nsis-defaults.exe" "$win\\out-nsis-defaults" \
-    peer "NSIS silent with CRC" "$win\\nsis-silent-crc.exe" "$win\\out-nsis-silent-crc" \
-    peer "NSIS silent without CRC" "$win\\nsis-silent.exe" "$win\\out-nsis-silent" | tr -d '\r'
+    setup "setup 200 MB" "$win\\setup-200.exe" "$source200" "$win\\out-setup-200" \
+    setup "setup 20 MB" "$win\\setup-20.exe" "$win\\payload-20" "$win\\out-setup-20" \
+    peer "NSIS defaults (progress page, CRC)" "$win\\nsis-defaults.exe" "$source200" \
+        "$win\\out-nsis-defaults" \
+    peer "NSIS silent with CRC" "$win\\nsis-silent-crc.exe" "$source200" "$win\\out-nsis-silent-crc" \
+    peer "NSIS silent without CRC" "$win\\nsis-silent.exe" "$source200" "$win\\out-nsis-silent" |
+    tr -d '\r'
+# Reached only when every run's files matched their source (set -e, pipefail).
 rm -rf "$work"
