@@ -116,10 +116,14 @@ std::optional<int> StatusPausesOf(const std::wstring& setupFile) {
     return StatusPauseCount(*script);
 }
 
+// The whole run and its parts, one after the other.
 struct SetupFigures {
     double wholeMs = -1;    // from the start to the end, less the designed waits
-    double loadMs = -1;     // beyond the load timer
-    double installMs = -1;  // less the status pauses
+    double startMs = -1;    // from the start to the splash
+    double loadMs = -1;     // from the splash to the wizard, beyond the load timer
+    double pagesMs = -1;    // from the wizard to the press on "Установить"
+    double installMs = -1;  // from the press to the finish page, less the status pauses
+    double endMs = -1;      // from the finish page to the end of the process
     double peakMb = -1;
 };
 
@@ -139,7 +143,9 @@ bool RunSetup(const std::wstring& setupFile, int statusPauses, SetupFigures& fig
         wizard = VisibleTopLevel(setup.Id(), L"BrisomelSetupForm");
     }
     if (!wizard || splash < 0) return Failed("no splash or no wizard");
-    figures.loadMs = clock.Ms() - splash - kLoadTimerMs;
+    const double wizardShown = clock.Ms();
+    figures.startMs = splash;
+    figures.loadMs = wizardShown - splash - kLoadTimerMs;
 
     HWND install = nullptr;
     for (int page = 0; page < 10; ++page) {
@@ -177,6 +183,7 @@ bool RunSetup(const std::wstring& setupFile, int statusPauses, SetupFigures& fig
     press.join();
     if (finished < 0)
         return Failed(pressed < 0 ? "the press did not start the installation" : "no finish page");
+    figures.pagesMs = pressed - wizardShown;
     figures.installMs = finished - pressed - pausesMs;
 
     PROCESS_MEMORY_COUNTERS memory{};
@@ -187,7 +194,9 @@ bool RunSetup(const std::wstring& setupFile, int statusPauses, SetupFigures& fig
     if (::WaitForSingleObject(setup.Handle(), kRunMs) != WAIT_OBJECT_0) {
         return Failed("setup did not end after \"Готово\"");
     }
-    figures.wholeMs = clock.Ms() - kLoadTimerMs - pausesMs;
+    const double ended = clock.Ms();
+    figures.endMs = ended - finished;
+    figures.wholeMs = ended - kLoadTimerMs - pausesMs;
     return true;
 }
 
@@ -196,8 +205,12 @@ double RunPeer(const std::wstring& program) {
     Process peer(program);
     if (!peer.Started()) return -1;
     const auto exitCode = peer.WaitExit(kRunMs);
-    if (!exitCode || *exitCode != 0) return -1;
-    return clock.Ms();
+    const double ms = clock.Ms();
+    if (!exitCode || *exitCode != 0) {
+        std::printf("peer: %s\n", exitCode ? "ended with an error" : "did not end");
+        return -1;
+    }
+    return ms;
 }
 
 struct Installer {
@@ -278,18 +291,18 @@ int wmain(int argc, wchar_t** argv) {
 
     for (Installer& installer : installers) {
         if (!Measure(installer, sources[installer.source], runs)) {
-            std::printf("%s: the installation did not finish with the source's files\n",
+            std::printf("%s: no figure, the installation failed (above)\n",
                         ToUtf8(installer.name).c_str());
             return 1;
         }
         if (installer.isSetup) {
             const SetupFigures& f = installer.setup;
             std::printf(
-                "%s: whole process %.0f ms less the load timer and %d status pauses of %u ms; "
-                "of it load %.0f ms beyond the timer, installation %.0f ms less the pauses; "
-                "peak working set %.1f MB\n",
+                "%s: whole process %.0f ms less the load timer and %d status pauses of %u ms = "
+                "start %.0f + load %.0f beyond the timer + pages %.0f + installation %.0f "
+                "less the pauses + end %.0f; peak working set %.1f MB\n",
                 ToUtf8(installer.name).c_str(), f.wholeMs, installer.statusPauses, kStatusPauseMs,
-                f.loadMs, f.installMs, f.peakMb);
+                f.startMs, f.loadMs, f.pagesMs, f.installMs, f.endMs, f.peakMb);
         } else {
             std::printf("%s: whole process %.0f ms\n", ToUtf8(installer.name).c_str(),
                         installer.runMs);
