@@ -8,7 +8,10 @@
 
 struct PackageScript;
 class InstallContext;
+class Transaction;
 
-// Stops at the first value or file that cannot be written and returns its failure.
+// Every value and the file through the transaction; stops at the first value or file that
+// cannot be written and returns its failure (undoing is the caller's).
 Status WriteUninstallInfo(const PackageScript& script, InstallContext& context,
+                          Transaction& transaction,
                           const std::vector<std::string>& createdShortcuts);

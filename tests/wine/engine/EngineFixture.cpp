@@ -32,6 +32,11 @@ InstallerState WritePackageCopy(const ScriptBuilder& package, const std::string&
     return {std::move(script), std::move(copy)};
 }
 
+void ExpectNoJournal() {
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Tolvane")) << "a journal's anchor";
+    EXPECT_FALSE(FileExists(L"C:\\ProgramData\\Tolvane Setup")) << "the journals' folder";
+}
+
 void PrintTo(InstallOutcome outcome, std::ostream* out) {
     switch (outcome) {
         case InstallOutcome::Finished:

@@ -13,6 +13,7 @@
 #include "format/PackageScript.h"
 #include "setup/engine/InstallOutcome.h"
 #include "setup/engine/InstallerState_win.h"
+#include "setup/engine/Transaction_win.h"
 #include "tests/support/FakeContext.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/Files.h"
@@ -32,6 +33,17 @@ InstallerState WritePackageCopy(const ScriptBuilder& package, const std::wstring
 // The same with a payload of the test's own in place of the package's.
 InstallerState WritePackageCopy(const ScriptBuilder& package, const std::string& payload,
                                 const std::wstring& path);
+
+// A transaction for a test of one installation step on its own: begun here, committed at the
+// end, so that what the step wrote stays for the test and no journal is left behind.
+class CommittedTransaction : public Transaction {
+public:
+    CommittedTransaction() { EXPECT_TRUE(Begin("C:\\")); }
+    ~CommittedTransaction() { EXPECT_TRUE(Commit()); }
+};
+
+// No journal of an installation is left: neither its anchor in HKLM nor its folder.
+void ExpectNoJournal();
 
 // An outcome by name in a failed check's message.
 void PrintTo(InstallOutcome outcome, std::ostream* out);
