@@ -102,21 +102,3 @@ ShellFoldersRedirect::~ShellFoldersRedirect() {
     for (const auto& s : saved_) SetRegValue(HKEY_CURRENT_USER, s.Key, s.Name, s.Value);
     DeleteTree(Root);
 }
-
-// The read-only attribute alone does not stop root: the file is made immutable as well.
-void MakeReadOnly(const std::wstring& path) {
-    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
-    RunUnix("/usr/bin/chattr +i " + ShellQuote(UnixPath(path)));
-    ASSERT_TRUE(WaitUntil([&] {
-        return !UniqueFile(
-            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    })) << "the file stays writable";
-}
-
-void MakeWritable(const std::wstring& path) {
-    RunUnix("/usr/bin/chattr -i " + ShellQuote(UnixPath(path)));
-    WaitUntil([&] {
-        return static_cast<bool>(UniqueFile(
-            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
-    });
-}

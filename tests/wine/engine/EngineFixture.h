@@ -50,10 +50,6 @@ void PrintTo(InstallOutcome outcome, std::ostream* out);
 
 std::wstring TestPackageCopyPath();             // TempFolder() + "KWOR\Tmp_Data.tmp"
 std::wstring FreshFolder(const wchar_t* name);  // emptied test folder, ending with "\"
-// A read-only file as a user without administrator rights meets it (the tests run as root,
-// which the file's mode does not stop), and back to an ordinary file.
-void MakeReadOnly(const std::wstring& path);
-void MakeWritable(const std::wstring& path);
 
 std::wstring W(const std::string& cp1251);
 std::string A(const std::wstring& text);  // cp1251

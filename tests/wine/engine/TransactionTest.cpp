@@ -2,8 +2,12 @@
 // everything but "Uninstall.ini" gives back what was there (replaced files, earlier registry
 // data, an older shortcut, the earlier uninstall entry); a journal that a killed setup left is
 // settled by the next run, a running one left alone and one that is not the anchored file
-// ignored; a reinstall takes its targets off the restart's pending operations.
+// ignored, and a standard user may not write one; a reinstall takes its targets off the
+// restart's pending operations.
 #include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <sddl.h>
 
 #include "setup/engine/Installation_win.h"
 #include "setup/engine/PayloadFiles_win.h"
@@ -26,6 +30,55 @@ const std::wstring kOldLink = L"\u0423\u0434\u0430\u043B\u0438\u0442\u044C.lnk";
 
 // An earlier installation's files, values, shortcut and uninstall entry, and the user's own
 // file, in a folder that the new installation replaces in part.
+const std::wstring kJournals = L"C:\\ProgramData\\Tolvane Setup\\";
+
+// The one journal there is, or empty.
+std::wstring FindJournal() {
+    WIN32_FIND_DATAW found;
+    UniqueFind find(::FindFirstFileW((kJournals + L"*.journal").c_str(), &found));
+    return find ? kJournals + found.cFileName : std::wstring();
+}
+
+// The groups every standard user is in, named as SDDL names them, that the security of the file
+// or folder at path grants any access.
+std::string OpenToEveryUser(const std::wstring& path) {
+    DWORD size = 0;
+    ::GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, nullptr, 0, &size);
+    std::vector<BYTE> security(size);
+    BOOL present = FALSE, defaulted = FALSE;
+    ACL* dacl = nullptr;
+    if (size == 0 ||
+        !::GetFileSecurityW(path.c_str(), DACL_SECURITY_INFORMATION, security.data(), size,
+                            &size) ||
+        !::GetSecurityDescriptorDacl(security.data(), &present, &dacl, &defaulted)) {
+        return "(no security descriptor)";
+    }
+    if (!present || !dacl) return "(no DACL: everyone)";
+    const struct {
+        WELL_KNOWN_SID_TYPE Type;
+        const char* Name;
+    } groups[] = {{WinWorldSid, "WD"},
+                  {WinBuiltinUsersSid, "BU"},
+                  {WinAuthenticatedUserSid, "AU"},
+                  {WinInteractiveSid, "IU"}};
+    std::string open;
+    for (DWORD index = 0; index < dacl->AceCount; ++index) {
+        void* ace = nullptr;
+        if (!::GetAce(dacl, index, &ace)) continue;
+        const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+        if (allowed->Header.AceType != ACCESS_ALLOWED_ACE_TYPE || allowed->Mask == 0) continue;
+        for (const auto& group : groups) {
+            BYTE sid[SECURITY_MAX_SID_SIZE];
+            DWORD sidSize = sizeof sid;
+            if (::CreateWellKnownSid(group.Type, nullptr, sid, &sidSize) &&
+                ::EqualSid(sid, const_cast<DWORD*>(&allowed->SidStart))) {
+                open += std::string(open.empty() ? "" : " ") + group.Name;
+            }
+        }
+    }
+    return open;
+}
+
 class InstallTransaction : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -130,12 +183,8 @@ TEST_F(InstallTransaction, AJournalPutInPlaceOfTheRealOneIsIgnored) {
             ValueOf(ExtractPayloadFiles(installer.Script, context, installer.Copy, transaction)),
             InstallOutcome::Finished);
     }
-    const std::wstring journals = L"C:\\ProgramData\\Tolvane Setup\\";
-    WIN32_FIND_DATAW found;
-    UniqueFind find(::FindFirstFileW((journals + L"*.journal").c_str(), &found));
-    ASSERT_TRUE(find) << "no journal";
-    const std::wstring journal = journals + found.cFileName;
-    find.Reset();
+    const std::wstring journal = FindJournal();
+    ASSERT_FALSE(journal.empty()) << "no journal";
     // Made beside it first, so that it is another file even where the file system would give
     // a new file the number of one just deleted.
     WriteFileBytes(journal + L".copy", ReadFileBytes(journal).value_or(""));
@@ -147,7 +196,44 @@ TEST_F(InstallTransaction, AJournalPutInPlaceOfTheRealOneIsIgnored) {
     EXPECT_EQ(State(), written) << "nothing undone";
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Tolvane")) << "anchor forgotten";
     ::DeleteFileW(journal.c_str());
-    ::RemoveDirectoryW(journals.c_str());
+    ::RemoveDirectoryW(kJournals.c_str());
+}
+
+// A standard user may not read a journal (it names the moved-aside files ahead) nor change it,
+// even in a journal folder that user made first and opened to everyone: the journal has its own
+// protected security, for SYSTEM and the administrators alone. (Wine keeps a file's security as
+// its Unix mode, so what shows here is that no group of every user gets anything.)
+TEST_F(InstallTransaction, AStandardUserCannotReadOrChangeTheJournal) {
+    struct Case {
+        const char* name;
+        const wchar_t* folderMadeFirst;  // the journal folder's security, when a user made it
+    } cases[] = {
+        {"folder made by setup", nullptr},
+        {"folder made first by a user, open to everyone", L"D:(A;OICI;FA;;;WD)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.folderMadeFirst) {
+            UniqueLocalMemory<void> security;
+            ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                c.folderMadeFirst, SDDL_REVISION_1,
+                reinterpret_cast<PSECURITY_DESCRIPTOR*>(security.Put()), nullptr));
+            SECURITY_ATTRIBUTES attributes{sizeof attributes, security.Get(), FALSE};
+            ASSERT_TRUE(::CreateDirectoryW(kJournals.c_str(), &attributes));
+            ASSERT_EQ(OpenToEveryUser(kJournals), "WD") << "the folder is not open";
+        }
+        Transaction transaction;
+        ASSERT_TRUE(transaction.Begin(context.Folder));
+        const std::wstring journal = FindJournal();
+        ASSERT_FALSE(journal.empty()) << "no journal";
+        EXPECT_EQ(OpenToEveryUser(journal), "");
+        if (!c.folderMadeFirst) {
+            EXPECT_EQ(OpenToEveryUser(kJournals), "");
+        }
+        EXPECT_TRUE(transaction.Undo(context));
+        ::RemoveDirectoryW(kJournals.c_str());
+        EXPECT_EQ(::GetFileAttributesW(kJournals.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
 }
 
 // An uninstall that met files in use left their deletion for the restart; the reinstall takes
