@@ -44,6 +44,10 @@ std::vector<std::string> InstallFolderTargets(const PackageScript& script,
 Result<InstallOutcome> WriteEverything(InstallerState& installer, InstallContext& context,
                                        Transaction& transaction) {
     const PackageScript& script = installer.Script;
+    const bool writesUninstallInfo = IsFlagOn(script.Header(Line::WriteUninstallInfo));
+    // What the install folder held before is known only before anything is written into it.
+    const bool folderPreexisting =
+        writesUninstallInfo && InstallFolderPreexisting(script, TakeInstallFolder(context));
     if (Status cleared = ClearRestartOperationsOn(
             InstallFolderTargets(script, TakeInstallFolder(context)), transaction);
         !cleared) {
@@ -68,9 +72,10 @@ Result<InstallOutcome> WriteEverything(InstallerState& installer, InstallContext
         }
         Pause();
     }
-    if (IsFlagOn(script.Header(Line::WriteUninstallInfo))) {
+    if (writesUninstallInfo) {
         context.SetStatus(kUninstallInfoStatus);
-        if (Status written = WriteUninstallInfo(script, context, transaction, createdShortcuts);
+        if (Status written = WriteUninstallInfo(script, context, transaction, createdShortcuts,
+                                                folderPreexisting);
             !written) {
             return Fail(written.Error());
         }
@@ -94,7 +99,7 @@ Result<InstallOutcome> RunInstallation(InstallerState& installer, InstallContext
         return ready;
     }
     Transaction transaction;
-    if (Status begun = transaction.Begin(TakeInstallFolder(context)); !begun) {
+    if (Status begun = transaction.Begin(); !begun) {
         return Fail(begun.Error());
     }
     // A confirmed close stops the extraction after its current file, a failure stops any step:

@@ -248,23 +248,9 @@ bool IsFile(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool HoldsSomething(const std::wstring& folder) {
-    WIN32_FIND_DATAW found;
-    UniqueFind find(::FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &found,
-                                       FindExSearchNameMatch, nullptr, 0));
-    if (!find) return false;
-    do {
-        const std::wstring_view name = found.cFileName;
-        if (name != L"." && name != L"..") return true;
-    } while (::FindNextFileW(find.Get(), &found));
-    return false;
-}
-
 }  // namespace
 
-Status Transaction::Begin(const std::string& installFolder) {
-    const std::wstring wideFolder = WidenCp1251(installFolder);
-    folderPreexisting_ = FolderExists(wideFolder) && HoldsSomething(wideFolder);
+Status Transaction::Begin() {
     id_ = NewJournalId();
     const std::wstring name = WidenCp1251(HexText(id_, 8));
     const std::wstring path = JournalPath(name);

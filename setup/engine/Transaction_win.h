@@ -42,11 +42,9 @@ public:
     // A transaction neither committed nor undone leaves its journal for the next setup run.
     ~Transaction() = default;
 
-    // Opens a new journal for an installation into installFolder (cp1251). Nothing of the
-    // installation is changed before this succeeds.
-    Status Begin(const std::string& installFolder);
-    // The install folder existed and held something when the transaction began.
-    bool InstallFolderPreexisting() const { return folderPreexisting_; }
+    // Opens a new journal for an installation. Nothing of the installation is changed before
+    // this succeeds.
+    Status Begin();
 
     // One record for the payload before its first file: the folders to make and, for each
     // name (below installFolder, which ends with "\"), whether its target exists. Then makes
@@ -87,7 +85,6 @@ private:
     UniqueFile journal_;
     std::string records_;  // everything appended, for Undo and Commit
     uint32_t id_ = 0;
-    bool folderPreexisting_ = false;
     std::vector<bool> existed_;  // the plan's targets that existed
     uint32_t written_ = 0;       // payload files created so far
     uint32_t nextAside_ = 0;

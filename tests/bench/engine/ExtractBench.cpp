@@ -112,7 +112,7 @@ int wmain(int argc, wchar_t** argv) {
     ::QueryPerformanceCounter(&start);
     // The journal's cost is part of the figure.
     Transaction transaction;
-    if (const Status begun = transaction.Begin(context.Folder); !begun) {
+    if (const Status begun = transaction.Begin(); !begun) {
         std::fprintf(stderr, "no journal: %s\n", begun.Error().c_str());
         return 1;
     }

@@ -38,7 +38,7 @@ InstallerState WritePackageCopy(const ScriptBuilder& package, const std::string&
 // end, so that what the step wrote stays for the test and no journal is left behind.
 class CommittedTransaction : public Transaction {
 public:
-    CommittedTransaction() { EXPECT_TRUE(Begin("C:\\")); }
+    CommittedTransaction() { EXPECT_TRUE(Begin()); }
     ~CommittedTransaction() { EXPECT_TRUE(Commit()); }
 };
 

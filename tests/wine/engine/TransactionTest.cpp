@@ -146,14 +146,15 @@ TEST_F(InstallTransaction, AFailureGivesBackWhatWasThere) {
 TEST_F(InstallTransaction, AKilledInstallationIsUndoneByTheNextRun) {
     {
         Transaction transaction;
-        ASSERT_TRUE(transaction.Begin(context.Folder));
+        ASSERT_TRUE(transaction.Begin());
         ASSERT_EQ(
             ValueOf(ExtractPayloadFiles(installer.Script, context, installer.Copy, transaction)),
             InstallOutcome::Finished);
         ASSERT_TRUE(WriteRegistryEntries(installer.Script, context, transaction));
         std::vector<std::string> links;
         ASSERT_TRUE(CreateShortcuts(installer.Script, context, transaction, links));
-        ASSERT_TRUE(WriteUninstallInfo(installer.Script, context, transaction, links));
+        ASSERT_TRUE(WriteUninstallInfo(installer.Script, context, transaction, links,
+                                       InstallFolderPreexisting(installer.Script, context.Folder)));
     }
     ASSERT_NE(State(), before);
     EXPECT_TRUE(RecoverInterruptedInstallations());
@@ -163,7 +164,7 @@ TEST_F(InstallTransaction, AKilledInstallationIsUndoneByTheNextRun) {
 
 TEST_F(InstallTransaction, ARunningInstallationIsLeftAlone) {
     Transaction running;
-    ASSERT_TRUE(running.Begin(context.Folder));
+    ASSERT_TRUE(running.Begin());
     ASSERT_EQ(ValueOf(ExtractPayloadFiles(installer.Script, context, installer.Copy, running)),
               InstallOutcome::Finished);
     const std::string written = State();
@@ -178,7 +179,7 @@ TEST_F(InstallTransaction, ARunningInstallationIsLeftAlone) {
 TEST_F(InstallTransaction, AJournalPutInPlaceOfTheRealOneIsIgnored) {
     {
         Transaction transaction;
-        ASSERT_TRUE(transaction.Begin(context.Folder));
+        ASSERT_TRUE(transaction.Begin());
         ASSERT_EQ(
             ValueOf(ExtractPayloadFiles(installer.Script, context, installer.Copy, transaction)),
             InstallOutcome::Finished);
@@ -223,7 +224,7 @@ TEST_F(InstallTransaction, AStandardUserCannotReadOrChangeTheJournal) {
             ASSERT_EQ(OpenToEveryUser(kJournals), "WD") << "the folder is not open";
         }
         Transaction transaction;
-        ASSERT_TRUE(transaction.Begin(context.Folder));
+        ASSERT_TRUE(transaction.Begin());
         const std::wstring journal = FindJournal();
         ASSERT_FALSE(journal.empty()) << "no journal";
         EXPECT_EQ(OpenToEveryUser(journal), "");
