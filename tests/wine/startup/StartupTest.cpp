@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "common/Unique.h"
-#include "setup/startup/LoadPackage_win.h"
 #include "setup/WideCp1251_win.h"
+#include "setup/startup/LoadPackage_win.h"
 #include "tests/support/ExamplePackage.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/FindWindows.h"
@@ -139,6 +139,9 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
         {L"empty-uninstall-name", SetupFile(ExamplePackage().Set(Line::UninstallName, ""))},
         {L"uninstall-name-ending-in-backslash",
          SetupFile(ExamplePackage().Set(Line::UninstallName, "Brisomel\\"))},
+        // It installed, into a key the system's list of programs never shows.
+        {L"uninstall-name-below-a-key",
+         SetupFile(ExamplePackage().Set(Line::UninstallName, "a\\b"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.name));
