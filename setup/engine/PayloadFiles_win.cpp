@@ -10,6 +10,7 @@
 #include "format/ValueForms.h"
 #include "setup/WideCp1251_win.h"
 #include "setup/engine/FileSystem_win.h"
+#include "setup/engine/FolderSecurity_win.h"
 #include "setup/engine/InstallContext.h"
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/PackageCopy_win.h"
@@ -86,7 +87,10 @@ Result<InstallOutcome> ExtractPayloadFiles(const PackageScript& script, InstallC
                                            const PackageCopy& packageCopy) {
     const std::string folder = TakeInstallFolder(context);
     const std::wstring wideFolder = WidenCp1251(folder);
-    if (!FolderExists(wideFolder)) CreateFolderTree(wideFolder);
+    // Every folder made here, the install folder's missing parents included, gets it.
+    const Result<UniqueSecurityDescriptor> security = SecurityForNewFolders(folder);
+    if (!security) return Fail(security.Error());
+    if (!FolderExists(wideFolder)) CreateFolderTree(wideFolder, security->Get());
 
     const Result<HANDLE> package = SeekToPayload(packageCopy);
     if (!package) return Fail(package.Error());
@@ -106,7 +110,7 @@ Result<InstallOutcome> ExtractPayloadFiles(const PackageScript& script, InstallC
         const std::wstring wideTarget = WidenCp1251(target);
         const std::wstring targetFolder = WidenCp1251(FolderPart(target));
         if (targetFolder != madeFolder) {
-            if (!FolderExists(targetFolder)) CreateFolderTree(targetFolder);
+            if (!FolderExists(targetFolder)) CreateFolderTree(targetFolder, security->Get());
             madeFolder = targetFolder;
         }
 

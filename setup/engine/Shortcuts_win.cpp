@@ -82,7 +82,8 @@ Status CreateShortcuts(const PackageScript& script, InstallContext& context,
         const std::string linkPath =
             ShortcutFilePath(*placeFolder, *place, context.ProgramGroup(), entry.LinkName);
         const std::wstring linkFolder = WidenCp1251(linkPath.substr(0, linkPath.rfind('\\') + 1));
-        if (!FolderExists(linkFolder)) CreateFolderTree(linkFolder);
+        // Shortcut folders lie in the user's own profile, which protects them already.
+        if (!FolderExists(linkFolder)) CreateFolderTree(linkFolder, nullptr);
         const Status made = CreateShellLink(folder + entry.Target, linkPath, entry.Description,
                                             entry.Arguments, entry.WorkingFolder);
         if (!made) return made;
