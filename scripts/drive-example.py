@@ -442,7 +442,8 @@ def run_value(state):
 def check_installed(state):
     for name in INSTALLED_FILES:
         expect((INSTALL_DIR / name).is_file(), f"{name} installed")
-    expect(run_value(state) == PROGRAM_TARGET, "the clock is registered under Run")
+    expect(run_value(state) == f'"{PROGRAM_TARGET}"',
+           "the clock is registered under Run, its path in quotes")
     expect(dict(state["registry"])[UNINSTALL_KEY], "the uninstall entry exists")
     links = {link.name: read_shortcut(link)["target"] for link in program_links()}
     expect(links == {"Brisomel.lnk": PROGRAM_TARGET, "Удалить.lnk": UNINSTALL_TARGET},

@@ -198,9 +198,8 @@ private:
         }
         header.at(HeaderFieldOf(Line::UninstallName).Section)
             .Reject(name, "\"" + name.Value +
-                              "\" cannot name the uninstall entry: not empty, no blank at either "
-                              "end, no control characters, and no empty part or \"..\" between "
-                              "backslashes");
+                              "\" cannot name the uninstall entry: not empty and not \"..\", no "
+                              "blank at either end, no control characters and no backslash");
     }
 
     // A default, attributed to the program name's line when it follows from it.

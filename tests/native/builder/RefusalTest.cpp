@@ -140,6 +140,11 @@ const Case kCases[] = {
     {"uninstall name with a parent part",
      "[package]\nprogram_name = Demo\n[uninstall]\nname = ..\\Run\n",
      "demo.ini:4: [uninstall] name: \"..\\Run\" cannot name the uninstall entry"},
+    // A key below a key of its own never shows in the system's list of programs.
+    {"uninstall name below a key of its own",
+     "[package]\nprogram_name = Demo\n[uninstall]\nname = a\\b\n",
+     "demo.ini:4: [uninstall] name: \"a\\b\" cannot name the uninstall entry: not empty and not "
+     "\"..\", no blank at either end, no control characters and no backslash"},
     {"Cyrillic uninstall name with a parent part",
      "[package]\nprogram_name = Demo\n[uninstall]\nname = ..\\Удалить\n",
      "demo.ini:4: [uninstall] name: \"..\\Удалить\" cannot name the uninstall entry"},

@@ -139,6 +139,9 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
         {L"empty-uninstall-name", SetupFile(ExamplePackage().Set(Line::UninstallName, ""))},
         {L"uninstall-name-ending-in-backslash",
          SetupFile(ExamplePackage().Set(Line::UninstallName, "Brisomel\\"))},
+        // It installed, into a key the system's list of programs never shows.
+        {L"uninstall-name-below-a-key",
+         SetupFile(ExamplePackage().Set(Line::UninstallName, "a\\b"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.name));
