@@ -88,6 +88,15 @@ const Case kCases[] = {
      "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\n[file]\nsource = a.bin\nname = "
      "A.BIN\n",
      "demo.ini:7: [file] name: \"A.BIN\" is installed twice (first on line 4)"},
+    // Windows' file systems ignore the case of every letter, Cyrillic included.
+    {"file installed twice, Cyrillic names differing in case",
+     "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = Часы.exe\n[file]\nsource = "
+     "a.bin\nname = ЧАСЫ.EXE\n",
+     "demo.ini:8: [file] name: \"ЧАСЫ.EXE\" is installed twice (first on line 5)"},
+    {"file installed twice, ё against Ё in a folder's name",
+     "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = ёлка\\a.bin\n[file]\n"
+     "source = a.bin\nname = ЁЛКА\\a.bin\n",
+     "demo.ini:8: [file] name: \"ЁЛКА\\a.bin\" is installed twice (first on line 5)"},
     {"parent folder",
      "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = ..\\..\\Windows\\x.dll\n",
      "demo.ini:5: [file] name: \"..\\..\\Windows\\x.dll\" is not a path inside the install folder"},
