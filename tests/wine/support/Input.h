@@ -21,5 +21,8 @@ void ClickCloseBox(HWND window);
 // xdotool key names, separated by blanks: "Return", "Escape", "Return Up".
 void PressKey(std::string_view keys);
 void TypeText(std::string_view text);
-// Clicks into an edit box, empties it and types the text (ASCII); true once the box holds it.
+// True while the window holds its thread's keyboard focus and its top-level window is in front.
+bool HasKeyboardFocus(HWND window);
+// Clicks into an edit box, empties it and types the text; true once the box holds it. A key
+// the box loses is a failure, not typed again.
 bool ReplaceText(HWND edit, std::string_view text);
