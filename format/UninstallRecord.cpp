@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "format/PayloadDigest.h"
+#include "format/Sha256.h"
 #include "format/ValueForms.h"
 
 namespace {
@@ -185,4 +187,10 @@ Result<UninstallRecord, UninstallRecordError> ReadUninstallRecord(std::string_vi
             return Fail(UninstallRecordError{Problem::TextAfterEnd, number, {}, line});
     }
     return record;
+}
+
+std::string RecordDigest(std::string_view bytes) {
+    Sha256 sha;
+    sha.Update(bytes.data(), bytes.size());
+    return DigestText(sha.Finish());
 }

@@ -90,3 +90,15 @@ struct UninstallRecordError {
 // Reads the whole file. Lines end with CR LF or a lone LF. Only the layout is checked here;
 // what the values say is the reader's to judge.
 Result<UninstallRecord, UninstallRecordError> ReadUninstallRecord(std::string_view bytes);
+
+// The file lies in the install folder, which a standard user may be able to change. What vouches
+// for it are two values of the uninstall entry under HKEY_LOCAL_MACHINE, which only
+// administrators can write: setup writes them with the entry's other values, the uninstaller
+// reads them and keeps the digest current whenever it writes the file back.
+// REG_SZ: the file's digest, RecordDigest of its exact bytes.
+inline constexpr std::string_view kRecordDigestValue = "UninstallIniSha256";
+// REG_DWORD: 1 when the install folder held something before setup brought anything into it.
+inline constexpr std::string_view kFolderPreexistingValue = "InstallFolderPreexisting";
+
+// The SHA-256 of the bytes, as 64 lowercase hexadecimal digits.
+std::string RecordDigest(std::string_view bytes);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/NumberText.h"
+#include "format/UninstallRecord.h"
 #include "uninstall/MessageText.h"
 
 namespace {
@@ -93,14 +94,63 @@ Result<InstallPlace, RemovalRefused> ResolveInstallPlace(std::u16string_view own
                   DecimalText<char16_t>(resolved.Error) + u").");
 }
 
+Result<void, RemovalRefused> CheckRecord(std::string_view bytes, std::u16string_view recordPath,
+                                         std::u16string_view entryName,
+                                         const UninstallEntry& entry) {
+    const std::u16string file = u"Файл " + Quoted(recordPath);
+    if (entryName.empty())
+        return Refuse(file +
+                      u" не называет записи в списке установленных программ, и его не "
+                      u"удаётся проверить.");
+    const std::u16string named =
+        u" записи " + Quoted(entryName) + u" списка установленных программ";
+    if (!entry.Exists)
+        return Refuse(file + u" не удаётся проверить: в списке установленных программ нет записи " +
+                      Quoted(entryName) + u", которую он называет.");
+    if (!entry.Digest) {
+        return Refuse(file + u" не удаётся проверить: в" + named +
+                      u" нет его контрольной суммы, которую записывает программа установки.");
+    }
+    if (*entry.Digest != RecordDigest(bytes)) {
+        return Refuse(file + u" изменён после установки: он не совпадает с контрольной суммой в" +
+                      named + u". Удаление по изменённому файлу могло бы удалить чужое.");
+    }
+    return {};
+}
+
+bool IsThisInstallationsEntry(const UninstallEntry& entry, const InstallPlace& place,
+                              const ResolvePathFunction& resolve) {
+    const auto names = [&resolve](std::u16string_view path, std::u16string_view place) {
+        if (!IsFullPath(path)) return false;
+        const ResolvedPath resolved = resolve(path);
+        return resolved.What == State::Exists && IsSamePath(resolved.Final, place);
+    };
+    return names(ProgramOfCommand(entry.UninstallString), place.OwnFile) ||
+           names(entry.InstallLocation, place.Folder);
+}
+
 Result<RemovalPlan, RemovalRefused> PlanRemoval(const UninstallIni& ini, const InstallPlace& place,
+                                                const UninstallEntry& entry,
                                                 const ProtectedFolders& kept,
                                                 const ResolvePathFunction& resolve) {
     RemovalPlan plan;
     plan.InstallFolder = place.Folder;
     for (const SkippedLine& line : ini.Skipped) plan.Skipped.push_back(line.Reason);
 
-    plan.RemoveWholeFolder = ini.RemoveWholeFolder;
+    if (entry.Exists) {
+        plan.RemoveEntry = IsThisInstallationsEntry(entry, place, resolve);
+        if (!plan.RemoveEntry) {
+            plan.EntryKept = u"Запись " + Quoted(ini.UninstallKeyName) +
+                             u" в списке установленных программ оставлена: она относится не к "
+                             u"этой установке (её программа удаления — " +
+                             Quoted(entry.UninstallString) + u").";
+        }
+    }
+
+    // What was in the folder before setup is not the installation's to take.
+    const bool folderPredatesSetup = !entry.FolderPreexisting || *entry.FolderPreexisting != 0;
+    plan.RemoveWholeFolder = ini.RemoveWholeFolder && !folderPredatesSetup;
+    plan.KeepsEarlierFolder = ini.RemoveWholeFolder && folderPredatesSetup;
     if (plan.RemoveWholeFolder) {
         std::u16string why = WhyFolderIsProtected(place.Folder, kept);
         if (!why.empty()) return Refuse(u"Папку программы нельзя удалить целиком: " + why + u".");

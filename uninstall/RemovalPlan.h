@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,12 +37,28 @@ struct PlannedPath {
     size_t Entry = 0;     // its place in the record's list
 };
 
+// The entry of the system's lists of installed programs that the record names, as the
+// registry holds it under HKEY_LOCAL_MACHINE, where only administrators can write.
+struct UninstallEntry {
+    bool Exists = false;
+    std::optional<std::string> Digest;          // kRecordDigestValue; none: missing, or no text
+    std::optional<uint32_t> FolderPreexisting;  // kFolderPreexistingValue
+    std::u16string UninstallString;
+    std::u16string InstallLocation;
+};
+
 struct RemovalPlan {
     std::u16string InstallFolder;    // final form
     std::vector<PlannedPath> Files;  // inside the install folder; the uninstaller not among them
     std::vector<PlannedPath> Links;  // shortcuts
     std::u16string DataFolder;       // option 3 in final form; empty: none or already gone
-    bool RemoveWholeFolder = false;  // option 2
+    bool RemoveWholeFolder = false;  // option 2, for a folder that held nothing before setup
+    // Option 2 was asked for, but the install folder held something before setup: only what
+    // setup installed goes, and the folder only when that leaves it empty.
+    bool KeepsEarlierFolder = false;
+    bool RemoveEntry = false;  // the uninstall entry is this installation's
+    // Why the entry stays when it is not, a sentence in Russian for the report; empty otherwise.
+    std::u16string EntryKept;
     std::vector<std::u16string> Skipped;  // what is left alone and why, in Russian
 };
 
@@ -60,10 +78,27 @@ struct InstallPlace {
 Result<InstallPlace, RemovalRefused> ResolveInstallPlace(std::u16string_view ownFile,
                                                          const ResolvePathFunction& resolve);
 
+// The record lies in a folder a standard user may be able to change: it is used only when the
+// entry it names holds the digest of exactly its bytes (recordPath is where it was read, for the
+// message). An entry that is missing, or holds no digest (a record no setup of ours vouched
+// for), is refused as well: nothing tells what such a record may be trusted with.
+Result<void, RemovalRefused> CheckRecord(std::string_view bytes, std::u16string_view recordPath,
+                                         std::u16string_view entryName,
+                                         const UninstallEntry& entry);
+
+// The entry is this installation's: its UninstallString starts this uninstaller, or its
+// InstallLocation is this install folder, both judged in their final forms.
+bool IsThisInstallationsEntry(const UninstallEntry& entry, const InstallPlace& place,
+                              const ResolvePathFunction& resolve);
+
 // The whole removal is refused when a file of [Files] really lies outside the install folder,
 // or when option 2's or option 3's folder is protected, reached through a link, on the network
 // or holds the install folder. A file or shortcut whose path passes through a link, or that
-// cannot be checked, is skipped and reported, as are the lines ParseUninstallIni left out.
+// cannot be checked, is skipped and reported, as are the lines ParseUninstallIni left out; an
+// entry that is not this installation's stays and is reported. Option 2 takes the whole folder only
+// when the entry says the folder held nothing before setup; a missing value counts as "held
+// something".
 Result<RemovalPlan, RemovalRefused> PlanRemoval(const UninstallIni& ini, const InstallPlace& place,
+                                                const UninstallEntry& entry,
                                                 const ProtectedFolders& kept,
                                                 const ResolvePathFunction& resolve);

@@ -13,11 +13,10 @@
 #include "format/ScriptLayout_win.h"
 #include "uninstall/MessageText.h"
 #include "uninstall/RegistryCleanup.h"
+#include "uninstall/UninstallEntry_win.h"
 #include "uninstall/UninstallPaths.h"
 
 namespace {
-
-constexpr wchar_t kUninstallList[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 // Root keys by the names setup writes. The performance and dynamic-data roots hold no values
 // a program could have stored, so they are not touched.
@@ -137,7 +136,7 @@ void Removal::RemoveRegistryValue(const RegistryValueRef& value) {
 
 void Removal::RemoveUninstallEntry(const std::wstring& name) {
     if (name.empty()) return;
-    std::wstring path = kUninstallList + name;
+    std::wstring path = UninstallEntryKey(name);
     LSTATUS status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str());
     if (status == ERROR_SUCCESS) {
         ++removed_;

@@ -7,10 +7,9 @@
 #include "common/Unique.h"
 #include "common/WideText_win.h"
 #include "uninstall/FinalPaths_win.h"
+#include "uninstall/UninstallEntry_win.h"
 
 namespace {
-
-constexpr wchar_t kUninstallList[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
 std::wstring FolderPath(int csidl) {
     wchar_t path[MAX_PATH] = {};

@@ -6,18 +6,22 @@
 #include <vector>
 
 #include "common/CloseProgram_win.h"
+#include "common/DllSearch_win.h"
 #include "common/FatalError.h"
 #include "common/NumberText.h"
 #include "common/ProgramPath_win.h"
 #include "common/Result.h"
 #include "common/Unique.h"
 #include "common/WideText_win.h"
+#include "format/UninstallRecord.h"
 #include "uninstall/FinalPaths_win.h"
+#include "uninstall/FolderSecurity_win.h"
 #include "uninstall/MessageText.h"
 #include "uninstall/RemovalPlan.h"
 #include "uninstall/Removal_win.h"
 #include "uninstall/SelfRemoval_win.h"
 #include "uninstall/SystemFolders_win.h"
+#include "uninstall/UninstallEntry_win.h"
 #include "uninstall/UninstallIni.h"
 #include "uninstall/UninstallPaths.h"
 
@@ -56,9 +60,13 @@ std::vector<std::wstring> WideAll(const std::vector<std::u16string>& texts) {
     return wide;
 }
 
-// Replaces the record in one step, so that a failure half-way leaves the old one whole. The
-// error is the report's sentence about the record that stays as it was.
-Result<void, std::wstring> ReplaceRecord(const std::wstring& path, const std::string& bytes) {
+// Replaces the record in one step, so that a failure half-way leaves the old one whole, and
+// keeps the entry's digest of it current, so that the next run accepts it: the entry names the
+// new digest just before the new record takes the old one's place, and the old one again when
+// it cannot. The error is the report's sentence about the record that stays as it was.
+Result<void, std::wstring> ReplaceRecord(const std::wstring& path, const std::string& bytes,
+                                         const std::wstring& entryName,
+                                         const std::string& oldDigest) {
     const std::wstring fresh = path + L".new";
     const auto unchanged = [&path] {
         return Fail(L"Файл " + Quoted(path) +
@@ -77,9 +85,12 @@ Result<void, std::wstring> ReplaceRecord(const std::wstring& path, const std::st
             return unchanged();
         }
     }
-    if (MoveFileExW(LongPath(fresh).c_str(), LongPath(path).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return {};
+    if (SetRecordDigest(entryName, RecordDigest(bytes))) {
+        if (MoveFileExW(LongPath(fresh).c_str(), LongPath(path).c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return {};
+        SetRecordDigest(entryName, oldDigest);
+    }
     DeleteFileW(LongPath(fresh).c_str());
     return unchanged();
 }
@@ -115,6 +126,8 @@ private:
     }
     // The record's bytes, or why they cannot be had, for the report.
     Result<std::string, std::wstring> ReadIni() const;
+    // The question before anything is removed; false when the answer is not "Yes".
+    bool Confirm(const RemovalPlan& plan, bool looseFolder) const;
     int RemoveAll(const UninstallIni& ini, const RemovalPlan& plan, const InstallPlace& place,
                   Removal& removal);
     int KeepForTheNextRun(const UninstallIni& ini, const Removal& removal,
@@ -125,6 +138,7 @@ private:
     std::wstring iniPath_ = folder_ + L"\\" + kIniName;
     std::wstring caption_ = L"Удаление программы";
     std::wstring displayName_ = L"из папки " + Quoted(folder_);
+    std::string recordDigest_;          // of the record as read
     const Removal* removal_ = nullptr;  // once the removal has begun
 };
 
@@ -174,26 +188,21 @@ int Uninstaller::Run() {
         ResolveInstallPlace(Portable(ownFile_), ResolvePath);
     if (!resolved) return SayNothingRemoved(Wide(resolved.Error().Reason));
     const InstallPlace& place = *resolved;
+    // Only what an administrator vouched for is acted on.
+    const UninstallEntry entry = ReadUninstallEntry(Wide(ini.UninstallKeyName));
+    const Result<void, RemovalRefused> trusted =
+        CheckRecord(*bytes, Portable(iniPath_), ini.UninstallKeyName, entry);
+    if (!trusted) return SayNothingRemoved(Wide(trusted.Error().Reason));
+    recordDigest_ = *entry.Digest;
     const Result<RemovalPlan, RemovalRefused> planned = PlanRemoval(
-        ini, place, SystemAndUserFolders(place.Folder, ini.UninstallKeyName), ResolvePath);
+        ini, place, entry, SystemAndUserFolders(place.Folder, ini.UninstallKeyName), ResolvePath);
     if (!planned) return SayNothingRemoved(Wide(planned.Error().Reason));
     const RemovalPlan& plan = *planned;
 
-    if (ini.AskFirst) {
-        std::wstring question =
-            L"Удалить программу " + displayName_ + L" со всеми её компонентами?";
-        if (plan.RemoveWholeFolder) {
-            question += L"\n\nПапка " + Quoted(Wide(plan.InstallFolder)) +
-                        L" будет удалена со всем содержимым.";
-        }
-        if (!plan.DataFolder.empty()) {
-            question += L"\n\nБудет удалена и папка данных " + Quoted(Wide(plan.DataFolder)) +
-                        L" со всем содержимым.";
-        }
-        if (MessageBoxW(nullptr, question.c_str(), caption_.c_str(),
-                        MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) != IDYES)
-            return kCancelled;
-    }
+    // Where standard users may write, even this program may not be what setup installed: the
+    // user is asked, told so, whatever option 1 says.
+    const bool looseFolder = FolderLetsStandardUsersWrite(Wide(place.Folder));
+    if ((ini.AskFirst || looseFolder) && !Confirm(plan, looseFolder)) return kCancelled;
 
     if (!ini.ProgramToClose.empty() &&
         !CloseProgram(Wide(ini.ProgramToClose), kCloseWaitMilliseconds)) {
@@ -205,6 +214,30 @@ int Uninstaller::Run() {
     const int code = RemoveAll(ini, plan, place, removal);
     removal_ = nullptr;
     return code;
+}
+
+bool Uninstaller::Confirm(const RemovalPlan& plan, bool looseFolder) const {
+    const std::wstring folder = Quoted(Wide(plan.InstallFolder));
+    std::wstring question = L"Удалить программу " + displayName_ + L" со всеми её компонентами?";
+    if (plan.RemoveWholeFolder)
+        question += L"\n\nПапка " + folder + L" будет удалена со всем содержимым.";
+    if (plan.KeepsEarlierFolder) {
+        question += L"\n\nПапка " + folder +
+                    L" была и до установки: из неё будет удалено только установленное, а сама "
+                    L"папка — только если в ней ничего не останется.";
+    }
+    if (!plan.DataFolder.empty()) {
+        question += L"\n\nБудет удалена и папка данных " + Quoted(Wide(plan.DataFolder)) +
+                    L" со всем содержимым.";
+    }
+    if (looseFolder) {
+        question += L"\n\nВнимание: папку " + folder +
+                    L" могут изменять не только администраторы. Программа удаления и другие "
+                    L"файлы в ней могли быть подменены. Продолжайте, только если уверены, что "
+                    L"их никто не менял.";
+    }
+    return MessageBoxW(nullptr, question.c_str(), caption_.c_str(),
+                       MB_YESNO | MB_ICONQUESTION | MB_SETFOREGROUND) == IDYES;
 }
 
 void Uninstaller::SayFaultAfterRemoval(const std::wstring& what) const {
@@ -228,36 +261,45 @@ int Uninstaller::RemoveAll(const UninstallIni& ini, const RemovalPlan& plan,
     if (plan.RemoveWholeFolder) removal.RemoveInstallFolderContents();
     // The entry in the list of installed programs goes last, and only when nothing else is
     // left: with it go the last means of finding what is.
-    if (removal.Left().Empty()) removal.RemoveUninstallEntry(Wide(ini.UninstallKeyName));
+    if (removal.Left().Empty() && plan.RemoveEntry)
+        removal.RemoveUninstallEntry(Wide(ini.UninstallKeyName));
     std::vector<std::wstring> skipped = WideAll(plan.Skipped);
     skipped.insert(skipped.end(), removal.Skipped().begin(), removal.Skipped().end());
     if (!removal.Left().Empty()) return KeepForTheNextRun(ini, removal, record, skipped);
 
     bool recordStays = !removal.RemoveFile(record);
     if (recordStays) DeleteAtRestart(record);
-    if (recordStays || !skipped.empty()) {
-        std::wstring text = L"Программа " + displayName_ + L" удалена.";
-        if (recordStays) {
-            text += L"\n\nНе удалось удалить:\n" + Listed(removal.Remains()) +
-                    L"\n\nЭто будет удалено при следующей перезагрузке компьютера.";
-        }
-        if (!skipped.empty()) {
-            text += L"\n\nНе тронуто:\n" + Listed(skipped) + L"\n\nСсылки и строки файла " +
-                    Quoted(kIniName) +
-                    L", которые удаление не может проверить, оно не трогает. Удалите их вручную, "
-                    L"если они не нужны.";
-        }
-        Say(text, MB_ICONWARNING, 0);
-    } else if (ini.AskFirst) {
-        std::wstring text = L"Программа " + displayName_ + L" удалена.";
-        if (removal.InstallFolderHoldsOtherFiles())
-            text +=
-                L"\n\nПапка " + Quoted(installFolder) + L" оставлена: в ней есть и другие файлы.";
-        Say(text, MB_ICONINFORMATION, 0);
+    std::wstring text = L"Программа " + displayName_ + L" удалена.";
+    // A report when asked for (option 1), and always when something stays.
+    bool report = ini.AskFirst;
+    UINT icon = MB_ICONINFORMATION;
+    if (recordStays) {
+        text += L"\n\nНе удалось удалить:\n" + Listed(removal.Remains()) +
+                L"\n\nЭто будет удалено при следующей перезагрузке компьютера.";
+    } else if (removal.InstallFolderHoldsOtherFiles()) {
+        // Option 2 promised the whole folder: why it stays is told even without option 1.
+        report = report || plan.KeepsEarlierFolder;
+        text += L"\n\nПапка " + Quoted(installFolder) +
+                (plan.KeepsEarlierFolder ? L" оставлена: она была и до установки, и в ней есть "
+                                           L"файлы, которые установка не приносила."
+                                         : L" оставлена: в ней есть и другие файлы.");
     }
+    const bool entryKept = !plan.EntryKept.empty();
+    if (entryKept) text += L"\n\n" + Wide(plan.EntryKept);
+    if (!skipped.empty()) {
+        text += L"\n\nНе тронуто:\n" + Listed(skipped) + L"\n\nСсылки и строки файла " +
+                Quoted(kIniName) +
+                L", которые удаление не может проверить, оно не трогает. Удалите их вручную, "
+                L"если они не нужны.";
+    }
+    if (recordStays || entryKept || !skipped.empty()) {
+        report = true;
+        icon = MB_ICONWARNING;
+    }
+    if (report) Say(text, icon, 0);
     HandOverSelfRemoval(Wide(place.OwnFile), installFolder);
     if (recordStays) return kSomeLeft;
-    return skipped.empty() ? kRemoved : kRemovedSkipping;
+    return skipped.empty() && !entryKept ? kRemoved : kRemovedSkipping;
 }
 
 // Something could not be removed: the entry, the uninstaller and a record of only what is left
@@ -266,7 +308,8 @@ int Uninstaller::KeepForTheNextRun(const UninstallIni& ini, const Removal& remov
                                    const std::wstring& record,
                                    const std::vector<std::wstring>& skipped) {
     const Result<void, std::wstring> rewritten =
-        ReplaceRecord(record, WriteUninstallRecord(RecordOfWhatIsLeft(ini.Record, removal.Left())));
+        ReplaceRecord(record, WriteUninstallRecord(RecordOfWhatIsLeft(ini.Record, removal.Left())),
+                      Wide(ini.UninstallKeyName), recordDigest_);
     bool scheduled = ScheduleAtRestart(removal.InUseAtTheEnd());
     std::wstring text = L"Программа " + displayName_ +
                         L" удалена не полностью. Не удалось удалить:\n" +
@@ -306,6 +349,8 @@ void ReportFatalError(std::string_view, std::string_view message) noexcept {
 }
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    // Before anything that may load a DLL: whatever lies beside this program is not loaded.
+    RestrictDllSearch();
     const wchar_t* commandLine = GetCommandLineW();
     if (IsSelfRemovalStart(commandLine)) return RunSelfRemoval(commandLine);
     UniqueHandle busy(CreateMutexW(nullptr, FALSE, kMutexName));

@@ -116,6 +116,15 @@ bool IsShortcutPath(std::u16string_view path) {
     return true;
 }
 
+std::u16string ProgramOfCommand(std::u16string_view command) {
+    const size_t start = command.find_first_not_of(u' ');
+    if (start == std::u16string_view::npos) return {};
+    command.remove_prefix(start);
+    if (command.front() != u'"') return std::u16string(command);
+    const size_t end = command.find(u'"', 1);
+    return std::u16string(command.substr(1, end == std::u16string_view::npos ? end : end - 1));
+}
+
 bool IsDriveRoot(std::u16string_view path) {
     size_t root = RootLength(path);
     return root != 0 && Names(path.substr(root)).empty();

@@ -26,6 +26,9 @@ bool IsInsideFolder(std::u16string_view path, std::u16string_view folder);
 bool IsSamePath(std::u16string_view a, std::u16string_view b);
 // The path names a shortcut: it ends in ".lnk", any letter case.
 bool IsShortcutPath(std::u16string_view path);
+// The program a command line starts (an UninstallString): the text between its leading quotes,
+// or the whole text when it does not begin with one (an unquoted path keeps its blanks).
+std::u16string ProgramOfCommand(std::u16string_view command);
 // "C:\" or "\\server\share": a folder that is a whole drive.
 bool IsDriveRoot(std::u16string_view path);
 

@@ -6,6 +6,7 @@
 #include "format/ValueForms.h"
 #include "setup/engine/BusyTargets_win.h"
 #include "setup/engine/InstallContext.h"
+#include "setup/engine/InstallFolder.h"
 #include "setup/engine/InstallerState_win.h"
 #include "setup/engine/PayloadFiles_win.h"
 #include "setup/engine/RegistryEntries_win.h"
@@ -37,6 +38,10 @@ Result<InstallOutcome> RunInstallation(InstallerState& installer, InstallContext
         ready != InstallOutcome::Finished) {
         return ready;
     }
+    const bool writesUninstallInfo = IsFlagOn(script.Header(Line::WriteUninstallInfo));
+    // What the install folder held before is known only before anything is written into it.
+    const bool folderPreexisting =
+        writesUninstallInfo && InstallFolderPreexisting(script, TakeInstallFolder(context));
     // A confirmed close of the wizard stops the extraction: nothing further is written and the
     // wizard ends the program.
     const Result<InstallOutcome> extracted = ExtractPayloadFiles(script, context, installer.Copy);
@@ -58,9 +63,11 @@ Result<InstallOutcome> RunInstallation(InstallerState& installer, InstallContext
         }
         Pause();
     }
-    if (IsFlagOn(script.Header(Line::WriteUninstallInfo))) {
+    if (writesUninstallInfo) {
         context.SetStatus(kUninstallInfoStatus);
-        if (Status written = WriteUninstallInfo(script, context, createdShortcuts); !written) {
+        if (Status written =
+                WriteUninstallInfo(script, context, createdShortcuts, folderPreexisting);
+            !written) {
             return Fail(written.Error());
         }
         Pause();

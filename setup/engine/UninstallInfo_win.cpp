@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <string_view>
 #include <utility>
 
 #include "common/Unique.h"
+#include "format/PackageScript.h"
+#include "format/UninstallRecord.h"
+#include "setup/WideCp1251_win.h"
 #include "setup/engine/FileIoError.h"
 #include "setup/engine/Folders_win.h"
 #include "setup/engine/InstallContext.h"
@@ -12,30 +16,34 @@
 #include "setup/engine/PayloadFiles.h"
 #include "setup/engine/RegistryValue_win.h"
 #include "setup/engine/UninstallInfo.h"
-#include "format/PackageScript.h"
-#include "setup/WideCp1251_win.h"
 
 namespace {
 
-Status WriteUninstallKey(const PackageScript& script, const std::string& folder) {
+// The entry's values; recordDigest vouches for the "Uninstall.ini" about to be written.
+Status WriteUninstallKey(const PackageScript& script, const std::string& folder,
+                         const std::string& recordDigest, bool folderPreexisting) {
     UniqueKey key;
     // A key that cannot be created fails the first write.
     ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, WidenCp1251(UninstallKeyPath(script)).c_str(), 0, nullptr,
                       REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, key.Put(), nullptr);
     const std::string uninstaller = folder + std::string(kUninstallerFileName);
-    const std::pair<const char*, std::string> texts[] = {
+    const std::pair<std::string_view, std::string> texts[] = {
         {"DisplayName", script.Header(Line::UninstallName)},
         {"UninstallString", QuotedUninstallString(folder)},
         {"InstallLocation", folder},
         {"DisplayIcon", uninstaller},
+        {kRecordDigestValue, recordDigest},
     };
     for (const auto& [name, text] : texts) {
         if (Status set = SetStringValue(key.Get(), name, text); !set) return set;
     }
     const Result<uint32_t> sizeKb = PayloadSizeKb(script);
     if (!sizeKb) return Fail(sizeKb.Error());
-    const std::pair<const char*, uint32_t> numbers[] = {
-        {"EstimatedSize", *sizeKb}, {"NoModify", 1}, {"NoRepair", 1}};
+    const std::pair<std::string_view, uint32_t> numbers[] = {
+        {"EstimatedSize", *sizeKb},
+        {"NoModify", 1},
+        {"NoRepair", 1},
+        {kFolderPreexistingValue, folderPreexisting ? 1u : 0u}};
     for (const auto& [name, number] : numbers) {
         if (Status set = SetDwordValue(key.Get(), name, number); !set) return set;
     }
@@ -60,14 +68,50 @@ Status WriteTextFile(const std::wstring& path, const std::string& text) {
 
 }  // namespace
 
+bool InstallFolderPreexisting(const PackageScript& script, const std::string& installFolder) {
+    const std::wstring folder = WidenCp1251(installFolder);
+    WIN32_FIND_DATAW entry;
+    UniqueFind find(::FindFirstFileW((folder + L"*").c_str(), &entry));
+    if (!find) {
+        const DWORD error = ::GetLastError();
+        // A folder that cannot be looked into may hold anything.
+        return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
+    }
+    bool empty = true;
+    do {
+        const std::wstring_view name = entry.cFileName;
+        if (name != L"." && name != L"..") empty = false;
+    } while (empty && ::FindNextFileW(find.Get(), &entry));
+    if (empty) return false;
+
+    // A reinstallation finds the files of the one before it, which setup made; that one's entry
+    // tells whether it found the folder as it is now, empty or missing.
+    const std::wstring key = WidenCp1251(UninstallKeyPath(script));
+    wchar_t location[MAX_PATH + 1] = {};
+    DWORD size = sizeof location - sizeof(wchar_t);
+    DWORD preexisting = 1;
+    DWORD numberSize = sizeof preexisting;
+    const std::wstring valueName = WidenCp1251(kFolderPreexistingValue);
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), L"InstallLocation", RRF_RT_REG_SZ, nullptr,
+                       location, &size) != ERROR_SUCCESS ||
+        ::CompareStringOrdinal(location, -1, folder.c_str(), -1, TRUE) != CSTR_EQUAL ||
+        ::RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), valueName.c_str(), RRF_RT_REG_DWORD,
+                       nullptr, &preexisting, &numberSize) != ERROR_SUCCESS)
+        return true;
+    return preexisting != 0;
+}
+
 Status WriteUninstallInfo(const PackageScript& script, InstallContext& context,
-                          const std::vector<std::string>& createdShortcuts) {
+                          const std::vector<std::string>& createdShortcuts,
+                          bool folderPreexisting) {
     const std::string folder = TakeInstallFolder(context);
-    if (Status written = WriteUninstallKey(script, folder); !written) return written;
     const Result<std::string> option3 =
         ExpandPathMacro(script.Header(Line::UninstallOption3), context.InstallFolder());
     if (!option3) return Fail(option3.Error());
     const Result<std::string> text = BuildUninstallIni(script, folder, *option3, createdShortcuts);
     if (!text) return Fail(text.Error());
+    if (Status written = WriteUninstallKey(script, folder, RecordDigest(*text), folderPreexisting);
+        !written)
+        return written;
     return WriteTextFile(WidenCp1251(folder + std::string(kUninstallIniFileName)), *text);
 }

@@ -94,3 +94,21 @@ TEST(UninstallRecord, ReadsBackWhatItWrote) {
             EXPECT_EQ(lines.at(LinkLineNumber(c.record, i) - 1), c.record.Links[i]);
     }
 }
+
+// The digest the uninstall entry keeps of the file: SHA-256 of the exact bytes, lowercase.
+TEST(UninstallRecord, DigestIsTheSha256OfTheExactBytes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string digest;
+    } cases[] = {
+        {"nothing", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"a line ending of its own", "abc\r\n",
+         "552bab6864c7a7b69a502ed1854b9245c0e1a30f008aaa0b281da62585fdb025"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RecordDigest(c.bytes), c.digest);
+    }
+}

@@ -3,12 +3,14 @@
 // followed. The file system is a small table here; the real one is tested under Wine.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "format/Cp1251.h"
 #include "format/SystemText.h"
+#include "format/UninstallRecord.h"
 #include "tests/support/Cp1251Text.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/support/ValueOf.h"
@@ -108,12 +110,23 @@ std::string IniBytes(const std::string& file, const std::string& link,
                         "[End]"});
 }
 
+// The entry setup writes for this installation, into a folder it made.
+UninstallEntry ThisInstallationsEntry() {
+    UninstallEntry entry;
+    entry.Exists = true;
+    entry.FolderPreexisting = 0;
+    entry.UninstallString = u"\"C:\\Program Files\\Часы\\Uninstall.exe\"";
+    entry.InstallLocation = u"C:\\Program Files\\Часы\\";
+    return entry;
+}
+
 Result<RemovalPlan, RemovalRefused> Plan(const std::string& bytes,
-                                         const std::string& ownFile = kOwnFile) {
+                                         const std::string& ownFile = kOwnFile,
+                                         const UninstallEntry& entry = ThisInstallationsEntry()) {
     const FakeFileSystem fs = Machine();
     const Result<InstallPlace, RemovalRefused> place = ResolveInstallPlace(Utf16(ownFile), fs);
     if (!place) return Fail(place.Error());
-    return PlanRemoval(ValueOf(ParseUninstallIni(bytes)), *place, Kept(place->Folder), fs);
+    return PlanRemoval(ValueOf(ParseUninstallIni(bytes)), *place, entry, Kept(place->Folder), fs);
 }
 
 std::vector<std::string> Utf8Paths(const std::vector<PlannedPath>& paths) {
@@ -292,5 +305,120 @@ TEST(RemovalPlan, RefusesWhereGoingOnWouldBeUnsafe) {
         const std::u16string& reason = planned.Error().Reason;
         EXPECT_NE(Utf8(reason).find(c.reasonPart), std::string::npos)
             << "expected \"" << c.reasonPart << "\" in \"" << Utf8(reason) << "\"";
+    }
+}
+
+// The record lies where a standard user may change it; only a record whose digest the entry
+// holds, under HKEY_LOCAL_MACHINE, is used.
+TEST(RemovalPlan, UsesOnlyARecordTheEntryVouchesFor) {
+    const std::string bytes = IniBytes("C:\\Program Files\\Часы\\Часы.exe", kLink);
+    std::string changed = bytes;
+    changed[changed.find(".exe")] = '_';
+    UninstallEntry vouching = ThisInstallationsEntry();
+    vouching.Digest = RecordDigest(bytes);
+    UninstallEntry noDigest = ThisInstallationsEntry();
+    UninstallEntry wrongDigest = vouching;
+    wrongDigest.Digest = RecordDigest(changed);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u16string entryName;
+        UninstallEntry entry;
+        std::string reasonPart;  // empty: used
+    } cases[] = {
+        {"as setup wrote it", bytes, u"Часы", vouching, ""},
+        {"changed by one byte", changed, u"Часы", vouching, "изменён после установки"},
+        {"put back after the uninstaller rewrote it", bytes, u"Часы", wrongDigest,
+         "изменён после установки"},
+        {"an entry without a digest", bytes, u"Часы", noDigest, "нет его контрольной суммы"},
+        {"an entry that is not there", bytes, u"Часы", UninstallEntry{}, "нет записи «Часы»"},
+        {"no entry named", bytes, u"", vouching, "не называет записи"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<void, RemovalRefused> checked =
+            CheckRecord(c.bytes, u"C:\\Program Files\\Часы\\Uninstall.ini", c.entryName, c.entry);
+        if (c.reasonPart.empty()) {
+            EXPECT_TRUE(checked) << Utf8(checked.Error().Reason);
+            continue;
+        }
+        ASSERT_FALSE(checked) << "expected the record to be refused";
+        const std::string reason = Utf8(checked.Error().Reason);
+        EXPECT_NE(reason.find(c.reasonPart), std::string::npos)
+            << "expected \"" << c.reasonPart << "\" in \"" << reason << "\"";
+        EXPECT_NE(reason.find("«C:\\Program Files\\Часы\\Uninstall.ini»"), std::string::npos)
+            << reason;
+    }
+}
+
+// The entry goes only when it is this installation's, judged by the places its values name,
+// not by how they spell them. A record may name an entry another program has since taken.
+TEST(RemovalPlan, RemovesOnlyThisInstallationsEntry) {
+    struct Case {
+        const char* name;
+        std::u16string uninstallString, installLocation;
+        bool removed;
+    } cases[] = {
+        {"as setup writes it", u"\"C:\\Program Files\\Часы\\Uninstall.exe\"",
+         u"C:\\Program Files\\Часы\\", true},
+        {"unquoted, as an older setup wrote it", u"C:\\Program Files\\Часы\\Uninstall.exe", u"",
+         true},
+        {"through an 8.3 name", u"\"C:\\PROGRA~1\\Часы\\Uninstall.exe\"", u"", true},
+        {"through another drive letter for the folder", u"S:\\Uninstall.exe", u"", true},
+        {"only the install location", u"\"C:\\Program Files\\Другая\\x.exe\" /S",
+         u"C:\\PROGRA~1\\Часы", true},
+        {"another program's", u"\"C:\\Program Files\\Другая\\x.exe\" /S",
+         u"C:\\Program Files\\Другая\\", false},
+        {"an uninstaller of that name elsewhere", u"\"C:\\Program Files\\Uninstall.exe\"",
+         u"C:\\Program Files", false},
+        {"a place behind a link", u"\"C:\\Program Files\\Часы\\Plugins\\Uninstall.exe\"",
+         u"C:\\Program Files\\Часы\\Plugins", false},
+        {"nothing named", u"", u"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UninstallEntry entry = ThisInstallationsEntry();
+        entry.UninstallString = c.uninstallString;
+        entry.InstallLocation = c.installLocation;
+        const RemovalPlan plan =
+            ValueOf(Plan(IniBytes("C:\\Program Files\\Часы\\Часы.exe", kLink), kOwnFile, entry));
+        EXPECT_EQ(plan.RemoveEntry, c.removed);
+        if (c.removed) {
+            EXPECT_TRUE(plan.EntryKept.empty()) << Utf8(plan.EntryKept);
+        } else {
+            EXPECT_NE(Utf8(plan.EntryKept).find("Запись «Часы»"), std::string::npos)
+                << "the entry left alone is reported: " << Utf8(plan.EntryKept);
+        }
+    }
+}
+
+// Option 2 takes the whole install folder only when setup found it empty or missing; what was
+// there before is not the installation's.
+TEST(RemovalPlan, KeepsAFolderThatHeldSomethingBeforeSetup) {
+    struct Case {
+        const char* name;
+        std::string option2;
+        std::optional<uint32_t> preexisting;
+        std::string ownFile;
+        bool removeWholeFolder, keepsEarlierFolder;
+    } cases[] = {
+        {"made by setup", "1", 0, kOwnFile, true, false},
+        {"there before setup", "1", 1, kOwnFile, false, true},
+        {"not known: an entry of an older setup", "1", std::nullopt, kOwnFile, false, true},
+        {"option 2 off", "0", 1, kOwnFile, false, false},
+        // Nothing of Program Files is taken, so nothing needs refusing
+        {"Program Files itself, there before setup", "1", 1, "C:\\Program Files\\Uninstall.exe",
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UninstallEntry entry = ThisInstallationsEntry();
+        entry.FolderPreexisting = c.preexisting;
+        entry.UninstallString = u"\"" + Utf16(c.ownFile) + u"\"";
+        const RemovalPlan plan =
+            ValueOf(Plan(IniBytes("C:\\Program Files\\Часы\\Часы.exe", kLink, " ", c.option2),
+                         c.ownFile, entry));
+        EXPECT_EQ(plan.RemoveWholeFolder, c.removeWholeFolder);
+        EXPECT_EQ(plan.KeepsEarlierFolder, c.keepsEarlierFolder);
     }
 }

@@ -169,3 +169,24 @@ TEST(UninstallPaths, RefusesToRemoveFoldersOfTheSystemAndTheUser) {
         }
     }
 }
+
+TEST(UninstallPaths, FindsTheProgramOfACommand) {
+    struct Case {
+        std::u16string command;
+        std::u16string program;
+    } cases[] = {
+        {u"\"C:\\Program Files\\Часы\\Uninstall.exe\"", u"C:\\Program Files\\Часы\\Uninstall.exe"},
+        {u"  \"C:\\Program Files\\Часы\\Uninstall.exe\" /S",
+         u"C:\\Program Files\\Часы\\Uninstall.exe"},
+        // Unquoted, as an older setup wrote it: the blanks belong to the path
+        {u"C:\\Program Files\\Часы\\Uninstall.exe", u"C:\\Program Files\\Часы\\Uninstall.exe"},
+        {u"\"C:\\Часы\\Uninstall.exe", u"C:\\Часы\\Uninstall.exe"},
+        {u"\"\"", u""},
+        {u"   ", u""},
+        {u"", u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.command));
+        EXPECT_EQ(Utf8(ProgramOfCommand(c.command)), Utf8(c.program));
+    }
+}

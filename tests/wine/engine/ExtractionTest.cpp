@@ -5,6 +5,7 @@
 #include "setup/engine/PayloadFiles_win.h"
 #include "tests/support/ValueOf.h"
 #include "tests/wine/engine/EngineFixture.h"
+#include "tests/wine/support/Utf8.h"
 
 namespace {
 
@@ -206,40 +207,29 @@ TEST(Extraction, MissingPackageCopy) {
               "Cannot open file " + A(path));
 }
 
-// A small disk of its own: a 1 MB tmpfs mapped to drive Q:. The second file fills it.
+// A disk that fills up while the second file is written: every write into that file fails with
+// "no space" (full-disk.c, preloaded into this program for the file BRISOMEL_FULL_DISK_FILE
+// names; tests/wine/engine/CMakeLists.txt).
 TEST(Extraction, DiskThatFillsUp) {
-    const char* wineDir = std::getenv("BRISOMEL_WINE_DIR");
-    ASSERT_NE(wineDir, nullptr);
-    // Both inside this build tree's Wine folder, which no other test run shares.
-    const std::string mountPoint = ShellQuote(std::string(wineDir) + "/small-disk");
-    const std::string drive = ShellQuote(std::string(wineDir) + "/prefix/dosdevices/q:");
-    RunUnix("mkdir -p " + mountPoint + " && mount -t tmpfs -o size=1m tmpfs " + mountPoint +
-            " && ln -sfn " + mountPoint + " " + drive);
-    const auto smallDisk = [] {
-        ULARGE_INTEGER total{};
-        return ::GetDiskFreeSpaceExW(L"Q:\\", nullptr, &total, nullptr) &&
-               total.QuadPart <= 2 * 1024 * 1024;
-    };
-    if (!WaitUntil(smallDisk)) {
-        RunUnix("rm -f " + drive);
-        GTEST_SKIP() << "no small disk could be mounted here";
-    }
+    const std::wstring full = WindowsPath(ToUtf8(Environment(L"BRISOMEL_FULL_DISK_FILE")));
+    ASSERT_NE(full, L"Z:") << "BRISOMEL_FULL_DISK_FILE is not set: run the test through CTest";
+    const std::size_t slash = full.rfind(L'\\');
+    const std::wstring folder = full.substr(0, slash + 1);
+    DeleteTree(folder);
 
     const std::string first = PayloadBytes(200 * 1024, 9);
     const auto [script, copy] =
         WritePackageCopy(BaseScript()
                              .AddFile("First.bin", first)
-                             .AddFile("Second.bin", PayloadBytes(3 << 20, 10))
+                             .AddFile(A(full.substr(slash + 1)), PayloadBytes(3 << 20, 10))
                              .AddFile("Third.bin", "3"),
                          TestPackageCopyPath());
     FakeContext context;
-    context.Folder = "Q:\\App\\";
+    context.Folder = A(folder);
     EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy)), "Stream write error");
-    EXPECT_TRUE(ReadFileBytes(L"Q:\\App\\First.bin") == first);
-    EXPECT_FALSE(FileExists(L"Q:\\App\\Third.bin"));
-
-    RunUnix("rm -f " + drive + " && umount " + mountPoint);
-    WaitUntil([&] { return !smallDisk(); });
+    EXPECT_TRUE(ReadFileBytes(folder + L"First.bin") == first);
+    EXPECT_FALSE(FileExists(folder + L"Third.bin"));
+    DeleteTree(folder);
 }
 
 }  // namespace

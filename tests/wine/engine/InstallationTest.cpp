@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/Unique.h"
+#include "format/UninstallRecord.h"
 #include "setup/engine/Installation_win.h"
 #include "tests/support/ValueOf.h"
 #include "tests/wine/engine/EngineFixture.h"
@@ -88,6 +89,7 @@ TEST(Installation, WholeSequence) {
         {L"EstimatedSize", REG_DWORD, L"", 108},  // 110384 bytes in KB, rounded up
         {L"NoModify", REG_DWORD, L"", 1},
         {L"NoRepair", REG_DWORD, L"", 1},
+        {L"InstallFolderPreexisting", REG_DWORD, L"", 0},  // the folder was made for it
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(A(c.name));
@@ -125,8 +127,68 @@ TEST(Installation, WholeSequence) {
                                "[Links]",
                                A(link),
                                "[End]"}));
+    // The entry, where only administrators write, vouches for exactly these bytes.
+    const auto digest = ReadRegValue(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallIniSha256");
+    ASSERT_TRUE(digest.has_value());
+    EXPECT_EQ(digest->Type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(A(RegString(*digest)), RecordDigest(*ini));
     Clean();
     DeleteTree(setup.folder);
+}
+
+// What the install folder held before setup, as the entry records it for the uninstaller's
+// whole-folder option: only a folder setup made, or found empty, may go as a whole. A
+// reinstallation into the folder of the one before keeps that one's answer.
+TEST(Installation, RecordsWhetherTheFolderHeldSomethingBefore) {
+    struct Case {
+        const char* name;
+        void (*arrange)(const std::wstring& folder);
+        bool installTwice;
+        DWORD preexisting;
+    } cases[] = {
+        {"a new folder", [](const std::wstring&) {}, false, 0},
+        {"an empty folder", [](const std::wstring& f) { ::CreateDirectoryW(f.c_str(), nullptr); },
+         false, 0},
+        {"a folder with a file of the user's",
+         [](const std::wstring& f) {
+             ::CreateDirectoryW(f.c_str(), nullptr);
+             WriteFileBytes(f + L"notes.txt", "mine");
+         },
+         false, 1},
+        {"a folder with an empty sub-folder",
+         [](const std::wstring& f) {
+             ::CreateDirectoryW(f.c_str(), nullptr);
+             ::CreateDirectoryW((f + L"Saves").c_str(), nullptr);
+         },
+         false, 1},
+        {"installed twice into a new folder", [](const std::wstring&) {}, true, 0},
+        {"installed twice into a folder with a file of the user's",
+         [](const std::wstring& f) {
+             ::CreateDirectoryW(f.c_str(), nullptr);
+             WriteFileBytes(f + L"notes.txt", "mine");
+         },
+         true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clean();
+        ShellFoldersRedirect places(L"install-places");
+        Installation setup = ClockInstallation(L"preexisting");
+        c.arrange(setup.folder);
+        for (int run = 0; run < (c.installTwice ? 2 : 1); ++run) {
+            if (run > 0) setup.installer = ClockInstallation(L"preexisting-again").installer;
+            FakeContext context;
+            context.Folder = A(setup.folder);
+            EXPECT_EQ(ValueOf(RunInstallation(setup.installer, context)), InstallOutcome::Finished);
+        }
+        const auto value =
+            ReadRegValue(HKEY_LOCAL_MACHINE, kUninstallKey, L"InstallFolderPreexisting");
+        ASSERT_TRUE(value.has_value());
+        ASSERT_EQ(value->Bytes.size(), 4u);
+        EXPECT_EQ(*reinterpret_cast<const DWORD*>(value->Bytes.data()), c.preexisting);
+        Clean();
+        DeleteTree(setup.folder);
+    }
 }
 
 TEST(Installation, OnlyFilesWhenTheStepsAreOff) {

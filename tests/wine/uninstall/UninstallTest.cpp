@@ -6,10 +6,13 @@
 // the Wine prefix, which is what Wine shows as links; each hostile record has a canary outside
 // the installation that must survive.
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <aclapi.h>
 #include <gtest/gtest.h>
+#include <sddl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -21,9 +24,14 @@
 #include "format/Cp1251.h"
 #include "format/SystemText.h"
 #include "format/UninstallRecord.h"
+#include "setup/engine/Installation_win.h"
+#include "setup/engine/InstallerState_win.h"
+#include "tests/support/FakeContext.h"
+#include "tests/support/ScriptBuilder.h"
 #include "tests/support/ValueOf.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/FindWindows.h"
+#include "tests/wine/support/HeldPackageCopy.h"
 #include "tests/wine/support/Input.h"
 #include "tests/wine/support/Paths.h"
 #include "tests/wine/support/Process.h"
@@ -46,6 +54,14 @@ constexpr DWORD kRemoved = 0, kNothingRemoved = 1, kCancelled = 2, kSomeLeft = 3
 
 std::string Cp1251(const std::wstring& text) {
     return SystemTextToCp1251(std::u16string(text.begin(), text.end()));
+}
+
+std::wstring Utf16(std::string_view ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+RegValue Dword(DWORD value) {
+    return {REG_DWORD, std::string(reinterpret_cast<const char*>(&value), sizeof value)};
 }
 
 bool ValueExists(HKEY root, const std::wstring& key, const std::wstring& name) {
@@ -71,11 +87,25 @@ std::wstring ProgramsFolder() {
     return path;
 }
 
-// The uninstaller's copy of itself in the temporary folder, while it exists.
-bool TemporaryCopyExists() {
+// The folder the uninstaller's copy of itself runs from, in the temporary folder, and the
+// copy moved out of it at its end: named after the folder.
+constexpr wchar_t kCopyFolderPrefix[] = L"Brisomel.Uninstall.";
+
+// The folders of the uninstaller's copies, and the copies moved out of them, in the
+// temporary folder.
+std::vector<std::wstring> TemporaryCopies() {
+    std::vector<std::wstring> found;
     WIN32_FIND_DATAW entry;
-    UniqueFind find(FindFirstFileW((TempFolder() + L"uni*.tmp").c_str(), &entry));
-    return static_cast<bool>(find);
+    UniqueFind find(FindFirstFileW((TempFolder() + kCopyFolderPrefix + L"*").c_str(), &entry));
+    if (!find) return found;
+    do {
+        found.push_back(TempFolder() + entry.cFileName);
+    } while (FindNextFileW(find.Get(), &entry));
+    return found;
+}
+
+bool TemporaryCopyExists() {
+    return !TemporaryCopies().empty();
 }
 
 // The four option lines of Uninstall.ini, as setup copies them from the package.
@@ -135,12 +165,21 @@ struct Installation {
         SetRegString(HKEY_LOCAL_MACHINE, UninstallKey, L"UninstallString",
                      L"\"" + Files[2] + L"\"");
         SetRegString(HKEY_LOCAL_MACHINE, UninstallKey, L"InstallLocation", Folder + L"\\");
+        SetRegValue(HKEY_LOCAL_MACHINE, UninstallKey, L"InstallFolderPreexisting", Dword(0));
         CreateDirectoryW(Group.c_str(), nullptr);
         MakeShortcut(Link, Files[2]);
-        WriteFileBytes(IniPath(), IniText(options));
+        WriteRecord(IniText(options));
     }
 
     std::wstring IniPath() const { return Folder + L"\\Uninstall.ini"; }
+
+    // The record as setup would have written it: the file, and its digest in the entry, where
+    // only administrators write.
+    void WriteRecord(const std::string& text) const {
+        WriteFileBytes(IniPath(), text);
+        SetRegString(HKEY_LOCAL_MACHINE, UninstallKey, L"UninstallIniSha256",
+                     Utf16(RecordDigest(text)));
+    }
 
     // Exactly what setup writes: cp1251, CR LF, no byte-order mark.
     std::string IniText(const Options& options) const {
@@ -332,6 +371,33 @@ void ForgetDeletionsAtRestart(const std::wstring& folder) {
     SetRegValue(HKEY_LOCAL_MACHINE, kSessionManager, kPendingOperations, value);
 }
 
+std::wstring SidText(PSID sid) {
+    wchar_t* text = nullptr;
+    if (!ConvertSidToStringSidW(sid, &text)) return {};
+    UniqueLocalMemory<wchar_t> owned(text);
+    return text;
+}
+
+std::wstring DescriptorText(PSECURITY_DESCRIPTOR descriptor) {
+    wchar_t* text = nullptr;
+    if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr))
+        return {};
+    UniqueLocalMemory<wchar_t> owned(text);
+    return text;
+}
+
+std::wstring CurrentUserSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    UniqueHandle owned(token);
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<BYTE> user(size);
+    if (size == 0 || !GetTokenInformation(token, TokenUser, user.data(), size, &size)) return {};
+    return SidText(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid);
+}
+
 std::wstring UserName() {
     wchar_t profile[MAX_PATH] = {};
     SHGetFolderPathW(nullptr, CSIDL_PROFILE, nullptr, SHGFP_TYPE_CURRENT, profile);
@@ -448,7 +514,7 @@ TEST(Uninstaller, DamagedOrMissingFileRemovesNothing) {
         installation.Make(Options{});
         std::optional<std::string> text = c.ini(installation);
         if (text) {
-            WriteFileBytes(installation.IniPath(), *text);
+            installation.WriteRecord(*text);
         } else {
             ASSERT_TRUE(DeleteFileW(installation.IniPath().c_str()));
         }
@@ -555,6 +621,22 @@ TEST(Uninstaller, ReportsAFileInUseAndRemovesTheRest) {
     EXPECT_TRUE(scheduled(held)) << "the file goes at the restart";
     EXPECT_TRUE(scheduled(heldFolder)) << "and the folder it leaves empty";
 
+    // The entry vouches for the record the uninstaller wrote back, and no longer for the one
+    // setup wrote: put back, that one would remove again what is gone, and is refused.
+    const std::string rewritten = ReadFileBytes(installation.IniPath()).value_or("");
+    const std::optional<RegValue> digest =
+        ReadRegValue(HKEY_LOCAL_MACHINE, installation.UninstallKey, L"UninstallIniSha256");
+    ASSERT_TRUE(digest.has_value());
+    EXPECT_EQ(RegString(*digest), Utf16(RecordDigest(rewritten)));
+    WriteFileBytes(installation.IniPath(), installation.IniText(options));
+    Process replayed = Start(installation.Files[2]);
+    HWND refused = WaitForMessageBox(replayed, L"изменён после установки");
+    ASSERT_NE(refused, nullptr) << "the record setup wrote is taken again";
+    Press(refused, IDOK);
+    EXPECT_EQ(replayed.WaitExit(), kNothingRemoved);
+    WriteFileBytes(installation.IniPath(), rewritten);
+
+    // The record the uninstaller itself wrote is accepted on the next run.
     locked.Reset();
     Process again = Start(installation.Files[2]);
     EXPECT_EQ(again.WaitExit(), kRemoved);
@@ -573,7 +655,7 @@ TEST(Uninstaller, SkipsAndReportsALineItCannotRead) {
     std::string text = installation.IniText(options);
     const std::string link = Cp1251(installation.Link);
     text.replace(text.find(link), link.size(), Cp1251(L"\\Удалить.lnk"));
-    WriteFileBytes(installation.IniPath(), text);
+    installation.WriteRecord(text);
 
     Process run = Start(installation.Files[2]);
     HWND report = WaitForMessageBox(run, L"Не тронуто");
@@ -629,7 +711,7 @@ TEST(Uninstaller, RemovesFilesNamedThroughAnotherFormOfTheFolder) {
             ASSERT_NE(shortFile, installation.Files[0]) << "no 8.3 name here";
             text.replace(text.find(file), file.size(), Cp1251(shortFile));
         }
-        WriteFileBytes(installation.IniPath(), text);
+        installation.WriteRecord(text);
 
         Process run = Start(installation.Files[2]);
         EXPECT_EQ(run.WaitExit(), kRemoved)
@@ -779,7 +861,7 @@ TEST(Uninstaller, HostileRecordsLeaveEverythingOutsideAlone) {
         installation.Make(options);
         Arrangement arrangement;
         c.arrange(arrangement, installation, options, programData, canaryFolder);
-        WriteFileBytes(installation.IniPath(), installation.IniText(options));
+        installation.WriteRecord(installation.IniText(options));
 
         Process run = Start(installation.Files[2]);
         HWND box = WaitForMessageBox(run, c.words);
@@ -844,7 +926,7 @@ TEST(Uninstaller, TheCopyActsOnlyOnTheProcessThatHandedItselfOver) {
         UniqueHandle owned(inherited);
         Process remover(
             copy, {.Arguments = L"/remove-after " +
-                                std::to_wstring(reinterpret_cast<ULONG_PTR>(inherited)) + L" \"" +
+                                std::to_wstring(reinterpret_cast<ULONG_PTR>(inherited)) + L" 0 \"" +
                                 victim.File + L"\"",
                    .InheritHandles = true});
         EXPECT_EQ(remover.WaitExit(), 1u);
@@ -893,5 +975,393 @@ TEST(Uninstaller, ClosesTheProgramFirstOrStopsWhenItStaysOpen) {
             installation.ExpectAllThere();
             program.Terminate();
         }
+    }
+}
+
+// The record lies in the install folder, which a standard user may be able to change; only a
+// record whose digest the entry under HKEY_LOCAL_MACHINE holds is acted on. Everything of the
+// installation stays, and so does what a changed record would have taken.
+TEST(Uninstaller, RefusesARecordChangedBehindSetupsBack) {
+    const std::wstring otherEntry = kUninstallList + std::wstring(L"Брисомель чужая запись");
+    const std::wstring otherValue = L"Брисомель чужое значение";
+    struct Case {
+        const char* name;
+        // Changes the record (or the entry) as setup never would.
+        void (*change)(const Installation&, const std::wstring& otherEntry,
+                       const std::wstring& otherValue);
+        const wchar_t* words;
+    } cases[] = {
+        {"another program's value added",
+         [](const Installation& i, const std::wstring&, const std::wstring& value) {
+             std::string text = i.IniText(Options{});
+             const std::string regs = "\r\n3\r\n1\r\n[Files]";
+             text.replace(text.find(regs), regs.size(), "\r\n4\r\n1\r\n[Files]");
+             const std::string keyUn = "[RegsKeyUn]";
+             text.insert(text.find(keyUn), "HKEY_LOCAL_MACHINE\r\n" + Cp1251(kRunKey) + "\r\n" +
+                                               Cp1251(value) + "\r\n");
+             WriteFileBytes(i.IniPath(), text);
+         },
+         L"изменён после установки"},
+        {"another program's entry named",
+         [](const Installation& i, const std::wstring& entry, const std::wstring&) {
+             std::string text = i.IniText(Options{});
+             const std::string name = "[RegsKeyUn]\r\n" + Cp1251(i.Name);
+             text.replace(text.find(name), name.size(),
+                          "[RegsKeyUn]\r\n" + Cp1251(entry.substr(entry.rfind(L'\\') + 1)));
+             WriteFileBytes(i.IniPath(), text);
+         },
+         L"не удаётся проверить"},
+        {"an entry named that is not there",
+         [](const Installation& i, const std::wstring&, const std::wstring&) {
+             std::string text = i.IniText(Options{});
+             const std::string name = "[RegsKeyUn]\r\n" + Cp1251(i.Name);
+             text.replace(text.find(name), name.size(), "[RegsKeyUn]\r\n" + Cp1251(L"Нет такой"));
+             WriteFileBytes(i.IniPath(), text);
+         },
+         L"нет записи «Нет такой»"},
+        // What an entry of an older setup looks like
+        {"no digest in the entry",
+         [](const Installation& i, const std::wstring&, const std::wstring&) {
+             SetRegValue(HKEY_LOCAL_MACHINE, i.UninstallKey, L"UninstallIniSha256", std::nullopt);
+         },
+         L"нет его контрольной суммы"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation(L"C" + std::to_wstring(++row));
+        installation.Make(Options{});
+        SetRegString(HKEY_LOCAL_MACHINE, otherEntry, L"DisplayName", L"Другая программа");
+        SetRegString(HKEY_LOCAL_MACHINE, kRunKey, otherValue, L"C:\\Другая\\другая.exe");
+        c.change(installation, otherEntry, otherValue);
+
+        Process run = Start(installation.Files[2]);
+        HWND box = WaitForMessageBox(run, c.words);
+        EXPECT_NE(box, nullptr) << "no message with \"" << ToUtf8(c.words) << "\", but: "
+                                << ToUtf8(MessageOf(VisibleTopLevel(run.Id(), L"#32770")));
+        if (box) {
+            EXPECT_NE(MessageOf(box).find(L"Ничего не удалено"), std::wstring::npos)
+                << ToUtf8(MessageOf(box));
+            if (row == 1) Screenshot("uninstall-record-changed");
+            Press(box, IDOK);
+        }
+        EXPECT_EQ(run.WaitExit(), kNothingRemoved);
+        installation.ExpectAllThere();
+        EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, otherEntry)) << "the other program's entry";
+        EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, otherValue))
+            << "the other program's value";
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, otherEntry.c_str());
+        RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kRunKey, otherValue.c_str());
+    }
+}
+
+// A record setup wrote may name an entry another installation has taken since: that entry
+// stays, and the report says so. The entry is judged by the places it names, in final form.
+TEST(Uninstaller, RemovesTheEntryOnlyWhenItIsThisInstallations) {
+    struct Case {
+        const char* name;
+        // The entry's UninstallString and InstallLocation, from the installation's own file.
+        std::wstring (*uninstallString)(const Installation&);
+        std::wstring (*installLocation)(const Installation&);
+        bool entryRemoved;
+    } cases[] = {
+        {"another program took the entry",
+         [](const Installation&) { return std::wstring(L"\"C:\\Другая\\unins000.exe\" /x"); },
+         [](const Installation&) { return std::wstring(L"C:\\Другая\\"); }, false},
+        {"this uninstaller by its 8.3 name",
+         [](const Installation& i) { return L"\"" + ShortPath(i.Files[2]) + L"\""; },
+         [](const Installation&) { return std::wstring(); }, true},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation(L"E" + std::to_wstring(++row));
+        Options options;
+        options.AskFirst = L"0";
+        installation.Make(options);
+        SetRegString(HKEY_LOCAL_MACHINE, installation.UninstallKey, L"UninstallString",
+                     c.uninstallString(installation));
+        SetRegString(HKEY_LOCAL_MACHINE, installation.UninstallKey, L"InstallLocation",
+                     c.installLocation(installation));
+
+        Process run = Start(installation.Files[2]);
+        if (!c.entryRemoved) {
+            HWND report = WaitForMessageBox(run, L"оставлена");
+            ASSERT_NE(report, nullptr) << "no report of the entry that stays";
+            EXPECT_NE(MessageOf(report).find(L"Запись «" + installation.Name + L"»"),
+                      std::wstring::npos)
+                << ToUtf8(MessageOf(report));
+            Screenshot("uninstall-other-entry");
+            Press(report, IDOK);
+        }
+        EXPECT_EQ(run.WaitExit(), c.entryRemoved ? kRemoved : kRemovedSkipping);
+        EXPECT_TRUE(
+            WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
+        EXPECT_EQ(RegKeyExists(HKEY_LOCAL_MACHINE, installation.UninstallKey), !c.entryRemoved);
+        if (!c.entryRemoved) {
+            const std::optional<RegValue> kept =
+                ReadRegValue(HKEY_LOCAL_MACHINE, installation.UninstallKey, L"UninstallString");
+            ASSERT_TRUE(kept.has_value());
+            EXPECT_EQ(RegString(*kept), c.uninstallString(installation)) << "left as it was";
+        }
+        for (const std::wstring& file : installation.Files)
+            EXPECT_FALSE(FileExists(file)) << ToUtf8(file);
+        EXPECT_FALSE(FileExists(installation.Link));
+    }
+}
+
+// When standard users may change the install folder, even this uninstaller may not be the one
+// setup installed: the user is told so and asked first, whatever option 1 says.
+TEST(Uninstaller, AsksFirstWhenStandardUsersMayChangeTheFolder) {
+    struct Case {
+        const char* name;
+        const wchar_t* askFirst;
+    } cases[] = {{"option 1 off", L"0"}, {"option 1 on", L"1"}};
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation(L"L" + std::to_wstring(++row));
+        Options options;
+        options.AskFirst = c.askFirst;
+        installation.Make(options);
+        // Everyone may modify it, as a folder made at a drive's root may be.
+        PSECURITY_DESCRIPTOR loose = nullptr;
+        ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+            L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1301bf;;;WD)", SDDL_REVISION_1, &loose,
+            nullptr));
+        UniqueLocalMemory<void> owned(loose);
+        BOOL present = FALSE, defaulted = FALSE;
+        PACL dacl = nullptr;
+        ASSERT_TRUE(GetSecurityDescriptorDacl(loose, &present, &dacl, &defaulted));
+        ASSERT_EQ(
+            SetNamedSecurityInfoW(installation.Folder.data(), SE_FILE_OBJECT,
+                                  DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                  nullptr, nullptr, dacl, nullptr),
+            static_cast<DWORD>(ERROR_SUCCESS));
+
+        Process run = Start(installation.Files[2]);
+        HWND question = WaitForMessageBox(run, L"Удалить программу");
+        ASSERT_NE(question, nullptr) << "no question";
+        EXPECT_NE(MessageOf(question).find(L"могут изменять не только администраторы"),
+                  std::wstring::npos)
+            << ToUtf8(MessageOf(question));
+        if (row == 1) Screenshot("uninstall-loose-folder");
+        Press(question, IDNO);
+        EXPECT_EQ(run.WaitExit(), kCancelled);
+        installation.ExpectAllThere();
+    }
+}
+
+// DLLs come from the system folder only, from the first thing the uninstaller does. A DLL the
+// system loads once a window is made is planted beside a copy of a program, and Wine is told
+// to prefer a DLL of that name found outside its own (a native one) for that program: one that
+// does not restrict its search loads the planted DLL; a copy of the uninstaller (which reads
+// "Uninstall.ini" beside it, whatever its own name) does not.
+TEST(Uninstaller, LoadsNoDllPlantedBesideIt) {
+    struct Case {
+        const char* name;
+        const char* program;
+        const wchar_t* waitFor;  // its window: a message box with these words, or a class
+        bool loaded;
+    } cases[] = {
+        {"a program that does not restrict its search", TEST_PROGRAM_EXE, L"UninstallTestProgram",
+         true},
+        {"the uninstaller", UNINSTALL_EXE, L"Не найден файл", false},
+    };
+    // Wine's preference for one program, by its file name.
+    constexpr wchar_t kProgramName[] = L"planted-dll-test.exe";
+    const std::wstring overrides =
+        std::wstring(L"Software\\Wine\\AppDefaults\\") + kProgramName + L"\\DllOverrides";
+    SetRegString(HKEY_CURRENT_USER, overrides, L"uxtheme", L"native,builtin");
+    struct Restore {
+        std::wstring Key;
+        ~Restore() { RegDeleteTreeW(HKEY_CURRENT_USER, Key.substr(0, Key.rfind(L'\\')).c_str()); }
+    } restore{overrides};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring folder = MakeEmptyFolder(L"C:\\Брисомель подложенная DLL");
+        const std::wstring program = folder + L"\\" + kProgramName;
+        const std::wstring marker = folder + L"\\planted-dll-loaded";
+        ASSERT_TRUE(CopyFileW(WindowsPath(c.program).c_str(), program.c_str(), FALSE));
+        ASSERT_TRUE(CopyFileW(WindowsPath(PLANTED_DLL).c_str(), (folder + L"\\uxtheme.dll").c_str(),
+                              FALSE));
+
+        Process run = Start(program);
+        if (c.loaded) {
+            EXPECT_TRUE(
+                WaitUntil([&] { return VisibleTopLevel(run.Id(), c.waitFor); }, kWaitMilliseconds));
+            EXPECT_TRUE(WaitUntil([&] { return FileExists(marker); }, kWaitMilliseconds))
+                << "the planted DLL is not loaded even here: the test shows nothing";
+            run.Terminate();
+        } else {
+            HWND box = WaitForMessageBox(run, c.waitFor);
+            ASSERT_NE(box, nullptr) << "no message";
+            Press(box, IDOK);
+            EXPECT_EQ(run.WaitExit(), kNothingRemoved);
+        }
+        EXPECT_EQ(FileExists(marker), c.loaded);
+        DeleteTree(folder);
+    }
+}
+
+// The copy that removes the uninstaller runs from a folder made for it, with a random name,
+// that only administrators may change, and holds its file so that nothing can write, rename
+// or delete it while it waits. Here it waits while the test holds the uninstaller's file, as
+// a virus scanner might.
+TEST(Uninstaller, TheCopyRunsFromAFolderNobodyElseMayChange) {
+    const std::vector<std::wstring> before = TemporaryCopies();
+    Installation installation(L"S");
+    Options options;
+    options.AskFirst = L"0";
+    installation.Make(options);
+    UniqueFile held = HoldOpen(installation.Files[2]);
+    ASSERT_TRUE(held);
+
+    Process run = Start(installation.Files[2]);
+    EXPECT_EQ(run.WaitExit(), kRemoved);
+    std::wstring folder;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const std::wstring& found : TemporaryCopies()) {
+                if (std::find(before.begin(), before.end(), found) == before.end()) folder = found;
+            }
+            return !folder.empty();
+        },
+        kWaitMilliseconds))
+        << "no folder for the copy";
+    const std::wstring prefix = kCopyFolderPrefix;
+    const std::wstring name = folder.substr(TempFolder().size());
+    EXPECT_EQ(name.size(), prefix.size() + 32) << ToUtf8(name);
+    EXPECT_EQ(name.find_first_not_of(L"0123456789ABCDEF", prefix.size()), std::wstring::npos)
+        << "random hexadecimal digits: " << ToUtf8(name);
+
+    // Nobody but SYSTEM, Administrators and the folder's owner gets in. Wine keeps a folder's
+    // security only as far as Unix permissions go: the protection from what the temporary
+    // folder passes on and the Administrators' entry do not come back, the owner's entry and
+    // whether anyone else may get in do.
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    PACL dacl = nullptr;
+    ASSERT_EQ(GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                    nullptr, nullptr, &dacl, nullptr, &descriptor),
+              static_cast<DWORD>(ERROR_SUCCESS));
+    UniqueLocalMemory<void> ownedDescriptor(descriptor);
+    ASSERT_NE(dacl, nullptr);
+    const std::wstring user = CurrentUserSid();
+    for (DWORD i = 0; i < dacl->AceCount; ++i) {
+        void* ace = nullptr;
+        ASSERT_TRUE(GetAce(dacl, i, &ace));
+        const std::wstring sid = SidText(&static_cast<ACCESS_ALLOWED_ACE*>(ace)->SidStart);
+        EXPECT_TRUE(sid == L"S-1-5-18" || sid == L"S-1-5-32-544" || sid == user)
+            << "gets in: " << ToUtf8(sid) << " in " << ToUtf8(DescriptorText(descriptor));
+    }
+
+    const std::wstring copy = folder + L"\\Uninstall.exe";
+    EXPECT_TRUE(FileExists(copy));
+    struct Case {
+        const char* name;
+        bool (*attempt)(const std::wstring& copy, const std::wstring& folder);
+    } cases[] = {{"open for writing",
+                  [](const std::wstring& copy, const std::wstring&) {
+                      return static_cast<bool>(UniqueFile(
+                          CreateFileW(copy.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr)));
+                  }},
+                 {"rename",
+                  [](const std::wstring& copy, const std::wstring& folder) {
+                      return MoveFileW(copy.c_str(), (folder + L"\\swapped.exe").c_str()) != FALSE;
+                  }},
+                 {"delete", [](const std::wstring& copy, const std::wstring&) {
+                      return DeleteFileW(copy.c_str()) != FALSE;
+                  }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.attempt(copy, folder)) << "another process could";
+    }
+    EXPECT_TRUE(FileExists(copy));
+
+    // Let go, the uninstaller goes, then the copy with its folder.
+    held.Reset();
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(folder) && !FileExists(folder + L".tmp"); },
+                          kWaitMilliseconds))
+        << "the copy or its folder stays";
+    installation.ExpectInstallationGone();
+}
+
+// Option 2 takes the install folder with everything in it only when setup made it. Installed
+// by setup's own engine into a folder that held another program's file and a saved game, the
+// uninstall takes only what setup brought and names the folder that stays.
+TEST(Uninstaller, TheWholeFolderOptionKeepsWhatWasThereBeforeSetup) {
+    struct Case {
+        const char* name;
+        bool folderHeldFiles;  // before setup; else setup makes it, and a file is put there after
+    } cases[] = {{"a folder with earlier contents", true}, {"a folder setup made", false}};
+    const std::string uninstaller = ReadFileBytes(WindowsPath(UNINSTALL_EXE)).value_or("");
+    ASSERT_FALSE(uninstaller.empty());
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring tag = L"O" + std::to_wstring(++row);
+        const std::wstring name = L"Брисомель " + tag;
+        const std::wstring folder = L"C:\\Program Files\\" + name;
+        const std::wstring entry = kUninstallList + name;
+        DeleteTree(folder);
+        const std::vector<std::wstring> earlier = {folder + L"\\Другая.exe",
+                                                   folder + L"\\Сохранения\\игра.sav"};
+        if (c.folderHeldFiles) {
+            CreateDirectoryW(folder.c_str(), nullptr);
+            CreateDirectoryW((folder + L"\\Сохранения").c_str(), nullptr);
+            for (const std::wstring& file : earlier) WriteFileBytes(file, "earlier");
+        }
+
+        // setup's installation, as the installing page runs it.
+        const ScriptBuilder package = InstallableScript()
+                                          .Set(Line::ProgramName, Cp1251(name))
+                                          .Set(Line::UninstallName, Cp1251(name))
+                                          .Set(Line::WriteUninstallInfo, "1")
+                                          .Set(Line::UninstallOption1, "0")
+                                          .Set(Line::UninstallOption2, "1")
+                                          .AddFile(Cp1251(kProgramFile), "program")
+                                          .AddFile("Data\\skin.bmp", "skin")
+                                          .AddFile("Uninstall.exe", uninstaller);
+        const std::wstring copyPath = TempFolder() + L"uninstall-test-package.tmp";
+        WriteFileBytes(copyPath, package.Body());
+        PackageScript script = package.Script();
+        InstallerState installer{script, HoldPackageCopy(copyPath, script.ScriptLength)};
+        FakeContext context(Cp1251(folder));
+        ASSERT_EQ(ValueOf(RunInstallation(installer, context)), InstallOutcome::Finished);
+        const std::wstring later = folder + L"\\Мои заметки.txt";
+        if (!c.folderHeldFiles) WriteFileBytes(later, "after setup");
+
+        Process run = Start(folder + L"\\Uninstall.exe");
+        if (c.folderHeldFiles) {
+            HWND report = WaitForMessageBox(run, L"была и до установки");
+            ASSERT_NE(report, nullptr) << "no report of the folder that stays";
+            EXPECT_NE(MessageOf(report).find(L"Папка «" + folder + L"» оставлена"),
+                      std::wstring::npos)
+                << ToUtf8(MessageOf(report));
+            Screenshot("uninstall-earlier-folder");
+            Press(report, IDOK);
+        }
+        EXPECT_EQ(run.WaitExit(), kRemoved);
+        EXPECT_TRUE(
+            WaitUntil([&] { return !FileExists(folder + L"\\Uninstall.exe"); }, kWaitMilliseconds));
+        EXPECT_FALSE(FileExists(folder + L"\\" + kProgramFile));
+        EXPECT_FALSE(FileExists(folder + L"\\Data")) << "the folder setup made, left empty";
+        EXPECT_FALSE(FileExists(folder + L"\\Uninstall.ini"));
+        EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, entry));
+        if (c.folderHeldFiles) {
+            for (const std::wstring& file : earlier) {
+                EXPECT_EQ(ReadFileBytes(file), std::optional<std::string>("earlier"))
+                    << ToUtf8(file);
+            }
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return !FileExists(folder); }, kWaitMilliseconds))
+                << "the whole folder goes, with the file put there after setup";
+        }
+        DeleteTree(folder);
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, entry.c_str());
+        DeleteFileW(copyPath.c_str());
     }
 }
