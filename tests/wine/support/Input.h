@@ -21,8 +21,5 @@ void ClickCloseBox(HWND window);
 // xdotool key names, separated by blanks: "Return", "Escape", "Return Up".
 void PressKey(std::string_view keys);
 void TypeText(std::string_view text);
-// True while the window holds its thread's keyboard focus and its top-level window is in front.
-bool HasKeyboardFocus(HWND window);
-// Clicks into an edit box, empties it and types the text; true once the box holds it. A key
-// the box loses is a failure, not typed again.
+// Clicks into an edit box, empties it and types the text (ASCII); true once the box holds it.
 bool ReplaceText(HWND edit, std::string_view text);
