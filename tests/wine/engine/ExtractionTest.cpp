@@ -38,8 +38,10 @@ TEST(Extraction, FilesAttributesFoldersAndProgress) {
     const auto [script, copy] = WritePackageCopy(package, TestPackageCopyPath());
 
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder.substr(0, folder.size() - 1));  // typed without a backslash
-    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::Finished);
 
     EXPECT_EQ(context.Folder, A(folder));
     struct Case {
@@ -76,8 +78,10 @@ TEST(Extraction, ThreeFilesGrowTheBarByThirds) {
         WritePackageCopy(BaseScript().AddFile("a", "1").AddFile("b", "22").AddFile("c", "333"),
                          TestPackageCopyPath());
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder);
-    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::Finished);
     EXPECT_EQ(context.Widths, (std::vector<int>{152, 304, 456}));
     DeleteTree(folder);
 }
@@ -86,8 +90,10 @@ TEST(Extraction, NoFilesStillMakesTheFolder) {
     const std::wstring folder = FreshFolder(L"nofiles") + L"Deep\\Er\\";
     const auto [script, copy] = WritePackageCopy(BaseScript(), TestPackageCopyPath());
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder);
-    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::Finished);
     EXPECT_EQ(::GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_TRUE(context.Widths.empty());
@@ -100,8 +106,10 @@ TEST(Extraction, LargeFileLetsMessagesThrough) {
     const auto [script, copy] =
         WritePackageCopy(BaseScript().AddFile("Big.bin", big), TestPackageCopyPath());
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder);
-    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::Finished);
     // Three times inside the file (every 4 MB), once after it.
     EXPECT_EQ(context.Pumps, 4);
     EXPECT_TRUE(ReadFileBytes(folder + L"Big.bin") == big);
@@ -116,10 +124,12 @@ TEST(Extraction, ConfirmedCloseStopsAfterTheCurrentFile) {
                                                      .AddFile("Three", "3"),
                                                  TestPackageCopyPath());
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder);
     // The user answers "Yes" to the close question while the first file is written.
     context.OnPump = [](FakeContext& c) { c.CloseWasConfirmed = true; };
-    EXPECT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::StoppedByUser);
+    EXPECT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::StoppedByUser);
     EXPECT_EQ(ReadFileBytes(folder + L"One.bin")->size(), 6u * 1024 * 1024);
     EXPECT_FALSE(FileExists(folder + L"Two.bin"));
     EXPECT_FALSE(FileExists(folder + L"Three"));
@@ -181,12 +191,13 @@ TEST(Extraction, Failures) {
         c.damage(package, payload, target, held);
         const auto [script, copy] = WritePackageCopy(package, payload, TestPackageCopyPath());
         FakeContext context;
+        CommittedTransaction transaction;
         context.Folder = A(folder);
         std::string expected = c.expected;
         if (const auto at = expected.find("%s"); at != std::string::npos) {
             expected.replace(at, 2, A(target));
         }
-        EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy)), expected);
+        EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy, transaction)), expected);
         EXPECT_TRUE(ReadFileBytes(folder + L"First.dat") == PayloadBytes(100, 6));
         EXPECT_FALSE(FileExists(folder + L"Third.dat"));
         held.Reset();
@@ -201,9 +212,10 @@ TEST(Extraction, Failures) {
 TEST(Extraction, MissingPackageCopy) {
     const PackageScript script = BaseScript().Script();
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(FreshFolder(L"missing"));
     const std::wstring path = TempFolder() + L"KWOR\\Nothing.tmp";
-    EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, HoldPackageCopy(path, 0))),
+    EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, HoldPackageCopy(path, 0), transaction)),
               "Cannot open file " + A(path));
 }
 
@@ -225,8 +237,10 @@ TEST(Extraction, DiskThatFillsUp) {
                              .AddFile("Third.bin", "3"),
                          TestPackageCopyPath());
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder);
-    EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy)), "Stream write error");
+    EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              "Stream write error");
     EXPECT_TRUE(ReadFileBytes(folder + L"First.bin") == first);
     EXPECT_FALSE(FileExists(folder + L"Third.bin"));
     DeleteTree(folder);
