@@ -17,6 +17,9 @@
 # nsis package when makensis is missing, as scripts/deps.sh does for the other tools.
 #   tests/bench/install/nsis-compare.sh [RUNS] [build folder]
 # BRISOMEL_SETUP_STUB names another setup.exe for the setup files (an older build, to compare).
+# BRISOMEL_SETUP_BEFORE names an older setup.exe to run beside this one in the same run: a
+# setup file of 200 MB built from it is measured right after this setup's own, and where
+# farm-bench is installed, the two are also timed as whole runs taken in turn (farm-bench --vs).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
@@ -98,6 +101,14 @@ for mb in 20 200; do
     "$packsetup" build "$work/setup-$mb.ini" --payload-dir "$work/payload-$mb" \
         --stub "$stub" -o "$work/setup-$mb.exe" >/dev/null
 done
+before=()
+if [ -n "${BRISOMEL_SETUP_BEFORE:-}" ]; then
+    describe "$work/payload-200" "$win\\out-before-200" >"$work/before-200.ini"
+    "$packsetup" build "$work/before-200.ini" --payload-dir "$work/payload-200" \
+        --stub "$BRISOMEL_SETUP_BEFORE" -o "$work/before-200.exe" >/dev/null
+    before=(setup "setup before, 200 MB" "$win\\before-200.exe" "$win\\payload-200"
+        "$win\\out-before-200")
+fi
 declare -A nsis_extra=(
     [nsis-defaults]=$'AutoCloseWindow true\nPage instfiles'
     [nsis-silent-crc]='SilentInstall silent'
@@ -111,12 +122,22 @@ echo "payload: $(find "$work/payload-200" -type f | wc -l) files, $(du -sm "$wor
 
 source200=$win\\payload-200
 "$root/cmake/wine-run.sh" "$bench" "$runs" \
-    setup "setup 200 MB" "$win\\setup-200.exe" "$source200" "$win\\out-setup-200" \
+    setup "setup 200 MB" "$win\\setup-200.exe" "$source200" "$win\\out-setup-200" "${before[@]}" \
     setup "setup 20 MB" "$win\\setup-20.exe" "$win\\payload-20" "$win\\out-setup-20" \
     peer "NSIS defaults (progress page, CRC)" "$win\\nsis-defaults.exe" "$source200" \
         "$win\\out-nsis-defaults" \
     peer "NSIS silent with CRC" "$win\\nsis-silent-crc.exe" "$source200" "$win\\out-nsis-silent-crc" \
     peer "NSIS silent without CRC" "$win\\nsis-silent.exe" "$source200" "$win\\out-nsis-silent" |
     tr -d '\r'
+# With an older setup.exe and farm-bench at hand: whole runs of the two setup files of 200 MB
+# taken in turn, this one (A) against the older one (B), so that a machine whose speed drifts
+# moves both alike.
+if [ ${#before[@]} -gt 0 ] && command -v farm-bench >/dev/null; then
+    older="$root/cmake/wine-run.sh $bench 1 setup before"
+    older+=" '$win\\before-200.exe' '$source200' '$win\\out-before-200'"
+    farm-bench -n "$runs" --timeout 1800 --vs "$older" -- \
+        "$root/cmake/wine-run.sh" "$bench" 1 setup after "$win\\setup-200.exe" "$source200" \
+        "$win\\out-setup-200"
+fi
 # Reached only when every run's files matched their source (set -e, pipefail).
 rm -rf "$work"

@@ -230,10 +230,13 @@ TEST_F(Controls, EnterAndEscapePressTheRoleButtonsOnlyWhileVisibleAndEnabled) {
         w->nextButton.SetEnabled(c.nextEnabled);
         w->cancelButton.SetVisible(c.cancelVisible);
         w->counts = {};
+        w->edit.SetText("");
         w->edit.Focus();
-        PressKey(c.key);
-        // The key is handled once it has reached the edit box: wait for the loop to drain it.
-        WaitUntil([&] { return w->counts.next + w->counts.cancel > 0; }, 1500);
+        // A letter after the key marks its end: keys are handled in the order they come, so
+        // once the letter is in the edit box the key has done all it will.
+        PressKey(std::string(c.key) + " x");
+        ASSERT_TRUE(WaitUntil([&] { return w->edit.Text() == "x"; }))
+            << "edit box holds \"" << w->edit.Text() << "\"";
         EXPECT_EQ(w->counts.next, c.expectedNext);
         EXPECT_EQ(w->counts.cancel, c.expectedCancel);
     }
@@ -242,7 +245,7 @@ TEST_F(Controls, EnterAndEscapePressTheRoleButtonsOnlyWhileVisibleAndEnabled) {
 TEST_F(Controls, CloseRequestIsAnsweredByTheHandler) {
     w->ShowAndWait();
     w->form.RequestClose();
-    WaitUntil([] { return false; }, 200);
+    PumpPendingMessages();  // the posted close request has been answered
     EXPECT_TRUE(::IsWindow(w->form.Handle())) << "refused: the window stays";
     EXPECT_EQ(w->counts.destroyed, 0);
 
@@ -345,6 +348,22 @@ TEST_F(Controls, CanvasBarStaysWhenThePanelRepaints) {
     EXPECT_EQ(wider.Pixel(49, 5), RGB(0, 0, 128));
     EXPECT_EQ(wider.Pixel(100, 5), RGB(0, 0, 128));
     EXPECT_EQ(wider.Pixel(119, 5), RGB(0, 0, 0));
+}
+
+// An installation that undoes itself runs its bar back. On the screen, where the bar is drawn at
+// once, a narrower bar used to leave the wider one's outlines behind it, a black band.
+TEST_F(Controls, CanvasBarRunsBackOnTheScreen) {
+    w->ShowAndWait();
+    Canvas& canvas = w->navyPanel.GetCanvas();
+    for (int width = 120; width >= 50; --width) canvas.DrawBar(width, 16);
+    HWND panel = w->navyPanel.Handle();
+    ASSERT_TRUE(WaitUntil([panel] { return !::GetUpdateRect(panel, nullptr, FALSE); }))
+        << "the panel is never repainted";
+    ScopedDC screen(panel);
+    EXPECT_EQ(::GetPixel(screen.Get(), 10, 5), RGB(0, 0, 128));
+    EXPECT_EQ(::GetPixel(screen.Get(), 49, 5), RGB(0, 0, 0)) << "the outline";
+    EXPECT_EQ(::GetPixel(screen.Get(), 50, 5), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(::GetPixel(screen.Get(), 100, 5), ::GetSysColor(COLOR_BTNFACE));
 }
 
 // The progress bar grows once per installed file. Its canvas used to keep a rectangle for each

@@ -1,7 +1,12 @@
 // Payload files written from a package copy into real folders, read back byte for byte.
 #include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include "common/Unique.h"
+#include "setup/engine/Folders_win.h"
 #include "setup/engine/PayloadFiles_win.h"
 #include "tests/support/ValueOf.h"
 #include "tests/wine/engine/EngineFixture.h"
@@ -17,6 +22,22 @@ struct PayloadSpec {
 
 std::string ErrorOf(const Result<InstallOutcome>& extracted) {
     return extracted ? "(no error)" : extracted.Error();
+}
+
+// The folder's DACL as the system reads it back, in SDDL.
+std::string DaclOf(const std::wstring& folder) {
+    UniqueLocalMemory<void> descriptor;
+    PACL dacl = nullptr;
+    if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                nullptr, &dacl, nullptr, descriptor.Put()) != ERROR_SUCCESS) {
+        return "(unreadable)";
+    }
+    UniqueLocalMemory<wchar_t> text;
+    if (!::ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            descriptor.Get(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, text.Put(), nullptr)) {
+        return "(unreadable)";
+    }
+    return A(text.Get());
 }
 
 TEST(Extraction, FilesAttributesFoldersAndProgress) {
@@ -38,8 +59,10 @@ TEST(Extraction, FilesAttributesFoldersAndProgress) {
     const auto [script, copy] = WritePackageCopy(package, TestPackageCopyPath());
 
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder.substr(0, folder.size() - 1));  // typed without a backslash
-    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::Finished);
 
     EXPECT_EQ(context.Folder, A(folder));
     struct Case {
@@ -70,14 +93,73 @@ TEST(Extraction, FilesAttributesFoldersAndProgress) {
     DeleteTree(folder);
 }
 
+// A folder made with default security under a drive's root let every signed-in user change
+// what setup installed there. The folders setup makes outside Program Files and the Windows
+// folder get a DACL of their own; inside them, and in a folder that stood there already, what
+// the system gives stays. Wine keeps a DACL only as the Unix permissions it maps it to, and reads
+// those back: SYSTEM and the owner with full control, and Everyone with read and execute unless
+// the DACL gave Everyone (or, as here, Users) nothing it could map. What Wine does not keep: the
+// protection from the parent's entries, the Administrators and Users entries themselves.
+TEST(Extraction, FoldersMadeOutsideTheSystemsFoldersGetTheirOwnDacl) {
+    const std::wstring outside = FreshFolder(L"protected");  // made anew, with "Apps"
+    const std::wstring existing = FreshFolder(L"existing");
+    ASSERT_TRUE(::CreateDirectoryW(existing.c_str(), nullptr));
+    const std::wstring programFiles =
+        W(ValueOf(GetProgramFilesFolder())) + L"\\BrisomelEngineTest\\";
+    DeleteTree(programFiles);
+    struct Case {
+        const char* name;
+        std::wstring installFolder;
+        std::vector<std::wstring> protectedFolders, inheritingFolders;
+    } cases[] = {
+        {"outside, with missing parents",
+         outside + L"Apps\\Brisomel\\",
+         {outside, outside + L"Apps", outside + L"Apps\\Brisomel",
+          outside + L"Apps\\Brisomel\\Data"},
+         {}},
+        {"an existing folder", existing, {existing + L"Data"}, {existing}},
+        {"inside Program Files",
+         programFiles + L"Brisomel\\",
+         {},
+         {programFiles, programFiles + L"Brisomel", programFiles + L"Brisomel\\Data"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [script, copy] = WritePackageCopy(
+            BaseScript().AddFile("Brisomel.exe", "clock").AddFile("Data\\a.txt", "data"),
+            TestPackageCopyPath());
+        FakeContext context;
+        CommittedTransaction transaction;
+        context.Folder = A(c.installFolder);
+        ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+                  InstallOutcome::Finished);
+        for (const std::wstring& folder : c.protectedFolders) {
+            const std::string dacl = DaclOf(folder);
+            EXPECT_NE(dacl.find("(A;OICI;FA;;;SY)"), std::string::npos)
+                << A(folder) << ": " << dacl;
+            EXPECT_EQ(dacl.find(";;;WD)"), std::string::npos) << A(folder) << ": " << dacl;
+        }
+        for (const std::wstring& folder : c.inheritingFolders) {
+            const std::string dacl = DaclOf(folder);
+            EXPECT_NE(dacl.find("(A;OICI;0x1200a9;;;WD)"), std::string::npos)
+                << A(folder) << ": " << dacl;
+        }
+    }
+    DeleteTree(outside);
+    DeleteTree(existing);
+    DeleteTree(programFiles);
+}
+
 TEST(Extraction, ThreeFilesGrowTheBarByThirds) {
     const std::wstring folder = FreshFolder(L"thirds");
     const auto [script, copy] =
         WritePackageCopy(BaseScript().AddFile("a", "1").AddFile("b", "22").AddFile("c", "333"),
                          TestPackageCopyPath());
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder);
-    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::Finished);
     EXPECT_EQ(context.Widths, (std::vector<int>{152, 304, 456}));
     DeleteTree(folder);
 }
@@ -86,8 +168,10 @@ TEST(Extraction, NoFilesStillMakesTheFolder) {
     const std::wstring folder = FreshFolder(L"nofiles") + L"Deep\\Er\\";
     const auto [script, copy] = WritePackageCopy(BaseScript(), TestPackageCopyPath());
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder);
-    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::Finished);
     EXPECT_EQ(::GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_TRUE(context.Widths.empty());
@@ -100,8 +184,10 @@ TEST(Extraction, LargeFileLetsMessagesThrough) {
     const auto [script, copy] =
         WritePackageCopy(BaseScript().AddFile("Big.bin", big), TestPackageCopyPath());
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder);
-    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::Finished);
     // Three times inside the file (every 4 MB), once after it.
     EXPECT_EQ(context.Pumps, 4);
     EXPECT_TRUE(ReadFileBytes(folder + L"Big.bin") == big);
@@ -116,10 +202,12 @@ TEST(Extraction, ConfirmedCloseStopsAfterTheCurrentFile) {
                                                      .AddFile("Three", "3"),
                                                  TestPackageCopyPath());
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder);
     // The user answers "Yes" to the close question while the first file is written.
     context.OnPump = [](FakeContext& c) { c.CloseWasConfirmed = true; };
-    EXPECT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::StoppedByUser);
+    EXPECT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::StoppedByUser);
     EXPECT_EQ(ReadFileBytes(folder + L"One.bin")->size(), 6u * 1024 * 1024);
     EXPECT_FALSE(FileExists(folder + L"Two.bin"));
     EXPECT_FALSE(FileExists(folder + L"Three"));
@@ -181,12 +269,13 @@ TEST(Extraction, Failures) {
         c.damage(package, payload, target, held);
         const auto [script, copy] = WritePackageCopy(package, payload, TestPackageCopyPath());
         FakeContext context;
+        CommittedTransaction transaction;
         context.Folder = A(folder);
         std::string expected = c.expected;
         if (const auto at = expected.find("%s"); at != std::string::npos) {
             expected.replace(at, 2, A(target));
         }
-        EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy)), expected);
+        EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy, transaction)), expected);
         EXPECT_TRUE(ReadFileBytes(folder + L"First.dat") == PayloadBytes(100, 6));
         EXPECT_FALSE(FileExists(folder + L"Third.dat"));
         held.Reset();
@@ -201,9 +290,10 @@ TEST(Extraction, Failures) {
 TEST(Extraction, MissingPackageCopy) {
     const PackageScript script = BaseScript().Script();
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(FreshFolder(L"missing"));
     const std::wstring path = TempFolder() + L"KWOR\\Nothing.tmp";
-    EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, HoldPackageCopy(path, 0))),
+    EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, HoldPackageCopy(path, 0), transaction)),
               "Cannot open file " + A(path));
 }
 
@@ -225,8 +315,10 @@ TEST(Extraction, DiskThatFillsUp) {
                              .AddFile("Third.bin", "3"),
                          TestPackageCopyPath());
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder);
-    EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy)), "Stream write error");
+    EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              "Stream write error");
     EXPECT_TRUE(ReadFileBytes(folder + L"First.bin") == first);
     EXPECT_FALSE(FileExists(folder + L"Third.bin"));
     DeleteTree(folder);

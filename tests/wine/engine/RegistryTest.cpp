@@ -36,6 +36,9 @@ TEST_F(Registry, ValuesReadBackWithTheirTypes) {
     const std::string key = "Software\\BrisomelEngineTest\\Values";
     AddEntry(script, {"HKEY_LOCAL_MACHINE", "Software\\BrisomelEngineTest\\Run", "Brisomel",
                       "%ProgDr%\\Brisomel.exe", "String"});
+    // Quoted, so that Windows cannot take "C:\Program" for the program.
+    AddEntry(script, {"HKEY_LOCAL_MACHINE", "Software\\BrisomelEngineTest\\Run", "Quoted",
+                      "\"%ProgDr%\\Brisomel.exe\" /logon", "String"});
     AddEntry(script, {"HKEY_CURRENT_USER", key, "Binary", "ABC", "Binary"});
     AddEntry(script, {"HKEY_CURRENT_USER", key, "EmptyBinary", "", "Binary"});
     AddEntry(script, {"HKEY_CURRENT_USER", key, "CyrillicBinary", Cp("Яд"), "Binary"});
@@ -48,7 +51,10 @@ TEST_F(Registry, ValuesReadBackWithTheirTypes) {
     AddEntry(script, {"HKEY_CURRENT_USER", key + "\\Typeless2", "Nothing", "1", "Dword"});
     // Neither root nor type known: nothing is written and nothing reported.
     AddEntry(script, {"hkey_current_user", key + "\\Lower", "Nothing", "x", "REG_SZ"});
-    ASSERT_TRUE(WriteRegistryEntries(script.Script(), context));
+    {
+        CommittedTransaction transaction;
+        ASSERT_TRUE(WriteRegistryEntries(script.Script(), context, transaction));
+    }
 
     const std::wstring values = kTestKey + L"\\Values";
     struct Case {
@@ -59,6 +65,8 @@ TEST_F(Registry, ValuesReadBackWithTheirTypes) {
     } cases[] = {
         {HKEY_LOCAL_MACHINE, kTestKey + L"\\Run", L"Brisomel", REG_SZ,
          Sz(L"C:\\Program Files\\Brisomel\\Brisomel.exe")},
+        {HKEY_LOCAL_MACHINE, kTestKey + L"\\Run", L"Quoted", REG_SZ,
+         Sz(L"\"C:\\Program Files\\Brisomel\\Brisomel.exe\" /logon")},
         {HKEY_CURRENT_USER, values, L"Binary", REG_BINARY, "ABC"},
         {HKEY_CURRENT_USER, values, L"EmptyBinary", REG_BINARY, ""},
         {HKEY_CURRENT_USER, values, L"CyrillicBinary", REG_BINARY, "\xDF\xE4"},
@@ -107,7 +115,8 @@ TEST_F(Registry, Failures) {
         AddEntry(script, c.entry);
         AddEntry(script,
                  {"HKEY_CURRENT_USER", "Software\\BrisomelEngineTest", "After", "1", "String"});
-        const Status written = WriteRegistryEntries(script.Script(), context);
+        CommittedTransaction transaction;
+        const Status written = WriteRegistryEntries(script.Script(), context, transaction);
         EXPECT_EQ(written ? "(no error)" : written.Error(), c.error);
         EXPECT_TRUE(ReadRegValue(HKEY_CURRENT_USER, kTestKey, L"Before").has_value());
         EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, kTestKey, L"After").has_value());

@@ -1,6 +1,7 @@
 #include "tests/wine/support/Process.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
 #include "tests/wine/support/Utf8.h"
 #include "tests/wine/support/Wait.h"
@@ -60,4 +61,24 @@ std::optional<DWORD> RunProcess(const std::wstring& program, const ProcessOption
     const std::optional<DWORD> code = process.WaitExit(timeoutMs);
     EXPECT_TRUE(code.has_value()) << ToUtf8(program) << " did not end after " << timeoutMs << " ms";
     return code;
+}
+
+namespace {
+
+bool HasRunningChild(DWORD parentId) {
+    UniqueFile snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return true;  // unknown: keep waiting
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
+         more = ::Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ParentProcessID == parentId && entry.th32ProcessID != parentId) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WaitForChildrenToEnd(DWORD parentId, DWORD timeoutMs) {
+    return WaitUntil([parentId] { return !HasRunningChild(parentId); }, timeoutMs);
 }
