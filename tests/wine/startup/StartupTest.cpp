@@ -425,8 +425,8 @@ struct OwnInstallation {
 // application window "Setup" (the taskbar's Close, End task) or the hidden splash destroyed
 // every window at once, the splash released the script the installation was reading, and the
 // setup ended in "Application Error" with exit code 1 and half an installation; the background
-// did the same on Yes. Now Yes stops the installation after its current file, as the wizard's
-// question does, and the program ends normally; No lets it run to its end.
+// did the same on Yes. Now Yes stops the installation after its current file and undoes it, as
+// the wizard's question does, and the program ends normally; No lets it run to its end.
 TEST(Startup, CloseRequestsWhileInstallingGoToTheOneQuestion) {
     // The window gets its messages every few megabytes of a file: several times in this one.
     const std::string firstFile = PayloadBytes(24 << 20, 1);
@@ -486,8 +486,8 @@ TEST(Startup, CloseRequestsWhileInstallingGoToTheOneQuestion) {
         if (c.answer == IDYES) {
             EXPECT_EQ(run.ExitCode(60000), 0u)
                 << (run.Window(L"#32770", L"Application Error") ? "Application Error" : "");
-            // The file being written is finished; nothing after it is written.
-            EXPECT_TRUE(ReadFileBytes(folder + L"\\Brisomel.exe") == firstFile);
+            // The file being written is finished, then undone with everything before it.
+            EXPECT_FALSE(FileExists(folder + L"\\Brisomel.exe")) << "the new file stays";
             EXPECT_TRUE(ReadFileBytes(heldFile) == "old uninstaller");
             own.ExpectRegistered(false);
         } else {
