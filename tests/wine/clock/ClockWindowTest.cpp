@@ -34,7 +34,7 @@ SYSTEMTIME TimeOfDay(WORD hour, WORD minute, WORD second) {
     time.wHour = hour;
     time.wMinute = minute;
     time.wSecond = second;
-    time.wMilliseconds = 500;
+    time.wMilliseconds = 950;  // the clock aims its next tick 50 ms on
     return time;
 }
 
@@ -92,18 +92,30 @@ void ClickHide(const ClockWindow& clock) {
                  0);
 }
 
-// Whether "M" is drawn in its enabled yellow: the skin picture painted into a bitmap.
+// Whether "M" is drawn in its enabled yellow: the skin picture painted into a bitmap whose
+// bits this test reads itself (GetPixel would ask the X server once per pixel).
 bool MDrawnEnabled(const ClockWindow& clock) {
-    ScopedDC screen(nullptr);
-    UniqueMemDC dc(CreateCompatibleDC(screen.Get()));
-    UniqueBitmap surface(CreateCompatibleBitmap(screen.Get(), 391, 398));
-    ScopedSelect select(dc.Get(), surface.Get());
-    SendMessageW(Pic(clock), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
+    constexpr int kWidth = 391, kHeight = 398;
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = kWidth;
+    format.bmiHeader.biHeight = -kHeight;  // top row first
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    UniqueBitmap surface(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    UniqueMemDC dc(CreateCompatibleDC(nullptr));
+    {
+        ScopedSelect select(dc.Get(), surface.Get());
+        SendMessageW(Pic(clock), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()), PRF_CLIENT);
+    }
+    GdiFlush();
+    const auto* pixels = static_cast<const RGBQUAD*>(bits);
     int yellow = 0;
     for (int y = 261; y < 278; ++y) {
         for (int x = 58; x < 75; ++x) {
-            const COLORREF c = GetPixel(dc.Get(), x, y);
-            yellow += GetRValue(c) > 180 && GetGValue(c) > 180 && GetBValue(c) < 100;
+            const RGBQUAD& c = pixels[y * kWidth + x];
+            yellow += c.rgbRed > 180 && c.rgbGreen > 180 && c.rgbBlue < 100;
         }
     }
     return yellow > 0;
@@ -167,7 +179,7 @@ TEST_F(ClockWindowTest, InterruptedSlidesEndResolved) {
     enum class End { Resting, Raised, Closed };
     struct Case {
         const char* What;
-        void (*Act)(ClockWindow& clock);  // from the resting panel, ticks given by hand
+        void (*Act)(ClockWindow& clock);  // ticks given by hand
         End Then;
         POINT Moved;  // how far the window moved
     } cases[] = {
@@ -223,11 +235,13 @@ TEST_F(ClockWindowTest, InterruptedSlidesEndResolved) {
          End::Closed,
          {0, 0}},
     };
+    // One window for every case, each from the resting panel; the close comes last.
+    auto clock = OpenClock();
+    ASSERT_TRUE(clock);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
-        auto clock = OpenClock();
-        ASSERT_TRUE(clock);
         ASSERT_EQ(PanelTop(*clock), kPanelResting);
+        ASSERT_TRUE(MDrawnEnabled(*clock));
         RECT before{};
         GetWindowRect(clock->Handle(), &before);
         const HWND window = clock->Handle();
@@ -250,5 +264,9 @@ TEST_F(ClockWindowTest, InterruptedSlidesEndResolved) {
         GetWindowRect(clock->Handle(), &after);
         EXPECT_EQ(after.left - before.left, c.Moved.x);
         EXPECT_EQ(after.top - before.top, c.Moved.y);
+        if (c.Then == End::Raised) {
+            ClickHide(*clock);
+            ASSERT_TRUE(WaitUntil([&] { return PanelTop(*clock) == kPanelResting; }));
+        }
     }
 }
