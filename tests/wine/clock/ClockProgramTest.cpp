@@ -491,10 +491,12 @@ TEST_F(ClockProgram, SettingsOfTheWrongTypeReadAsAbsent) {
     const RECT& work = monitor.rcWork;
     EXPECT_EQ(clock.WindowRect().left, work.left + (work.right - work.left - 296) / 2 - 48);
     EXPECT_EQ(clock.WindowRect().top, work.top + (work.bottom - work.top - 310) / 2 - 36);
-    EXPECT_FALSE(clock.Topmost());
 
+    // The message loop, which takes the click on "M", starts once the stored choice is applied.
     RaisePanel(clock);
     const HWND check = clock.PanelControl(L"Поверх всего");
+    EXPECT_FALSE(clock.Topmost());
+    EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     Click(check);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
     Click(clock.PanelControl(L"Rec in Reg"));
@@ -523,10 +525,11 @@ TEST_F(ClockProgram, SettingsKeyItMayNotUse) {
     GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT& work = monitor.rcWork;
     EXPECT_EQ(clock.WindowRect().left, work.left + (work.right - work.left - 296) / 2 - 48);
-    EXPECT_FALSE(clock.Topmost());
 
     RaisePanel(clock);
     const HWND check = clock.PanelControl(L"Поверх всего");
+    EXPECT_FALSE(clock.Topmost()) << "the stored choice cannot be read";
+    EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     Click(check);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
     Click(clock.PanelControl(L"Rec in Reg"));
