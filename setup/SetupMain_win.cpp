@@ -18,6 +18,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ::InitCommonControlsEx(&controls);
 
     SetupApp app;
+    PlantedFault("setup-windows");
     app.Run();
     return 0;
 }

@@ -229,16 +229,23 @@ TEST(WizardFinish, StartCommandOnceAtTheFirstShowingAndTheRestartOnYes) {
 }
 
 // A fault setup cannot go on from (memory that runs out, planted in the tests' build of setup as
-// it starts) ends in the last-resort report with its exact text, exit code 1.
+// it starts, and once its windows and the load timer are up) ends in the last-resort report with
+// its exact text, exit code 1; nothing of setup goes on under the box.
 TEST(WizardFinish, APlantedFaultEndsThroughApplicationError) {
-    SetEnvironmentVariableW(L"BRISOMEL_PLANTED_FAULT", L"setup-start");
-    SetupRun run(WriteSetupFile(BasicScript(), FreshFolder(L"planted-fault"), kSetupWithSeams));
-    SetEnvironmentVariableW(L"BRISOMEL_PLANTED_FAULT", nullptr);
-    HWND report = run.WaitTopLevel(L"Application Error");
-    ASSERT_NE(report, nullptr) << "no error report";
-    EXPECT_EQ(ToUtf8(DialogText(report)), "std::bad_alloc: Out of memory");
-    EXPECT_EQ(VisibleTopLevel(run.ProcessId(), L"BrisomelSetupForm"), nullptr)
-        << "the wizard never shows";
-    Click(GetDlgItem(report, IDOK));
-    EXPECT_EQ(run.WaitExit(), 1u);
+    for (const wchar_t* point : {L"setup-start", L"setup-windows"}) {
+        SCOPED_TRACE(ToUtf8(point));
+        SetEnvironmentVariableW(L"BRISOMEL_PLANTED_FAULT", point);
+        SetupRun run(WriteSetupFile(BasicScript(), FreshFolder(L"planted-fault"), kSetupWithSeams));
+        SetEnvironmentVariableW(L"BRISOMEL_PLANTED_FAULT", nullptr);
+        HWND report = run.WaitTopLevel(L"Application Error");
+        ASSERT_NE(report, nullptr) << "no error report";
+        EXPECT_EQ(ToUtf8(DialogText(report)), "std::bad_alloc: Out of memory");
+        // The load timer would have brought the wizard up within its half second.
+        EXPECT_FALSE(WaitUntil(
+            [&] { return VisibleTopLevel(run.ProcessId(), L"BrisomelSetupForm") != nullptr; },
+            2000))
+            << "the wizard shows under the report";
+        Click(GetDlgItem(report, IDOK));
+        EXPECT_EQ(run.WaitExit(), 1u);
+    }
 }
