@@ -125,14 +125,17 @@ TEST(Journal, ThePayloadKeepsItsPlaceAmongTheRecords) {
     const std::string undone = BeginRecord(kId) +
                                FileRecord("C:\\Before.txt", 2, FileChange::Replaced) +
                                PlanRecord(kFolder, {}, {{"a", true}, {"b", false}}) +
-                               FileRecord("C:\\After.txt", 3, FileChange::Replaced);
+                               FileRecord("C:\\After.txt", 3, FileChange::Replaced) +
+                               FileRecord("C:\\Last.txt", 4, FileChange::Created);
     struct Case {
         const char* name;
         std::string journal;
         std::string steps;
     } cases[] = {
         {"undone", undone,
-         "restore C:\\After.txt" + kAside +
+         "delete C:\\Last.txt\n"
+         "restore C:\\After.txt" +
+             kAside +
              "3 -> C:\\After.txt\n"
              "delete C:\\App\\b\n"
              "restore C:\\App\\a" +
