@@ -41,6 +41,10 @@ start)
         # Without a window manager Wine draws the frames and captions itself, as Windows would.
         /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f \
             </dev/null >>"$dir/wineboot.log" 2>&1 || true
+        # Nor does it wait for a window manager that never comes: with managed windows and no
+        # manager, every hide and every destroy of a window waits two seconds for an answer.
+        /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+            </dev/null >>"$dir/wineboot.log" 2>&1 || true
         wineserver -w
     fi
     # Wine links the profile's Desktop, Documents and the like to the Unix home folder; on
