@@ -41,8 +41,12 @@ start)
         # Without a window manager Wine draws the frames and captions itself, as Windows would.
         /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f \
             </dev/null >>"$dir/wineboot.log" 2>&1 || true
-        # Nor does it wait for a window manager that never comes: with managed windows and no
-        # manager, every hide and every destroy of a window waits two seconds for an answer.
+        wineserver -w
+    fi
+    # Nor does it wait for a window manager that never comes: with managed windows and no
+    # manager, every hide and every destroy of a window waits two seconds for an answer. Set in
+    # prefixes made before this line as well.
+    if ! grep -q '^"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
         /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
             </dev/null >>"$dir/wineboot.log" 2>&1 || true
         wineserver -w
