@@ -243,9 +243,12 @@ uint32_t NewJournalId() {
            ::GetTickCount();
 }
 
-bool IsFile(const std::wstring& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+bool IsFileAttributes(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFile(const std::wstring& path) {
+    return IsFileAttributes(::GetFileAttributesW(path.c_str()));
 }
 
 }  // namespace
@@ -306,6 +309,7 @@ Status Transaction::PlanPayload(const std::string& installFolder,
     std::vector<PlannedFile> files;
     files.reserve(names.size());
     std::string lastFolder;
+    FileFinder finder;
     for (const std::string& name : names) {
         const std::string target = installFolder + name;
         if (const std::string folder = FolderPart(target); folder != lastFolder) {
@@ -317,7 +321,7 @@ Status Transaction::PlanPayload(const std::string& installFolder,
             }
             lastFolder = folder;
         }
-        files.push_back({name, IsFile(WidenCp1251(target))});
+        files.push_back({name, IsFileAttributes(finder.Attributes(WidenCp1251(target)))});
         existed_.push_back(files.back().Existed);
     }
     // The install folder itself, even without files.
