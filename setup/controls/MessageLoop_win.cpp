@@ -30,3 +30,11 @@ void ProcessPendingMessages() {
         Deliver(message);
     }
 }
+
+void WaitWithoutMessages(unsigned ms) {
+    const ULONGLONG end = ::GetTickCount64() + ms;
+    for (ULONGLONG now = ::GetTickCount64(); now < end; now = ::GetTickCount64()) {
+        // No wake mask: no message ends the wait, only the time.
+        ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), 0, 0);
+    }
+}

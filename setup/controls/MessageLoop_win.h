@@ -6,3 +6,8 @@ int RunMessageLoop();
 // Lets the messages that are waiting now through, for long work inside a handler; a quit
 // request stays queued for the loop.
 void ProcessPendingMessages();
+// Waits ms milliseconds and lets no message through. The thread waits on its message queue
+// rather than sleeping because a waiting window thread is when Wine copies what the thread drew
+// to the screen (its drawing goes to a back buffer first); after a plain Sleep the display
+// would still show the frame before.
+void WaitWithoutMessages(unsigned ms);

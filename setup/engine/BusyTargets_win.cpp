@@ -7,6 +7,7 @@
 #include "format/PackageScript.h"
 #include "setup/WideCp1251_win.h"
 #include "setup/engine/BusyTargets.h"
+#include "setup/engine/FileSystem_win.h"
 #include "setup/engine/InstallContext.h"
 #include "setup/engine/InstallFolder.h"
 
@@ -27,10 +28,11 @@ bool CanBeReplaced(const std::wstring& path) {
 }  // namespace
 
 std::optional<std::string> FindBusyTarget(const PackageScript& script, const std::string& folder) {
+    FileFinder finder;
     for (size_t entry = 0; entry < script.FileEntries(); ++entry) {
         const std::string target = folder + script.Entry(entry, FileLine::FileName);
         const std::wstring wide = WidenCp1251(target);
-        if (::GetFileAttributesW(wide.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+        if (finder.Attributes(wide) == INVALID_FILE_ATTRIBUTES) continue;
         if (!CanBeReplaced(wide)) return target;
     }
     return std::nullopt;

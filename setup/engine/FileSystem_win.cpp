@@ -25,3 +25,12 @@ bool CreateFolder(const std::wstring& folder, PSECURITY_DESCRIPTOR security) {
     SECURITY_ATTRIBUTES attributes{sizeof attributes, security, FALSE};
     return ::CreateDirectoryW(folder.c_str(), security ? &attributes : nullptr) != FALSE;
 }
+
+DWORD FileFinder::Attributes(const std::wstring& path) {
+    if (const size_t slash = path.find_last_of(L"\\/"); slash != std::wstring::npos) {
+        const auto [folder, added] = folderExists_.try_emplace(path.substr(0, slash), false);
+        if (added) folder->second = FolderExists(folder->first);
+        if (!folder->second) return INVALID_FILE_ATTRIBUTES;
+    }
+    return ::GetFileAttributesW(path.c_str());
+}

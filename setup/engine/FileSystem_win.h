@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,3 +15,15 @@ std::vector<std::wstring> MissingFolders(const std::wstring& folder);
 // folder it is made in passes on); true when this call made it. The one place the installation
 // creates folders.
 bool CreateFolder(const std::wstring& folder, PSECURITY_DESCRIPTOR security);
+
+// Asks after many files in turn. A file whose folder does not exist is not there, so such a
+// folder is asked about once instead of every file in it: checking the targets of an
+// installation into a new folder costs one call a folder rather than one a file.
+class FileFinder {
+public:
+    // The path's attributes; INVALID_FILE_ATTRIBUTES when nothing is there.
+    DWORD Attributes(const std::wstring& path);
+
+private:
+    std::map<std::wstring, bool> folderExists_;
+};

@@ -19,9 +19,17 @@ public:
     virtual std::string ProgramGroup() = 0;  // GroupEdit's text
     virtual bool IsPlaceTicked(ShortcutPlace place) = 0;
 
-    virtual void SetStatus(const std::string& text) = 0;  // StatusText
+    virtual void SetStatus(const std::string& text) = 0;  // StatusText, drawn at once
     virtual void DrawProgress(int width) = 0;             // bar from (0,0) to (width,16)
     virtual void PumpMessages() = 0;                      // lets pending window messages through
+    // A payload file is written: StatusText reads its name and the bar is width wide. A person
+    // sees no more than one frame every 16 ms, so the page shows them, and lets pending window
+    // messages through, only when a frame is due; the last file always shows. No file waits
+    // for a repaint meant for another.
+    virtual void ShowFileWritten(const std::string& name, int width, bool lastFile) = 0;
+    // The status text and bar as they stand are on screen for ms milliseconds, so that a
+    // person can read them; no window message is processed meanwhile.
+    virtual void HoldStatus(unsigned ms) = 0;
     // The user confirmed "Выйти?" while the installation ran: stop after the current file.
     virtual bool CloseConfirmed() = 0;
     // Before anything is written, target (a full path) exists and cannot be replaced. When

@@ -20,15 +20,9 @@
 
 namespace {
 
-void SleepFor(unsigned milliseconds) {
-    ::Sleep(milliseconds);
-}
-
-PauseFunction pause = SleepFor;
-
 // StatusPauseCount counts these calls: a new one goes there too.
-void Pause() {
-    pause(kStatusPauseMs);
+void Pause(InstallContext& context) {
+    context.HoldStatus(kStatusPauseMs);
 }
 
 // Every file the installation writes into the install folder, and the uninstaller's own, whose
@@ -67,7 +61,7 @@ Result<InstallOutcome> WriteEverything(InstallerState& installer, InstallContext
         if (Status written = WriteRegistryEntries(script, context, transaction); !written) {
             return Fail(written.Error());
         }
-        Pause();
+        Pause(context);
     }
     std::vector<std::string> createdShortcuts;
     if (IsFlagOn(script.Header(Line::CreateShortcuts))) {
@@ -75,7 +69,7 @@ Result<InstallOutcome> WriteEverything(InstallerState& installer, InstallContext
         if (Status made = CreateShortcuts(script, context, transaction, createdShortcuts); !made) {
             return Fail(made.Error());
         }
-        Pause();
+        Pause(context);
     }
     if (writesUninstallInfo) {
         context.SetStatus(kUninstallInfoStatus);
@@ -84,7 +78,7 @@ Result<InstallOutcome> WriteEverything(InstallerState& installer, InstallContext
             !written) {
             return Fail(written.Error());
         }
-        Pause();
+        Pause(context);
     }
     return InstallOutcome::Finished;
 }
@@ -94,7 +88,7 @@ Result<InstallOutcome> WriteEverything(InstallerState& installer, InstallContext
 Result<InstallOutcome> RunInstallation(InstallerState& installer, InstallContext& context) {
     // The installing page is fully drawn before the work begins.
     context.PumpMessages();
-    Pause();
+    Pause(context);
     context.PumpMessages();
 
     // A target that cannot be replaced would stop the installation halfway: it is found, and
@@ -126,13 +120,7 @@ Result<InstallOutcome> RunInstallation(InstallerState& installer, InstallContext
     context.SetStatus(kDeleteCopyStatus);
     installer.Copy.Discard();
     context.SetStatus(kDoneStatus);
-    Pause();
+    Pause(context);
     context.MoveToFinishPage();
     return InstallOutcome::Finished;
-}
-
-PauseFunction SetPauseFunction(PauseFunction function) {
-    const PauseFunction previous = pause;
-    pause = function;
-    return previous;
 }

@@ -109,9 +109,7 @@ Result<InstallOutcome> ExtractPayloadFiles(const PackageScript& script, InstallC
             SetAttributes(file.Get(), static_cast<DWORD>(entry.FileAttributes));
         }
 
-        context.DrawProgress(ProgressWidth(i + 1, total));
-        context.SetStatus(FileNamePart(target));
-        context.PumpMessages();
+        context.ShowFileWritten(FileNamePart(target), ProgressWidth(i + 1, total), i + 1 == total);
     }
     return context.CloseConfirmed() ? InstallOutcome::StoppedByUser : InstallOutcome::Finished;
 }

@@ -243,9 +243,12 @@ uint32_t NewJournalId() {
            ::GetTickCount();
 }
 
-bool IsFile(const std::wstring& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+bool IsFileAttributes(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFile(const std::wstring& path) {
+    return IsFileAttributes(::GetFileAttributesW(path.c_str()));
 }
 
 }  // namespace
@@ -318,13 +321,14 @@ Status Transaction::PlanPayload(const std::string& installFolder,
     files.reserve(names.size());
     existed_.reserve(names.size());
     std::string target, lastFolder;
+    FileFinder finder;
     for (const std::string_view name : names) {
         target.assign(installFolder).append(name);
         if (const std::string folder = FolderPart(target); folder != lastFolder) {
             addMissing(folder);
             lastFolder = folder;
         }
-        files.push_back({name, IsFile(WidenCp1251(target))});
+        files.push_back({name, IsFileAttributes(finder.Attributes(WidenCp1251(target)))});
         existed_.push_back(files.back().Existed);
     }
     nextAside_ = static_cast<uint32_t>(files.size());

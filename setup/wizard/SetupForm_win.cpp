@@ -11,6 +11,8 @@ namespace {
 constexpr int kClientWidth = 489;
 constexpr int kClientHeight = 359;
 constexpr COLORREF kMagenta = 0x00FF00FF;
+// A display's frame at 60 Hz, rounded: no person sees more of the files than this.
+constexpr LONGLONG kFrameMs = 16;
 
 FontSpec BoldFont() {
     FontSpec font = DefaultFontSpec();
@@ -68,6 +70,8 @@ SetupForm::SetupForm(HWND parent) {
     Form.CenterOnScreen();
     Form.MakeFixedSize();
     ProgressPanel.GetCanvas().SetBrushColor(RgbColor(0x800000));
+    ::QueryPerformanceFrequency(&frameTicks_);
+    frameTicks_.QuadPart = frameTicks_.QuadPart * kFrameMs / 1000;
 }
 
 void SetupForm::AssignControlIds() {
@@ -250,17 +254,57 @@ bool SetupForm::IsPlaceTicked(ShortcutPlace place) {
 }
 
 void SetupForm::SetStatus(const std::string& text) {
-    StatusText.SetText(text);
-    // The engine lets messages through only between files; show the text now.
-    UpdateWindow(StatusText.Handle());
+    // A file not shown yet is older than this text.
+    pendingFile_.reset();
+    PaintStatus(text);
 }
 
 void SetupForm::DrawProgress(int width) {
-    ProgressPanel.GetCanvas().DrawBar(width, kProgressBarHeight);
+    pendingFile_.reset();
+    PaintBar(width);
 }
 
 void SetupForm::PumpMessages() {
+    ShowPendingFile();
     ProcessPendingMessages();
+}
+
+void SetupForm::ShowFileWritten(const std::string& name, int width, bool lastFile) {
+    if (!pendingFile_) pendingFile_.emplace();
+    pendingFile_->Name = name;
+    pendingFile_->Width = width;
+    if (!lastFile && !FrameDue()) return;
+    PumpMessages();
+}
+
+void SetupForm::HoldStatus(unsigned ms) {
+    ShowPendingFile();
+    WaitWithoutMessages(ms);
+}
+
+void SetupForm::PaintStatus(const std::string& text) {
+    StatusText.SetText(text);
+    // The engine lets messages through only now and then; show the text now.
+    UpdateWindow(StatusText.Handle());
+}
+
+void SetupForm::PaintBar(int width) {
+    ProgressPanel.GetCanvas().DrawBar(width, kProgressBarHeight);
+}
+
+void SetupForm::ShowPendingFile() {
+    if (!pendingFile_) return;
+    PaintBar(pendingFile_->Width);
+    PaintStatus(pendingFile_->Name);
+    pendingFile_.reset();
+}
+
+bool SetupForm::FrameDue() {
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    if (now.QuadPart - lastFrame_.QuadPart < frameTicks_.QuadPart) return false;
+    lastFrame_ = now;
+    return true;
 }
 
 bool SetupForm::CloseConfirmed() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "format/PackageScript.h"
@@ -31,6 +32,8 @@ public:
     void SetStatus(const std::string& text) override;
     void DrawProgress(int width) override;
     void PumpMessages() override;
+    void ShowFileWritten(const std::string& name, int width, bool lastFile) override;
+    void HoldStatus(unsigned ms) override;
     // AbandonInstallation was called; the engine stops on it, and no close request is asked
     // about after it.
     bool CloseConfirmed() override;
@@ -162,9 +165,24 @@ private:
     // Finish actions (FinishActions_win.cpp).
     void RunFinishActions();
 
+    // The installing page's status text and bar, drawn at once.
+    void PaintStatus(const std::string& text);
+    void PaintBar(int width);
+    // The last file written, when the page does not show it yet.
+    void ShowPendingFile();
+    // True at most once a frame: the page shows the files at the display's pace.
+    bool FrameDue();
+
     // The loaded package, from the first showing on.
     InstallerState* installer_ = nullptr;
     bool installing_ = false;
     bool closeConfirmed_ = false;
     bool undoing_ = false;
+    struct FileProgress {
+        std::string Name;
+        int Width = 0;
+    };
+    std::optional<FileProgress> pendingFile_;
+    LARGE_INTEGER lastFrame_{};
+    LARGE_INTEGER frameTicks_{};  // performance-counter ticks in a frame
 };

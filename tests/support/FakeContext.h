@@ -1,9 +1,10 @@
 // Stands in for the wizard on the installation engine's side: the folder and group edits,
-// the four shortcut boxes, a record of every status text, bar width and message pump, and the
-// questions about busy targets with their answers.
+// the four shortcut boxes, a record of every status text, bar width, message pump and status
+// pause (which takes no time here), and the questions about busy targets with their answers.
 #pragma once
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,19 @@ public:
     std::vector<std::string> Statuses;
     std::vector<int> Widths;
     int Pumps = 0;
+    // The file last written was said to be the last one.
+    bool LastFileShown = false;
+    // Every status held for a person to read: the text and bar that stood, and for how long.
+    struct Hold {
+        std::string Status;
+        int Width = 0;
+        unsigned Ms = 0;
+        bool operator==(const Hold&) const = default;
+        friend void PrintTo(const Hold& hold, std::ostream* out) {
+            *out << '{' << hold.Status << ", " << hold.Width << ", " << hold.Ms << '}';
+        }
+    };
+    std::vector<Hold> Held;
     bool Finished = false;
     bool Undoing = false;
     // Called at every pump; a test may confirm the close from here, or let messages through.
@@ -43,6 +57,17 @@ public:
     void PumpMessages() override {
         ++Pumps;
         if (OnPump) OnPump(*this);
+    }
+    // Every file, as though a frame were due at each.
+    void ShowFileWritten(const std::string& name, int width, bool lastFile) override {
+        DrawProgress(width);
+        SetStatus(name);
+        PumpMessages();
+        LastFileShown = lastFile;
+    }
+    void HoldStatus(unsigned ms) override {
+        Held.push_back({Statuses.empty() ? std::string() : Statuses.back(),
+                        Widths.empty() ? 0 : Widths.back(), ms});
     }
     bool CloseConfirmed() override { return CloseWasConfirmed; }
     BusyTargetAnswer AskAboutBusyTarget(const std::string& target,

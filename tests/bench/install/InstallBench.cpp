@@ -1,7 +1,7 @@
 // Whole installations timed side by side: setup.exe driven through its wizard as a person
 // drives it, and other installers run to their end. nsis-compare.sh builds the setup files and
 // the peers from the same payload and runs this program with them.
-//   install_bench.exe RUNS ((setup | peer) NAME PROGRAM SOURCE FOLDER)...
+//   install_bench.exe RUNS ((setup | peer | floor) NAME PROGRAM SOURCE FOLDER)...
 // Each installation goes into FOLDER, emptied before every run, and must leave there exactly
 // the files of SOURCE, the payload it was built from (sizes and SHA-256 digests), or the
 // benchmark fails and leaves FOLDER as the run left it. Each figure is the best of RUNS.
@@ -11,7 +11,8 @@
 // splash to the wizard, less the load timer) and the installation (from the press on
 // "Установить" until the finish page, less the pauses); the rest is the wizard's pages, driven
 // as fast as they answer, and the end after "Готово". Also the peak working set of setup's
-// process. The first setup file is compared with each peer.
+// process. Each setup file is compared with every peer of the same payload; "floor" names the
+// bare loop of install_floor.exe, given the setup file whose payload it writes.
 #include <windows.h>
 // psapi.h needs the types of windows.h.
 #include <psapi.h>
@@ -25,11 +26,9 @@
 #include <thread>
 #include <vector>
 
-#include "common/Unique.h"
-#include "format/ScriptReader.h"
-#include "format/SetupFile.h"
 #include "setup/engine/DesignedWaits.h"
 #include "tests/bench/support/FileTree.h"
+#include "tests/bench/support/SetupScript.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/FindWindows.h"
 #include "tests/wine/support/Input.h"
@@ -88,32 +87,9 @@ bool Failed(const char* why) {
 
 // The status pauses the setup file's installation makes, counted on its own script.
 std::optional<int> StatusPausesOf(const std::wstring& setupFile) {
-    UniqueFile file(::CreateFileW(setupFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, 0, nullptr));
-    LARGE_INTEGER size;
-    if (!file || !::GetFileSizeEx(file.Get(), &size)) return std::nullopt;
-    const auto readAt = [&](uint64_t offset, void* buffer, size_t length) {
-        LARGE_INTEGER position;
-        position.QuadPart = static_cast<LONGLONG>(offset);
-        DWORD got = 0;
-        return ::SetFilePointerEx(file.Get(), position, nullptr, FILE_BEGIN) &&
-               ::ReadFile(file.Get(), buffer, static_cast<DWORD>(length), &got, nullptr) &&
-               got == length;
-    };
-    const Result<PackageLocation> location =
-        LocatePackage(static_cast<uint64_t>(size.QuadPart), readAt);
-    if (!location) return std::nullopt;
-    uint64_t read = 0;
-    const Result<PackageScript> script =
-        ReadPackageScript(location->BodySize, [&](char* buffer, size_t want) -> Result<size_t> {
-            const size_t n =
-                static_cast<size_t>(std::min<uint64_t>({want, 1 << 16, location->BodySize - read}));
-            if (!readAt(location->BodyOffset + read, buffer, n)) return Fail("cannot read");
-            read += n;
-            return n;
-        });
-    if (!script) return std::nullopt;
-    return StatusPauseCount(*script);
+    const std::optional<SetupScript> setup = ReadSetupScript(setupFile);
+    if (!setup) return std::nullopt;
+    return StatusPauseCount(setup->Script);
 }
 
 // The whole run and its parts, one after the other.
@@ -200,9 +176,9 @@ bool RunSetup(const std::wstring& setupFile, int statusPauses, SetupFigures& fig
     return true;
 }
 
-double RunPeer(const std::wstring& program) {
+double RunPeer(const std::wstring& program, const std::wstring& arguments) {
     Clock clock;
-    Process peer(program);
+    Process peer(program, {.Arguments = arguments});
     if (!peer.Started()) return -1;
     const auto exitCode = peer.WaitExit(kRunMs);
     const double ms = clock.Ms();
@@ -213,12 +189,21 @@ double RunPeer(const std::wstring& program) {
     return ms;
 }
 
+// install_floor.exe, beside this program.
+std::wstring FloorProgram() {
+    wchar_t path[MAX_PATH];
+    const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring program(path, length);
+    return program.substr(0, program.rfind(L'\\') + 1) + L"install_floor.exe";
+}
+
 struct Installer {
-    bool isSetup;
+    bool isSetup = false;
     std::wstring name, program, source, folder;
-    int statusPauses = 0;  // for setup
-    SetupFigures setup;    // for setup
-    double runMs = -1;     // for a peer
+    std::wstring arguments;  // for a peer
+    int statusPauses = 0;    // for setup
+    SetupFigures setup;      // for setup
+    double runMs = -1;       // for a peer
     double Ms() const { return isSetup ? setup.wholeMs : runMs; }
 };
 
@@ -234,7 +219,7 @@ bool Measure(Installer& installer, const FileTree& source, int runs) {
                 installer.setup = once;
             }
         } else {
-            const double once = RunPeer(installer.program);
+            const double once = RunPeer(installer.program, installer.arguments);
             if (once < 0) return false;
             if (installer.runMs < 0 || once < installer.runMs) installer.runMs = once;
         }
@@ -252,16 +237,28 @@ bool Measure(Installer& installer, const FileTree& source, int runs) {
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: install_bench RUNS ((setup | peer) NAME PROGRAM SOURCE FOLDER)...\n");
+                     "usage: install_bench RUNS ((setup | peer | floor) NAME PROGRAM SOURCE "
+                     "FOLDER)...\n");
         return 2;
     }
     const int runs = std::max(1, _wtoi(argv[1]));
     std::vector<Installer> installers;
     for (int i = 2; i < argc;) {
         const std::wstring kind = argv[i];
-        if ((kind == L"setup" || kind == L"peer") && i + 4 < argc) {
-            installers.push_back(
-                {kind == L"setup", argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4], 0, {}, -1});
+        if ((kind == L"setup" || kind == L"peer" || kind == L"floor") && i + 4 < argc) {
+            Installer installer;
+            installer.isSetup = kind == L"setup";
+            installer.name = argv[i + 1];
+            installer.program = argv[i + 2];
+            installer.source = argv[i + 3];
+            installer.folder = argv[i + 4];
+            // The floor writes the payload of the setup file named as its program.
+            if (kind == L"floor") {
+                installer.arguments =
+                    L"\"" + installer.program + L"\" \"" + installer.folder + L"\"";
+                installer.program = FloorProgram();
+            }
+            installers.push_back(installer);
             i += 5;
         } else {
             std::fprintf(stderr, "install_bench: cannot read the arguments from %ls on\n", argv[i]);
@@ -309,12 +306,17 @@ int wmain(int argc, wchar_t** argv) {
         }
         std::fflush(stdout);
     }
-    // The first setup file against each peer, whole process against whole process.
-    const Installer& setup = installers.front();
-    for (const Installer& peer : installers) {
-        if (setup.isSetup && !peer.isSetup) {
-            std::printf("%s against %s: %.2fx\n", ToUtf8(setup.name).c_str(),
-                        ToUtf8(peer.name).c_str(), peer.Ms() / setup.Ms());
+    // Each setup file against every other installer of the same payload, NSIS's time (or the
+    // floor's) divided by setup's: whole process against whole process, and setup's load and
+    // installation alone (what it does without a person) against the same.
+    for (const Installer& setup : installers) {
+        if (!setup.isSetup) continue;
+        const double work = setup.setup.loadMs + setup.setup.installMs;
+        for (const Installer& peer : installers) {
+            if (peer.isSetup || peer.source != setup.source) continue;
+            std::printf("%s against %s: %.2fx whole, %.2fx load and installation (%.0f ms)\n",
+                        ToUtf8(setup.name).c_str(), ToUtf8(peer.name).c_str(),
+                        peer.Ms() / setup.Ms(), peer.Ms() / work, work);
         }
     }
     std::printf("all files of every run matched their source\n");

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# setup beside NSIS 3 under the same Wine, in one run: the same payload of 500 files (200 MB)
-# installed by a setup file from packsetup and by three NSIS installers built here from the
-# same files (stub amd64-unicode, SetCompress off): its defaults (progress page, CRC check),
-# silent with the CRC check, silent without it. NSIS is used as a black box for its timing.
+# setup beside NSIS 3 and the floor under both, under the same Wine, in one run: two payloads,
+# 500 files (200 MB) and 20,000 small files (40 MB), each installed by a setup file from
+# packsetup, by NSIS installers built here from the same files (stub amd64-unicode, SetCompress
+# off: its defaults, progress page and CRC check; silent with the CRC check; for 200 MB also
+# silent without it) and by install_floor.exe, the bare loop that creates, writes and closes the
+# same files from the setup file's payload. NSIS is used as a black box for its timing.
 # Every installer is timed over its whole process, from its start to its end; setup, driven
 # through its wizard, less the waits it makes on purpose (its load timer and status pauses),
 # with its load and its installation alone beside it. After every run the installed files are
 # held against the payload they were built from (size and SHA-256 of each, nothing missing,
 # nothing more); a run that differs fails the benchmark and leaves the work folder for a look.
-# A second setup file of 20 MB shows that the peak working set stays flat. Each figure is the
-# best of RUNS.
+# A third setup file of 20 MB in 500 files shows that the peak working set stays flat. Each
+# figure is the best of RUNS (a run of everything takes about RUNS x 4 minutes here, most of it
+# NSIS's progress page with 20,000 files).
 # The progress-page installer closes its window when it is done (AutoCloseWindow), so that its
 # run ends without a click.
 #
@@ -45,13 +48,13 @@ win='C:\bench-install'
 rm -rf "$work"
 mkdir -p "$work"
 
-# 500 files in 10 folders, sizes spread over three orders of magnitude, bytes from fixed seeds.
+# COUNT files in 10 folders, sizes spread over three orders of magnitude, bytes from fixed seeds.
 make_payload() {
-    python3 - "$1" "$2" <<'EOF'
+    python3 - "$1" "$2" "$3" <<'EOF'
 import os, random, sys
-folder, total = sys.argv[1], int(sys.argv[2]) << 20
+folder, total, files = sys.argv[1], int(sys.argv[2]) << 20, int(sys.argv[3])
 sizes = random.Random(1)
-weights = [sizes.uniform(1, 1000) for _ in range(500)]
+weights = [sizes.uniform(1, 1000) for _ in range(files)]
 scale = total / sum(weights)
 counts = [int(w * scale) for w in weights]
 counts[0] += total - sum(counts)
@@ -95,11 +98,13 @@ SectionEnd
 EOF
 }
 
-for mb in 20 200; do
-    make_payload "$work/payload-$mb" "$mb"
-    describe "$work/payload-$mb" "$win\\out-setup-$mb" >"$work/setup-$mb.ini"
-    "$packsetup" build "$work/setup-$mb.ini" --payload-dir "$work/payload-$mb" \
-        --stub "$stub" -o "$work/setup-$mb.exe" >/dev/null
+# Payloads by name: MB and files. 200 and 20 hold 500 files each, many 20,000 small ones.
+declare -A payload_mb=([200]=200 [20]=20 [many]=40) payload_files=([200]=500 [20]=500 [many]=20000)
+for p in 200 20 many; do
+    make_payload "$work/payload-$p" "${payload_mb[$p]}" "${payload_files[$p]}"
+    describe "$work/payload-$p" "$win\\out-setup-$p" >"$work/setup-$p.ini"
+    "$packsetup" build "$work/setup-$p.ini" --payload-dir "$work/payload-$p" \
+        --stub "$stub" -o "$work/setup-$p.exe" >/dev/null
 done
 before=()
 if [ -n "${BRISOMEL_SETUP_BEFORE:-}" ]; then
@@ -114,20 +119,34 @@ declare -A nsis_extra=(
     [nsis-silent-crc]='SilentInstall silent'
     [nsis-silent]=$'SilentInstall silent\nCRCCheck off'
 )
-for name in nsis-defaults nsis-silent-crc nsis-silent; do
-    nsis_script "$name" "$work/payload-200" "${nsis_extra[$name]}" >"$work/$name.nsi"
-    makensis -V1 "$work/$name.nsi"
+for p in 200 many; do
+    for name in nsis-defaults nsis-silent-crc nsis-silent; do
+        [ "$p/$name" = many/nsis-silent ] && continue
+        nsis_script "$name-$p" "$work/payload-$p" "${nsis_extra[$name]}" >"$work/$name-$p.nsi"
+        makensis -V1 "$work/$name-$p.nsi"
+    done
+    echo "payload $p: $(find "$work/payload-$p" -type f | wc -l) files, $(du -sm "$work/payload-$p" | cut -f1) MB"
 done
-echo "payload: $(find "$work/payload-200" -type f | wc -l) files, $(du -sm "$work/payload-200" | cut -f1) MB; best of $runs runs"
+echo "best of $runs runs"
 
 source200=$win\\payload-200
+many=$win\\payload-many
 "$root/cmake/wine-run.sh" "$bench" "$runs" \
     setup "setup 200 MB" "$win\\setup-200.exe" "$source200" "$win\\out-setup-200" "${before[@]}" \
     setup "setup 20 MB" "$win\\setup-20.exe" "$win\\payload-20" "$win\\out-setup-20" \
-    peer "NSIS defaults (progress page, CRC)" "$win\\nsis-defaults.exe" "$source200" \
-        "$win\\out-nsis-defaults" \
-    peer "NSIS silent with CRC" "$win\\nsis-silent-crc.exe" "$source200" "$win\\out-nsis-silent-crc" \
-    peer "NSIS silent without CRC" "$win\\nsis-silent.exe" "$source200" "$win\\out-nsis-silent" |
+    floor "floor 200 MB" "$win\\setup-200.exe" "$source200" "$win\\out-floor-200" \
+    peer "NSIS defaults (progress page, CRC), 200 MB" "$win\\nsis-defaults-200.exe" "$source200" \
+        "$win\\out-nsis-defaults-200" \
+    peer "NSIS silent with CRC, 200 MB" "$win\\nsis-silent-crc-200.exe" "$source200" \
+        "$win\\out-nsis-silent-crc-200" \
+    peer "NSIS silent without CRC, 200 MB" "$win\\nsis-silent-200.exe" "$source200" \
+        "$win\\out-nsis-silent-200" \
+    setup "setup 20,000 files" "$win\\setup-many.exe" "$many" "$win\\out-setup-many" \
+    floor "floor 20,000 files" "$win\\setup-many.exe" "$many" "$win\\out-floor-many" \
+    peer "NSIS defaults (progress page, CRC), 20,000 files" "$win\\nsis-defaults-many.exe" "$many" \
+        "$win\\out-nsis-defaults-many" \
+    peer "NSIS silent with CRC, 20,000 files" "$win\\nsis-silent-crc-many.exe" "$many" \
+        "$win\\out-nsis-silent-crc-many" |
     tr -d '\r'
 # With an older setup.exe and farm-bench at hand: whole runs of the two setup files of 200 MB
 # taken in turn, this one (A) against the older one (B), so that a machine whose speed drifts

@@ -13,18 +13,6 @@
 
 namespace {
 
-struct Pause {
-    unsigned milliseconds;
-    std::string status;  // what the page showed meanwhile; empty before the first status
-};
-std::vector<Pause> pauses;
-const FakeContext* installing = nullptr;
-
-void RecordPause(unsigned milliseconds) {
-    pauses.push_back(
-        {milliseconds, installing->Statuses.empty() ? std::string() : installing->Statuses.back()});
-}
-
 const std::wstring kUninstallKey =
     L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
     L"\u0423\u0434\u0430\u043B\u0438\u0442\u044C Brisomel";
@@ -43,7 +31,6 @@ TEST(DesignedPauses, OnePerStatusAsStatusPauseCountSays) {
         {"registry values", "1", "0", "0", {"", registry, done}},
         {"shortcuts and the uninstall entry", "0", "1", "1", {"", shortcuts, uninstall, done}},
     };
-    const PauseFunction previous = SetPauseFunction(RecordPause);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ScriptBuilder package = BaseScript()
@@ -53,21 +40,17 @@ TEST(DesignedPauses, OnePerStatusAsStatusPauseCountSays) {
                                           .Set(Line::WriteUninstallInfo, c.writeUninstallInfo);
         InstallerState installer = WritePackageCopy(package, TestPackageCopyPath());
         FakeContext context(A(FreshFolder(L"pauses")));
-        installing = &context;
-        pauses.clear();
         EXPECT_EQ(ValueOf(RunInstallation(installer, context)), InstallOutcome::Finished);
-        installing = nullptr;
         ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, kUninstallKey.c_str());
 
-        EXPECT_EQ(static_cast<int>(pauses.size()), StatusPauseCount(package.Script()));
+        EXPECT_EQ(static_cast<int>(context.Held.size()), StatusPauseCount(package.Script()));
         std::vector<std::string> heldOn;
-        for (const Pause& pause : pauses) {
-            EXPECT_EQ(pause.milliseconds, kStatusPauseMs);
-            heldOn.push_back(pause.status);
+        for (const FakeContext::Hold& hold : context.Held) {
+            EXPECT_EQ(hold.Ms, kStatusPauseMs);
+            heldOn.push_back(hold.Status);
         }
         EXPECT_EQ(heldOn, c.heldOn);
     }
-    SetPauseFunction(previous);
 }
 
 }  // namespace

@@ -62,6 +62,15 @@ TEST(Installation, WholeSequence) {
                                         Cp("Создание ярлыков..."), Cp("Информация для удаления..."),
                                         Cp("Удаление *.tmp"), Cp("Готово")}));
     EXPECT_EQ(context.Widths, (std::vector<int>{228, 456}));
+    // Every pause holds its own status with the bar full, the first the page before any file;
+    // the last file is shown whatever the display's pace.
+    EXPECT_EQ(context.Held,
+              (std::vector<FakeContext::Hold>{{"", 0, 150},
+                                              {Cp("Добавление данных в реестр..."), 456, 150},
+                                              {Cp("Создание ярлыков..."), 456, 150},
+                                              {Cp("Информация для удаления..."), 456, 150},
+                                              {Cp("Готово"), 456, 150}}));
+    EXPECT_TRUE(context.LastFileShown);
     EXPECT_TRUE(ReadFileBytes(setup.folder + L"Brisomel.exe") == setup.brisomel);
     EXPECT_TRUE(ReadFileBytes(setup.folder + L"Uninstall.exe") == setup.uninstaller);
 
