@@ -542,9 +542,23 @@ TEST(Uninstaller, DamagedOrMissingFileRemovesNothing) {
     }
 }
 
-// A second start while one runs, here while it asks, brings the running one's window to the
-// front, says why nothing else happens and ends.
+// A second start while one runs brings the running one's window to the front, in front of
+// another program's window the user had gone on to, says why nothing else happens and ends.
 void ExpectSecondStartBringsForward(const Installation& installation, HWND running) {
+    RECT area{};
+    GetWindowRect(running, &area);
+    HWND other = CreateWindowExW(0, L"STATIC", L"Другая программа", WS_POPUP | WS_VISIBLE,
+                                 area.left - 20, area.top - 20, area.right - area.left + 40,
+                                 area.bottom - area.top + 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    struct Destroy {
+        HWND window;
+        ~Destroy() { DestroyWindow(window); }
+    } destroy{other};
+    SetForegroundWindow(other);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }))
+        << "the other program's window does not come to the front";
+
     Process second = Start(installation.Files[2]);
     HWND said = WaitForMessageBox(second, L"уже идёт");
     ASSERT_NE(said, nullptr) << "the second start says nothing";
