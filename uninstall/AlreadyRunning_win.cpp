@@ -11,6 +11,15 @@ struct Search {
     HWND Found;
 };
 
+BOOL CALLBACK FirstShownOfProcess(HWND window, LPARAM data) {
+    Search& search = *reinterpret_cast<Search*>(data);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId != search.ProcessId || !IsWindowVisible(window)) return TRUE;
+    search.Found = window;
+    return FALSE;
+}
+
 // The running uninstaller's front window: the topmost shown window of its process (its
 // question, its progress window, a question over that, its report). Its progress window, made
 // hidden at its start, names the process.
@@ -21,16 +30,7 @@ HWND RunningUninstallersWindow() {
     GetWindowThreadProcessId(progress, &search.ProcessId);
     if (search.ProcessId == 0 || search.ProcessId == GetCurrentProcessId()) return nullptr;
     // EnumWindows goes through the top-level windows in Z order, the front one first.
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            Search& search = *reinterpret_cast<Search*>(data);
-            DWORD processId = 0;
-            GetWindowThreadProcessId(window, &processId);
-            if (processId != search.ProcessId || !IsWindowVisible(window)) return TRUE;
-            search.Found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    EnumWindows(FirstShownOfProcess, reinterpret_cast<LPARAM>(&search));
     return search.Found;
 }
 
