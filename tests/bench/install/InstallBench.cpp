@@ -1,13 +1,16 @@
 // Whole installations timed side by side: setup.exe driven through its wizard as a person
 // drives it, and other installers run to their end. nsis-compare.sh builds the setup files and
-// the peers from the same payload and runs this program with them.
-//   install_bench.exe RUNS ((setup | peer) NAME PROGRAM FOLDER)...
+// the peers from the same payload and runs this program with them; uninstall-bench.sh times
+// the removal of an installation by its Uninstall.exe beside the installation itself.
+//   install_bench.exe RUNS ((setup | peer | uninstall) NAME PROGRAM FOLDER)...
 // Each installation goes into FOLDER, emptied before every run; each figure is the best of RUNS.
 // For setup: the load (from the splash to the wizard, less the load timer: the copy of the
 // package with its payload check), the installation (from the press on "Установить" until
 // the finish page, less the designed pauses) and the peak working set of the setup process.
 // For a peer: the whole run, from its start to its end. The first setup file is compared with
-// each peer.
+// each peer. For uninstall: a setup file whose package writes the uninstall entry (one more
+// designed pause) and asks nothing before the removal; after setup's figures, FOLDER's
+// Uninstall.exe is run from its start to its end (exit code 0), and the two are compared.
 #include <windows.h>
 // psapi.h needs the types of windows.h.
 #include <psapi.h>
@@ -29,9 +32,10 @@
 namespace {
 
 constexpr double kLoadTimerMs = 500;
-// The installation's two designed pauses when it writes no registry values, shortcuts or
-// uninstall entry: before the first file and after "Готово".
-constexpr double kDesignedPausesMs = 2 * 150;
+// The installation's designed pauses: before the first file and after "Готово", and one after
+// the uninstall entry when it writes one (none of these packages writes registry values or
+// shortcuts, which would add theirs).
+constexpr double kPauseMs = 150;
 constexpr DWORD kRunMs = 300000;
 
 class Clock {
@@ -87,7 +91,7 @@ struct SetupFigures {
 };
 
 // Splash, wizard, "Далее ->" through the pages up to "Установить", then the installation.
-bool RunSetup(const std::wstring& setupFile, SetupFigures& figures) {
+bool RunSetup(const std::wstring& setupFile, int pauses, SetupFigures& figures) {
     Clock clock;
     Process setup(setupFile);
     if (!setup.Started()) return Failed("setup did not start");
@@ -138,7 +142,7 @@ bool RunSetup(const std::wstring& setupFile, SetupFigures& figures) {
     press.join();
     if (finished < 0)
         return Failed(pressed < 0 ? "the press did not start the installation" : "no finish page");
-    figures.installMs = finished - pressed - kDesignedPausesMs;
+    figures.installMs = finished - pressed - pauses * kPauseMs;
 
     PROCESS_MEMORY_COUNTERS memory{};
     if (::GetProcessMemoryInfo(setup.Handle(), &memory, sizeof memory)) {
@@ -159,22 +163,33 @@ double RunPeer(const std::wstring& program) {
     return clock.Ms();
 }
 
+enum class Kind { Setup, Peer, Uninstall };
+
 struct Installer {
-    bool isSetup;
+    Kind kind;
     std::wstring name, program, folder;
-    SetupFigures setup;  // for setup
-    double runMs = -1;   // for a peer
-    double Ms() const { return isSetup ? setup.Total() : runMs; }
+    SetupFigures setup;     // for setup and uninstall
+    double runMs = -1;      // for a peer
+    double removalMs = -1;  // for uninstall
+    bool IsSetup() const { return kind != Kind::Peer; }
+    double Ms() const { return IsSetup() ? setup.Total() : runMs; }
 };
 
 bool Measure(Installer& installer, int runs) {
     for (int run = 0; run < runs; ++run) {
         DeleteTree(installer.folder);
-        if (installer.isSetup) {
+        if (installer.IsSetup()) {
             SetupFigures once;
-            if (!RunSetup(installer.program, once)) return false;
+            const bool uninstall = installer.kind == Kind::Uninstall;
+            if (!RunSetup(installer.program, uninstall ? 3 : 2, once)) return false;
             if (installer.setup.loadMs < 0 || once.Total() < installer.setup.Total()) {
                 installer.setup = once;
+            }
+            if (uninstall) {
+                const double removal = RunPeer(installer.folder + L"\\Uninstall.exe");
+                if (removal < 0) return Failed("Uninstall.exe did not end with exit code 0");
+                if (installer.removalMs < 0 || removal < installer.removalMs)
+                    installer.removalMs = removal;
             }
         } else {
             const double once = RunPeer(installer.program);
@@ -197,8 +212,11 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<Installer> installers;
     for (int i = 2; i < argc;) {
         const std::wstring kind = argv[i];
-        if ((kind == L"setup" || kind == L"peer") && i + 3 < argc) {
-            installers.push_back({kind == L"setup", argv[i + 1], argv[i + 2], argv[i + 3], {}, -1});
+        if ((kind == L"setup" || kind == L"peer" || kind == L"uninstall") && i + 3 < argc) {
+            const Kind which = kind == L"setup"  ? Kind::Setup
+                               : kind == L"peer" ? Kind::Peer
+                                                 : Kind::Uninstall;
+            installers.push_back({which, argv[i + 1], argv[i + 2], argv[i + 3], {}, -1, -1});
             i += 4;
         } else {
             std::fprintf(stderr, "install_bench: cannot read the arguments from %ls on\n", argv[i]);
@@ -211,12 +229,20 @@ int wmain(int argc, wchar_t** argv) {
             std::printf("%s: the installation did not finish\n", ToUtf8(installer.name).c_str());
             return 1;
         }
-        if (installer.isSetup) {
+        if (installer.IsSetup()) {
             const SetupFigures& f = installer.setup;
             std::printf(
                 "%s: load %.0f ms beyond the timer + installation %.0f ms less the "
                 "pauses = %.0f ms; peak working set %.1f MB\n",
                 ToUtf8(installer.name).c_str(), f.loadMs, f.installMs, f.Total(), f.peakMb);
+            if (installer.kind == Kind::Uninstall) {
+                std::printf(
+                    "%s: installation %.0f ms less the pauses, removal by Uninstall.exe "
+                    "%.0f ms from its start to its end: the removal takes %.2fx the "
+                    "installation\n",
+                    ToUtf8(installer.name).c_str(), f.installMs, installer.removalMs,
+                    installer.removalMs / f.installMs);
+            }
         } else {
             std::printf("%s: %.0f ms\n", ToUtf8(installer.name).c_str(), installer.runMs);
         }
@@ -225,7 +251,7 @@ int wmain(int argc, wchar_t** argv) {
     // The first setup file against each peer: how many times faster it is.
     const Installer& setup = installers.front();
     for (const Installer& peer : installers) {
-        if (setup.isSetup && !peer.isSetup) {
+        if (setup.IsSetup() && !peer.IsSetup()) {
             std::printf("%s against %s: %.2fx\n", ToUtf8(setup.name).c_str(),
                         ToUtf8(peer.name).c_str(), peer.Ms() / setup.Ms());
         }
