@@ -27,6 +27,10 @@ HKEY RootKeyToClean(std::string_view name) {
     return PredefinedKey(*root);
 }
 
+std::u16string_view FolderOf(std::u16string_view path) {
+    return path.substr(0, path.find_last_of(u'\\'));
+}
+
 std::wstring WithoutLeadingBackslashes(std::wstring path) {
     size_t start = path.find_first_not_of(L'\\');
     return start == std::wstring::npos ? std::wstring() : path.substr(start);
@@ -89,7 +93,15 @@ void Removal::RemoveEmptyFoldersUpTo(const std::wstring& path, const std::wstrin
     }
 }
 
-void Removal::RemoveInstalledFile(const PlannedPath& file) {
+void Removal::RemoveInstalledFiles(const std::vector<PlannedPath>& files) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        const bool nextElsewhere =
+            i + 1 == files.size() || FolderOf(files[i + 1].Path) != FolderOf(files[i].Path);
+        RemoveInstalledFile(files[i], nextElsewhere);
+    }
+}
+
+void Removal::RemoveInstalledFile(const PlannedPath& file, bool tryFolders) {
     std::wstring path = Wide(file.Path);
     if (IsKeptForTheEnd(path)) return;
     if (!GoOn(RemovalStep::Files, path)) {
@@ -101,7 +113,7 @@ void Removal::RemoveInstalledFile(const PlannedPath& file) {
         left_.Files.push_back(file.Entry);
         return;
     }
-    if (outcome == DeleteOutcome::NotPlanned) return;
+    if (outcome == DeleteOutcome::NotPlanned || !tryFolders) return;
     size_t failed = remains_.size();
     RemoveEmptyFoldersUpTo(path, installFolder_, installFolder_);
     // A folder that stays is tried again with its file on the next run.

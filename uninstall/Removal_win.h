@@ -38,8 +38,9 @@ public:
     // Whether the user asked to stop.
     bool Stopped() const { return stopped_; }
 
-    // A file of the installation, then its sub-folders of the install folder left empty.
-    void RemoveInstalledFile(const PlannedPath& file);
+    // The files of the installation, each followed by its sub-folders of the install folder
+    // once they are left empty.
+    void RemoveInstalledFiles(const std::vector<PlannedPath>& files);
     // A registry value, then the keys it leaves empty as far as KeysRemovableWhenEmpty allows.
     void RemoveRegistryValue(const RegistryValueRef& value);
     // The entry of the system's list of installed programs, with all it holds.
@@ -73,6 +74,9 @@ public:
     const std::vector<InUse>& InUseAtTheEnd() const { return inUse_; }
 
 private:
+    // The folders are tried only when the next file lies elsewhere: before, the folder still
+    // holds that file, and trying it would be in vain.
+    void RemoveInstalledFile(const PlannedPath& file, bool tryFolders);
     // Deletes one object; base, when not empty, is where an object in use is scheduled up to.
     DeleteOutcome Delete(const std::wstring& path, bool folder, const std::wstring& base);
     void RemoveEmptyFoldersUpTo(const std::wstring& path, const std::wstring& base,

@@ -202,8 +202,10 @@ int Uninstaller::Run() {
         CheckRecord(*bytes, Portable(iniPath_), ini.UninstallKeyName, entry);
     if (!trusted) return SayNothingRemoved(Wide(trusted.Error().Reason));
     recordDigest_ = *entry.Digest;
-    const Result<RemovalPlan, RemovalRefused> planned = PlanRemoval(
-        ini, place, entry, SystemAndUserFolders(place.Folder, ini.UninstallKeyName), ResolvePath);
+    FolderCachingResolver resolver;
+    const Result<RemovalPlan, RemovalRefused> planned =
+        PlanRemoval(ini, place, entry, SystemAndUserFolders(place.Folder, ini.UninstallKeyName),
+                    [&resolver](std::u16string_view path) { return resolver.Resolve(path); });
     if (!planned) return SayNothingRemoved(Wide(planned.Error().Reason));
     const RemovalPlan& plan = *planned;
 
@@ -265,7 +267,7 @@ int Uninstaller::RemoveAll(const UninstallIni& ini, const RemovalPlan& plan,
                            const InstallPlace& place, Removal& removal) {
     const std::wstring installFolder = Wide(place.Folder);
     const std::wstring record = installFolder + L"\\" + kIniName;
-    for (const PlannedPath& file : plan.Files) removal.RemoveInstalledFile(file);
+    removal.RemoveInstalledFiles(plan.Files);
     for (const RegistryValueRef& value : ini.Values) removal.RemoveRegistryValue(value);
     std::vector<std::wstring> programs = ProgramsFolders();
     for (const PlannedPath& link : plan.Links) removal.RemoveShortcut(link, programs);
