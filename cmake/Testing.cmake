@@ -2,9 +2,11 @@
 #
 #   brisomel_native_test(NAME SOURCES ... [LIBS ...])
 #       GoogleTest program for the portable code, built and run natively only.
-#   brisomel_wine_test(NAME SOURCES ... [LIBS ...] [GUI] [TIMEOUT s])
+#   brisomel_wine_test(NAME SOURCES ... [LIBS ...] [ARGS ...] [GUI] [TIMEOUT s])
 #       GoogleTest program built for Windows and run under wine64 in the build tree's
-#       private Wine environment. GUI tests share one desktop, so they never run at once.
+#       private Wine environment, with ARGS after its own. GUI tests share one desktop, so they
+#       never run at once. Its results, skipped cases included, land in
+#       gtest-results/NAME.xml in the build tree (CTest sees one test per program).
 #   brisomel_fuzz_target(NAME SOURCES ... [LIBS ...] [SECONDS s] [CORPUS dir])
 #       libFuzzer target (BRISOMEL_FUZZ builds only), run for a bounded time as a test.
 #   brisomel_wine_script_test(NAME COMMAND ... [GUI] [TIMEOUT s])
@@ -38,14 +40,16 @@ function(_brisomel_wine_test name)
     if(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
         return()
     endif()
-    cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;COMMAND" ${ARGN})
+    cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;ARGS;COMMAND" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
     if(T_SOURCES)
         add_executable(${name} ${T_SOURCES})
         target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
-        set(T_COMMAND ${name} --gtest_color=no)
+        # Z: is the Unix root in every Wine prefix.
+        set(T_COMMAND ${name} --gtest_color=no
+            --gtest_output=xml:Z:${CMAKE_BINARY_DIR}/gtest-results/${name}.xml ${T_ARGS})
     endif()
     add_test(NAME ${name} COMMAND ${T_COMMAND})
     set_tests_properties(${name} PROPERTIES
@@ -86,8 +90,10 @@ function(brisomel_fuzz_target name)
     endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS})
-    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    # Undefined behaviour ends the run as a crash does; a report alone would let the test pass.
+    set(sanitizers -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
+    target_compile_options(${name} PRIVATE ${sanitizers})
+    target_link_options(${name} PRIVATE ${sanitizers})
     set(work ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
     file(MAKE_DIRECTORY ${work})
     add_test(NAME ${name} COMMAND ${name} -max_total_time=${T_SECONDS} -seed=1 -rss_limit_mb=2048 ${work} ${T_CORPUS})

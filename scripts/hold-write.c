@@ -11,7 +11,14 @@
  *
  * BRISOMEL_HOLD_SIGNAL names a folder: the driver arms the look-up by creating "arm" in it; the
  * held call creates "held" there and goes on when "go" appears, or after a minute, so a driver
- * that died cannot hang the program. */
+ * that died cannot hang the program.
+ *
+ * The Wine tests that stop an installation at a chosen step use it by steps instead: every
+ * write into a regular file below one of the folders BRISOMEL_HOLD_UNDER names (Unix paths,
+ * separated by "|") is a step. BRISOMEL_HOLD_STEPS names a file that gets one line per step (its
+ * number and its file), for a run that counts them; with BRISOMEL_HOLD_STEP=N the Nth step is
+ * held as above, before it writes anything, and the test ends the process there or lets it go
+ * on. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -26,6 +33,7 @@
 #include <unistd.h>
 
 static int held;
+static int steps;
 
 static int is_held_file(int fd) {
     const char* target = getenv("BRISOMEL_HOLD_FILE");
@@ -38,6 +46,78 @@ static int is_held_file(int fd) {
     if (length <= 0) return 0;
     path[length] = '\0';
     return strcmp(path, target) == 0;
+}
+
+/* The folder's real path, also for one that does not exist yet (its parent's real path and its
+ * name), as the file descriptors' links name their files. */
+static void resolve(const char* folder, char* real) {
+    char parent[PATH_MAX];
+    const char* slash;
+    if (realpath(folder, real)) return;
+    snprintf(parent, sizeof parent, "%s", folder);
+    slash = strrchr(folder, '/');
+    if (!slash) {
+        snprintf(real, PATH_MAX, "%s", folder);
+        return;
+    }
+    parent[slash - folder] = '\0';
+    if (!realpath(parent[0] ? parent : "/", real)) snprintf(real, PATH_MAX, "%s", parent);
+    strncat(real, slash, PATH_MAX - strlen(real) - 1);
+}
+
+/* path receives the file's path when it is a step. */
+static int is_step(int fd, char* path) {
+    const char* under = getenv("BRISOMEL_HOLD_UNDER");
+    struct stat status;
+    char link[64], folder[PATH_MAX], real[PATH_MAX];
+    ssize_t length;
+    if (!under || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return 0;
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    length = readlink(link, path, PATH_MAX - 1);
+    if (length <= 0) return 0;
+    path[length] = '\0';
+    while (*under) {
+        size_t size = strcspn(under, "|");
+        snprintf(folder, sizeof folder, "%.*s", (int)size, under);
+        resolve(folder, real);
+        if (strncmp(path, real, strlen(real)) == 0 && path[strlen(real)] == '/') return 1;
+        under += size + (under[size] == '|');
+    }
+    return 0;
+}
+
+/* Waits for "go" in the signal folder once "held" is there. */
+static void wait_there(const char* folder) {
+    char name[PATH_MAX];
+    struct timespec pause = {0, 20 * 1000 * 1000};
+    FILE* file;
+    int waited;
+    snprintf(name, sizeof name, "%s/held", folder);
+    file = fopen(name, "w");
+    if (file) fclose(file);
+    snprintf(name, sizeof name, "%s/go", folder);
+    for (waited = 0; waited < 3000 && access(name, F_OK) != 0; ++waited) nanosleep(&pause, NULL);
+}
+
+static void hold(int fd) {
+    const char* folder = getenv("BRISOMEL_HOLD_SIGNAL");
+    const char* count = getenv("BRISOMEL_HOLD_STEPS");
+    const char* step = getenv("BRISOMEL_HOLD_STEP");
+    char path[PATH_MAX];
+    FILE* file;
+    if (!folder && !count) return;
+    if (is_step(fd, path)) {
+        ++steps;
+        if (count && (file = fopen(count, "a"))) {
+            fprintf(file, "%d %s\n", steps, path);
+            fclose(file);
+        }
+        if (folder && step && atoi(step) == steps) wait_there(folder);
+        return;
+    }
+    if (!folder || !is_held_file(fd)) return;
+    held = 1;
+    wait_there(folder);
 }
 
 static int in_signal_folder(const char* leaf) {
@@ -76,31 +156,16 @@ static int is_held_path(int dirfd, const char* path) {
     return realpath(full, resolved) && strcmp(resolved, target) == 0 && in_signal_folder("arm");
 }
 
-static void hold_here(void) {
-    const char* folder = getenv("BRISOMEL_HOLD_SIGNAL");
-    char name[PATH_MAX];
-    struct timespec pause = {0, 20 * 1000 * 1000};
-    FILE* file;
-    int waited;
-    if (!folder) return;
-    held = 1;
-    snprintf(name, sizeof name, "%s/held", folder);
-    file = fopen(name, "w");
-    if (file) fclose(file);
-    snprintf(name, sizeof name, "%s/go", folder);
-    for (waited = 0; waited < 3000 && access(name, F_OK) != 0; ++waited) nanosleep(&pause, NULL);
-}
-
-static void hold(int fd) {
-    if (is_held_file(fd)) hold_here();
-}
-
 static void hold_lookup(int dirfd, const char* path) {
+    const char* folder = getenv("BRISOMEL_HOLD_SIGNAL");
     static int busy;
     /* realpath and the checks above may look paths up themselves. */
-    if (busy) return;
+    if (busy || !folder) return;
     busy = 1;
-    if (is_held_path(dirfd, path)) hold_here();
+    if (is_held_path(dirfd, path)) {
+        held = 1;
+        wait_there(folder);
+    }
     busy = 0;
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The main job: builds everything, makes the example setup file that installs the clock, and
+# The main job: builds the programs, makes the example setup file that installs the clock, and
 # installs it under Wine in a Russian locale, then removes it with its uninstaller. With a
 # display, a person clicks through the wizard; without one, the wizard is driven through every
 # page by itself. Screenshots, a contact sheet and the report out/report.html land in out/ (or
@@ -13,7 +13,11 @@ readme_images=no
 [ "${1:-}" = --readme-images ] && readme_images=yes
 
 bash "$root/scripts/deps.sh"
-bash "$root/scripts/build.sh" native win64 win32
+# Only what the job runs, so that a fresh machine shows it in a few minutes: the programs of both
+# Windows trees, the package builder, and the driver's control finder (scripts/test-all.sh builds
+# the tests).
+bash "$root/scripts/build.sh" --programs native win64 win32
+cmake --build "$build/win64" -j "$(nproc)" --target find_control
 
 mkdir -p "$out"
 packsetup=$build/native/tools/packsetup

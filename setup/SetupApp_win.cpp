@@ -1,6 +1,8 @@
 #include "setup/SetupApp_win.h"
 
 #include "format/ValueForms.h"
+#include "setup/WideCp1251_win.h"
+#include "setup/engine/Transaction_win.h"
 #include "setup/startup/LoadPackage_win.h"
 
 SetupApp::SetupApp() {
@@ -68,6 +70,7 @@ void SetupApp::RunLoadSequence() {
         ::ExitProcess(kDamagedPackageExitCode);
     }
     installer_.emplace(std::move(script), std::move(*loaded));
+    SettleInterruptedInstallations();
     splash_.SplashWindow.Hide();
     if (IsFlagOn(installer_->Script.Header(Line::ShowBackground))) {
         background_.Form.Maximize();
@@ -78,6 +81,26 @@ void SetupApp::RunLoadSequence() {
     ShowWizard();
 }
 
+void SetupApp::SettleInterruptedInstallations() {
+    // An installation that was killed or lost its power is undone before anything else, so the
+    // user's choice starts from the machine as it was.
+    for (;;) {
+        const Status settled = RecoverInterruptedInstallations();
+        if (settled) return;
+        const std::wstring text =
+            L"Программа установки не может отменить изменения прерванной "
+            L"установки:\r\n\r\n" +
+            WidenCp1251(settled.Error()) +
+            L"\r\n\r\nЗакройте программы, которые могут использовать "
+            L"этот файл, и нажмите «Повторить».";
+        if (::MessageBoxW(splash_.SplashWindow.Handle(), text.c_str(), L"Setup",
+                          MB_RETRYCANCEL | MB_ICONWARNING) != IDRETRY) {
+            // Going on would let the next setup run undo this one's files.
+            ::ExitProcess(1);
+        }
+    }
+}
+
 void SetupApp::ShowWizard() {
     wizard_->Show(*installer_);
     wizard_->Form.BringToFront();
@@ -85,9 +108,10 @@ void SetupApp::ShowWizard() {
 
 bool SetupApp::ConfirmClose(const Window& asking) {
     SetupForm& wizard = *wizard_;
-    // Once the end is on its way, or while the question is open, another close request (from a
-    // second window, or a second click) changes nothing.
-    if (ending_ || asking_ || wizard.CloseConfirmed()) return false;
+    // Once the end is on its way, while the question is open, or while the installation undoes
+    // what it wrote, another close request (from a second window, or a second click) changes
+    // nothing.
+    if (ending_ || asking_ || wizard.CloseConfirmed() || wizard.IsUndoing()) return false;
     if (!wizard.IsOnFinish()) {
         asking_ = true;
         const int answer = ::MessageBoxW(
@@ -98,9 +122,9 @@ bool SetupApp::ConfirmClose(const Window& asking) {
         asking_ = false;
         if (answer != IDYES || ending_) return false;
         if (wizard.IsInstalling()) {
-            // The installation stops after its current file; the controls it uses must stay
-            // until it has returned, so the windows are only hidden now and the wizard ends the
-            // setup then.
+            // The installation stops after its current file and undoes what it wrote on the
+            // wizard's page; the controls it uses must stay until it has returned, and the
+            // wizard ends the setup then.
             wizard.AbandonInstallation();
             background_.Form.Hide();
             return false;

@@ -28,12 +28,15 @@ private:
     // The first tick of LoadTimer: the package is loaded, the splash gives way to the
     // background (when the script asks for it) and the wizard.
     void RunLoadSequence();
+    // Settles the journals of installations that a kill or a power cut interrupted; while one
+    // cannot be settled the user may retry or end the setup (exit code 1).
+    void SettleInterruptedInstallations();
     // Shows the wizard with the loaded package and brings it to the front.
     void ShowWizard();
     // The one answer to a close request, whichever window received it (asking): the
     // application window, the splash, the background or the wizard. True lets that window
     // close; while the installation runs no window closes, and a Yes lets it stop after its
-    // current file.
+    // current file and undo what it wrote.
     bool ConfirmClose(const Window& asking);
     // The window that owns the question: the one asked, when the user sees it.
     HWND QuestionOwner(const Window& asking) const;

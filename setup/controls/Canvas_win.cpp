@@ -4,8 +4,15 @@
 #include "setup/controls/Control_win.h"
 
 void Canvas::DrawBar(int width, int height) {
+    const std::optional<SIZE> before = bar_;
     bar_ = SIZE{width, height};
     if (!owner_.Handle()) return;
+    // A bar running back (an installation undoing itself) does not cover the wider one before
+    // it: the panel repaints its own background where that one was.
+    if (before && before->cx > width) {
+        const RECT uncovered{width, 0, before->cx, before->cy};
+        ::InvalidateRect(owner_.Handle(), &uncovered, TRUE);
+    }
     ScopedDC dc(owner_.Handle());
     if (dc.Get()) Draw(dc.Get());
 }

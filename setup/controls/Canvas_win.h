@@ -2,6 +2,7 @@
 // progress bar): a rectangle from (0, 0) to (width, height), a one-pixel black outline inside it
 // filled with the brush colour. Each bar covers the narrower one before it, so the canvas keeps
 // only the current bar: memory and repainting cost the same however often the bar has grown.
+// A narrower bar than the last leaves the rest of the old one to the panel's next repainting.
 #pragma once
 
 #include <windows.h>

@@ -7,11 +7,24 @@ bool FolderExists(const std::wstring& folder) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void CreateFolderTree(const std::wstring& folder) {
+std::vector<std::wstring> MissingFolders(const std::wstring& folder) {
+    std::vector<std::wstring> missing;
     std::wstring path = folder;
-    while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
-    if (path.empty() || FolderExists(path)) return;
-    const auto slash = path.find_last_of(L"\\/");
-    if (slash != std::wstring::npos) CreateFolderTree(path.substr(0, slash));
-    ::CreateDirectoryW(path.c_str(), nullptr);
+    for (;;) {
+        while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+        if (path.empty() || FolderExists(path)) break;
+        missing.insert(missing.begin(), path);
+        const auto slash = path.find_last_of(L"\\/");
+        if (slash == std::wstring::npos) break;
+        path.resize(slash);
+    }
+    return missing;
+}
+
+bool CreateFolder(const std::wstring& folder) {
+    return ::CreateDirectoryW(folder.c_str(), nullptr) != FALSE;
+}
+
+void CreateFolderTree(const std::wstring& folder) {
+    for (const std::wstring& missing : MissingFolders(folder)) CreateFolder(missing);
 }

@@ -30,4 +30,7 @@ public:
     virtual BusyTargetAnswer AskAboutBusyTarget(const std::string& target,
                                                 const std::string& runningProgram) = 0;
     virtual void MoveToFinishPage() = 0;  // the wizard's NextClick
+    // The installation undoes what it wrote (a confirmed close or a failure): the page shows it,
+    // and from now on a close request changes nothing.
+    virtual void UndoStarted() = 0;
 };

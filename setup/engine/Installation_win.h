@@ -9,11 +9,13 @@
 struct InstallerState;
 class InstallContext;
 
-// Targets that cannot be replaced settled with the user first (MakeTargetsReplaceable); then
-// files from the package copy, registry values, shortcuts, uninstall information; then the
-// package copy is discarded and the wizard moves to its finish page (Finished). When the user
-// stops it, the wizard has not moved on and the copy stays. The first step that fails ends the
-// installation with its failure and leaves the copy as it is.
+// Targets that cannot be replaced settled with the user first (MakeTargetsReplaceable); then,
+// as one transaction (Transaction_win.h), the restart's pending operations on the targets
+// taken off, files from the package copy, registry values, shortcuts, uninstall information;
+// then the package copy is discarded and the wizard moves to its finish page (Finished). When
+// the user stops it (StoppedByUser), or a step fails, everything written is undone, the wizard
+// has not moved on and the copy stays; a failure's message then ends with a sentence that
+// says the changes were undone, or that the next setup run will undo what could not be.
 Result<InstallOutcome> RunInstallation(InstallerState& installer, InstallContext& context);
 
 // Enables the shutdown privilege and asks ExitWindowsEx for a restart (flags 2 or 6).

@@ -9,11 +9,11 @@
 #include "format/PackageScript.h"
 #include "format/ValueForms.h"
 #include "setup/WideCp1251_win.h"
-#include "setup/engine/FileSystem_win.h"
 #include "setup/engine/InstallContext.h"
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/PackageCopy_win.h"
 #include "setup/engine/PayloadFiles.h"
+#include "setup/engine/Transaction_win.h"
 
 namespace {
 
@@ -30,21 +30,6 @@ Result<HANDLE> SeekToPayload(const PackageCopy& copy) {
         return Fail("Stream read error");
     }
     return copy.File.Get();
-}
-
-// An existing file is replaced. One that is hidden or a system file can only be replaced by
-// a file created with the same attributes, so a second installation over the first works;
-// a read-only one still refuses.
-UniqueFile CreateTarget(const std::wstring& path) {
-    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file || ::GetLastError() != ERROR_ACCESS_DENIED) return file;
-    const DWORD existing = ::GetFileAttributesW(path.c_str());
-    if (existing == INVALID_FILE_ATTRIBUTES || (existing & FILE_ATTRIBUTE_DIRECTORY)) return file;
-    const DWORD kept = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-    if (!kept) return file;
-    return UniqueFile(
-        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, kept, nullptr));
 }
 
 Status CopyBytes(HANDLE from, HANDLE to, uint64_t count, std::vector<char>& buffer,
@@ -83,37 +68,36 @@ void SetAttributes(HANDLE file, DWORD attributes) {
 }  // namespace
 
 Result<InstallOutcome> ExtractPayloadFiles(const PackageScript& script, InstallContext& context,
-                                           const PackageCopy& packageCopy) {
+                                           const PackageCopy& packageCopy,
+                                           Transaction& transaction) {
     const std::string folder = TakeInstallFolder(context);
-    const std::wstring wideFolder = WidenCp1251(folder);
-    if (!FolderExists(wideFolder)) CreateFolderTree(wideFolder);
-
     const Result<HANDLE> package = SeekToPayload(packageCopy);
     if (!package) return Fail(package.Error());
     const Result<int32_t> count = ParseInteger(script.Header(Line::FileCount));
     if (!count) return Fail(count.Error());
     const int total = *count > 0 ? *count : 0;
-    std::vector<char> buffer(kBlockSize);
-    // Files of one folder usually follow each other; its test is made once.
-    std::wstring madeFolder = wideFolder;
 
-    for (int i = 0; i < *count; ++i) {
+    std::vector<std::string> names;
+    names.reserve(static_cast<size_t>(total));
+    for (int i = 0; i < total; ++i) {
+        names.push_back(script.Entry(static_cast<size_t>(i), FileLine::FileName));
+    }
+    if (Status planned = transaction.PlanPayload(folder, names); !planned)
+        return Fail(planned.Error());
+    std::vector<char> buffer(kBlockSize);
+
+    for (int i = 0; i < total; ++i) {
         if (context.CloseConfirmed()) return InstallOutcome::StoppedByUser;
         const Result<PayloadFile> read = PayloadFileAt(script, i);
         if (!read) return Fail(read.Error());
         const PayloadFile& entry = *read;
         const std::string target = folder + entry.FileName;
-        const std::wstring wideTarget = WidenCp1251(target);
-        const std::wstring targetFolder = WidenCp1251(FolderPart(target));
-        if (targetFolder != madeFolder) {
-            if (!FolderExists(targetFolder)) CreateFolderTree(targetFolder);
-            madeFolder = targetFolder;
-        }
 
         // A negative size cannot be satisfied by any payload.
         if (entry.FileSize < 0) return Fail("Stream read error");
         {
-            UniqueFile file = CreateTarget(wideTarget);
+            UniqueFile file =
+                transaction.CreatePayloadFile(static_cast<uint32_t>(i), WidenCp1251(target));
             if (!file) return Fail("Cannot create file " + target);
             const Status copied = CopyBytes(*package, file.Get(),
                                             static_cast<uint64_t>(entry.FileSize), buffer, context);

@@ -1,4 +1,5 @@
-// Writing one registry value, with the error every installation step reports.
+// Writing one registry value through the installation's transaction, with the error every
+// installation step reports.
 #pragma once
 
 #include <windows.h>
@@ -8,9 +9,12 @@
 
 #include "common/Result.h"
 
-// Fails with "Failed to set data for '<name>'" when key is null or the system refuses.
-Status SetRegistryValue(HKEY key, std::string_view valueName, DWORD type, const void* data,
-                        DWORD size);
-// A cp1251 text stored as REG_SZ (UTF-16 with its terminating zero).
-Status SetStringValue(HKEY key, std::string_view valueName, std::string_view text);
-Status SetDwordValue(HKEY key, std::string_view valueName, uint32_t value);
+class Transaction;
+struct RegistryKey;
+
+// Fails with "Failed to set data for '<name>'" when the key is missing or the system refuses.
+// A cp1251 text is stored as REG_SZ (UTF-16 with its terminating zero).
+Status SetStringValue(Transaction& transaction, const RegistryKey& key, std::string_view valueName,
+                      std::string_view text);
+Status SetDwordValue(Transaction& transaction, const RegistryKey& key, std::string_view valueName,
+                     uint32_t value);

@@ -11,11 +11,12 @@
 #include "format/PackageScript.h"
 #include "format/ValueForms.h"
 #include "setup/WideCp1251_win.h"
-#include "setup/engine/FileSystem_win.h"
 #include "setup/engine/Folders_win.h"
 #include "setup/engine/InstallContext.h"
 #include "setup/engine/InstallFolder.h"
+#include "setup/engine/PayloadFiles.h"
 #include "setup/engine/Shortcuts.h"
+#include "setup/engine/Transaction_win.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ Status CreateShellLink(const std::string& target, const std::string& linkPath,
 }
 
 Status CreateShortcuts(const PackageScript& script, InstallContext& context,
-                       std::vector<std::string>& createdShortcuts) {
+                       Transaction& transaction, std::vector<std::string>& createdShortcuts) {
     const std::string folder = TakeInstallFolder(context);
     if (!IsFlagOn(script.Header(Line::CreateShortcuts))) return {};
     // Usually already done when setup starts; harmless when it was.
@@ -81,8 +82,10 @@ Status CreateShortcuts(const PackageScript& script, InstallContext& context,
         if (!placeFolder) return Fail(placeFolder.Error());
         const std::string linkPath =
             ShortcutFilePath(*placeFolder, *place, context.ProgramGroup(), entry.LinkName);
-        const std::wstring linkFolder = WidenCp1251(linkPath.substr(0, linkPath.rfind('\\') + 1));
-        if (!FolderExists(linkFolder)) CreateFolderTree(linkFolder);
+        if (Status made = transaction.MakeFolders(FolderPart(linkPath)); !made) return made;
+        // An earlier shortcut of that name is moved aside, to come back if the installation
+        // is undone.
+        if (transaction.ClearPlace(linkPath)) return Fail("Cannot create file " + linkPath);
         const Status made = CreateShellLink(folder + entry.Target, linkPath, entry.Description,
                                             entry.Arguments, entry.WorkingFolder);
         if (!made) return made;

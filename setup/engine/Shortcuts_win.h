@@ -8,11 +8,14 @@
 
 struct PackageScript;
 class InstallContext;
+class Transaction;
 
 // Appends the path of every shortcut file made to createdShortcuts, in order, and stops at the
-// first failure. Line::CreateShortcuts is tested here as well as by the caller.
+// first failure. The folders made and the shortcut files (an earlier one of the same name
+// moved aside) go through the transaction. Line::CreateShortcuts is tested here as well as by
+// the caller.
 Status CreateShortcuts(const PackageScript& script, InstallContext& context,
-                       std::vector<std::string>& createdShortcuts);
+                       Transaction& transaction, std::vector<std::string>& createdShortcuts);
 
 // One ".lnk" file through the shell link object; all texts cp1251. The working folder is
 // recorded as given. Fails when the shell link object cannot be made.

@@ -15,17 +15,19 @@
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/PayloadFiles.h"
 #include "setup/engine/RegistryValue_win.h"
+#include "setup/engine/Transaction_win.h"
 #include "setup/engine/UninstallInfo.h"
 
 namespace {
 
 // The entry's values; recordDigest vouches for the "Uninstall.ini" about to be written.
 Status WriteUninstallKey(const PackageScript& script, const std::string& folder,
-                         const std::string& recordDigest, bool folderPreexisting) {
-    UniqueKey key;
+                         const std::string& recordDigest, bool folderPreexisting,
+                         Transaction& transaction) {
     // A key that cannot be created fails the first write.
-    ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, WidenCp1251(UninstallKeyPath(script)).c_str(), 0, nullptr,
-                      REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, key.Put(), nullptr);
+    const Result<RegistryKey> key =
+        transaction.CreateKey(RegistryRoot::LocalMachine, UninstallKeyPath(script));
+    if (!key) return Fail(key.Error());
     const std::string uninstaller = folder + std::string(kUninstallerFileName);
     const std::pair<std::string_view, std::string> texts[] = {
         {"DisplayName", script.Header(Line::UninstallName)},
@@ -35,7 +37,7 @@ Status WriteUninstallKey(const PackageScript& script, const std::string& folder,
         {kRecordDigestValue, recordDigest},
     };
     for (const auto& [name, text] : texts) {
-        if (Status set = SetStringValue(key.Get(), name, text); !set) return set;
+        if (Status set = SetStringValue(transaction, *key, name, text); !set) return set;
     }
     const Result<uint32_t> sizeKb = PayloadSizeKb(script);
     if (!sizeKb) return Fail(sizeKb.Error());
@@ -45,7 +47,7 @@ Status WriteUninstallKey(const PackageScript& script, const std::string& folder,
         {"NoRepair", 1},
         {kFolderPreexistingValue, folderPreexisting ? 1u : 0u}};
     for (const auto& [name, number] : numbers) {
-        if (Status set = SetDwordValue(key.Get(), name, number); !set) return set;
+        if (Status set = SetDwordValue(transaction, *key, name, number); !set) return set;
     }
     return {};
 }
@@ -54,9 +56,11 @@ Failure<std::string> FileError(DWORD error) {
     return Fail(FileIoErrorMessage(error));
 }
 
-Status WriteTextFile(const std::wstring& path, const std::string& text) {
-    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+// An earlier file of that name is moved aside first.
+Status WriteTextFile(const std::string& path, const std::string& text, Transaction& transaction) {
+    if (const uint32_t error = transaction.ClearPlace(path)) return FileError(error);
+    UniqueFile file(::CreateFileW(WidenCp1251(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return FileError(::GetLastError());
     DWORD written = 0;
     if (!::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
@@ -102,6 +106,7 @@ bool InstallFolderPreexisting(const PackageScript& script, const std::string& in
 }
 
 Status WriteUninstallInfo(const PackageScript& script, InstallContext& context,
+                          Transaction& transaction,
                           const std::vector<std::string>& createdShortcuts,
                           bool folderPreexisting) {
     const std::string folder = TakeInstallFolder(context);
@@ -110,8 +115,10 @@ Status WriteUninstallInfo(const PackageScript& script, InstallContext& context,
     if (!option3) return Fail(option3.Error());
     const Result<std::string> text = BuildUninstallIni(script, folder, *option3, createdShortcuts);
     if (!text) return Fail(text.Error());
-    if (Status written = WriteUninstallKey(script, folder, RecordDigest(*text), folderPreexisting);
-        !written)
+    if (Status written =
+            WriteUninstallKey(script, folder, RecordDigest(*text), folderPreexisting, transaction);
+        !written) {
         return written;
-    return WriteTextFile(WidenCp1251(folder + std::string(kUninstallIniFileName)), *text);
+    }
+    return WriteTextFile(folder + std::string(kUninstallIniFileName), *text, transaction);
 }

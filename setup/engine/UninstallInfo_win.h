@@ -8,6 +8,7 @@
 
 struct PackageScript;
 class InstallContext;
+class Transaction;
 
 // Whether the install folder held something before setup brought anything into it: it exists
 // and is not empty, and no earlier installation under this uninstall name made it (that
@@ -16,7 +17,9 @@ class InstallContext;
 // is false. installFolder ends with a backslash.
 bool InstallFolderPreexisting(const PackageScript& script, const std::string& installFolder);
 
-// Stops at the first value or file that cannot be written and returns its failure.
-// folderPreexisting is InstallFolderPreexisting's answer.
+// Every value and the file through the transaction; stops at the first value or file that
+// cannot be written and returns its failure (undoing is the caller's). folderPreexisting is
+// InstallFolderPreexisting's answer.
 Status WriteUninstallInfo(const PackageScript& script, InstallContext& context,
+                          Transaction& transaction,
                           const std::vector<std::string>& createdShortcuts, bool folderPreexisting);

@@ -307,5 +307,14 @@ bool SetupForm::IsInstalling() const {
 
 void SetupForm::AbandonInstallation() {
     closeConfirmed_ = true;
-    Form.Hide();
+}
+
+void SetupForm::UndoStarted() {
+    undoing_ = true;
+    // Nothing is left to cancel; the page shows the undo until the wizard ends.
+    CancelButton.SetEnabled(false);
+}
+
+bool SetupForm::IsUndoing() const {
+    return undoing_;
 }

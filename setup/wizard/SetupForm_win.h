@@ -37,15 +37,18 @@ public:
     BusyTargetAnswer AskAboutBusyTarget(const std::string& target,
                                         const std::string& runningProgram) override;
     void MoveToFinishPage() override;
+    void UndoStarted() override;
 
     // The page flow is at its finish page (or past it, once "Готово" was pressed).
     bool IsOnFinish() const;
     // The installing page runs the installation, which lets messages through, so a close
     // request can arrive meanwhile.
     bool IsInstalling() const;
-    // The user confirmed closing while the installation runs: the wizard hides, the
-    // installation stops after its current file, and onEnd follows once it has returned.
+    // The user confirmed closing while the installation runs: the installation stops after its
+    // current file and undoes what it wrote, and onEnd follows once it has returned.
     void AbandonInstallation();
+    // The installation undoes what it wrote; close requests are refused without a question.
+    bool IsUndoing() const;
 
     // "Готово" was pressed: runs first among the finish actions, before the wizard hides.
     std::function<void()> onFinishActions;
@@ -163,4 +166,5 @@ private:
     InstallerState* installer_ = nullptr;
     bool installing_ = false;
     bool closeConfirmed_ = false;
+    bool undoing_ = false;
 };

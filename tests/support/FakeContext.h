@@ -21,6 +21,7 @@ public:
     std::vector<int> Widths;
     int Pumps = 0;
     bool Finished = false;
+    bool Undoing = false;
     // Called at every pump; a test may confirm the close from here, or let messages through.
     std::function<void(FakeContext&)> OnPump;
     bool CloseWasConfirmed = false;
@@ -50,4 +51,5 @@ public:
         return OnBusyTarget ? OnBusyTarget(*this) : BusyTargetAnswer::Cancel;
     }
     void MoveToFinishPage() override { Finished = true; }
+    void UndoStarted() override { Undoing = true; }
 };

@@ -15,6 +15,7 @@
 #include "common/Unique.h"
 #include "setup/engine/PackageCopy_win.h"
 #include "setup/engine/PayloadFiles_win.h"
+#include "setup/engine/Transaction_win.h"
 #include "tests/support/FakeContext.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/Wait.h"
@@ -109,9 +110,17 @@ int wmain(int argc, wchar_t** argv) {
     LARGE_INTEGER frequency, start, end;
     ::QueryPerformanceFrequency(&frequency);
     ::QueryPerformanceCounter(&start);
-    if (const Result<InstallOutcome> extracted = ExtractPayloadFiles(script, context, copy);
-        !extracted) {
-        std::fprintf(stderr, "extraction failed: %s\n", extracted.Error().c_str());
+    // The journal's cost is part of the figure.
+    Transaction transaction;
+    if (const Status begun = transaction.Begin(); !begun) {
+        std::fprintf(stderr, "no journal: %s\n", begun.Error().c_str());
+        return 1;
+    }
+    if (const Result<InstallOutcome> extracted =
+            ExtractPayloadFiles(script, context, copy, transaction);
+        !extracted || !transaction.Commit()) {
+        std::fprintf(stderr, "extraction failed: %s\n",
+                     extracted ? "commit" : extracted.Error().c_str());
         return 1;
     }
     ::QueryPerformanceCounter(&end);

@@ -14,6 +14,9 @@
 # nsis package when makensis is missing, as scripts/deps.sh does for the other tools.
 #   tests/bench/install/nsis-compare.sh [RUNS] [build folder]
 # BRISOMEL_SETUP_STUB names another setup.exe for the setup files (an older build, to compare).
+# BRISOMEL_SETUP_BEFORE names an older setup.exe to run beside this one in the same run: a
+# setup file of 200 MB built from it is measured right after this setup's own, and where
+# farm-bench is installed, the two are also timed as whole runs taken in turn (farm-bench --vs).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
@@ -83,6 +86,13 @@ for mb in 20 200; do
     "$packsetup" build "$work/setup-$mb.ini" --payload-dir "$work/payload-$mb" \
         --stub "$stub" -o "$work/setup-$mb.exe" >/dev/null
 done
+before=()
+if [ -n "${BRISOMEL_SETUP_BEFORE:-}" ]; then
+    describe "$work/payload-200" "$win\\out-before-200" >"$work/before-200.ini"
+    "$packsetup" build "$work/before-200.ini" --payload-dir "$work/payload-200" \
+        --stub "$BRISOMEL_SETUP_BEFORE" -o "$work/before-200.exe" >/dev/null
+    before=(setup "setup before, 200 MB" "$win\\before-200.exe" "$win\\out-before-200")
+fi
 declare -A nsis_extra=(
     [nsis-defaults]=$'AutoCloseWindow true\nPage instfiles'
     [nsis-silent-crc]='SilentInstall silent'
@@ -95,9 +105,18 @@ done
 echo "payload: $(find "$work/payload-200" -type f | wc -l) files, $(du -sm "$work/payload-200" | cut -f1) MB; best of $runs runs"
 
 "$root/cmake/wine-run.sh" "$bench" "$runs" \
-    setup "setup 200 MB" "$win\\setup-200.exe" "$win\\out-setup-200" \
+    setup "setup 200 MB" "$win\\setup-200.exe" "$win\\out-setup-200" "${before[@]}" \
     setup "setup 20 MB" "$win\\setup-20.exe" "$win\\out-setup-20" \
     peer "NSIS defaults (progress page, CRC)" "$win\\nsis-defaults.exe" "$win\\out-nsis-defaults" \
     peer "NSIS silent with CRC" "$win\\nsis-silent-crc.exe" "$win\\out-nsis-silent-crc" \
     peer "NSIS silent without CRC" "$win\\nsis-silent.exe" "$win\\out-nsis-silent" | tr -d '\r'
+# With an older setup.exe and farm-bench at hand: whole runs of the two setup files of 200 MB
+# taken in turn, this one (A) against the older one (B), so that a machine whose speed drifts
+# moves both alike.
+if [ ${#before[@]} -gt 0 ] && command -v farm-bench >/dev/null; then
+    older="$root/cmake/wine-run.sh $bench 1 setup before"
+    older+=" '$win\\before-200.exe' '$win\\out-before-200'"
+    farm-bench -n "$runs" --timeout 1800 --vs "$older" -- \
+        "$root/cmake/wine-run.sh" "$bench" 1 setup after "$win\\setup-200.exe" "$win\\out-setup-200"
+fi
 rm -rf "$work"

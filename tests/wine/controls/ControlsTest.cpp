@@ -347,6 +347,22 @@ TEST_F(Controls, CanvasBarStaysWhenThePanelRepaints) {
     EXPECT_EQ(wider.Pixel(119, 5), RGB(0, 0, 0));
 }
 
+// An installation that undoes itself runs its bar back. On the screen, where the bar is drawn at
+// once, a narrower bar used to leave the wider one's outlines behind it, a black band.
+TEST_F(Controls, CanvasBarRunsBackOnTheScreen) {
+    w->ShowAndWait();
+    Canvas& canvas = w->navyPanel.GetCanvas();
+    for (int width = 120; width >= 50; --width) canvas.DrawBar(width, 16);
+    HWND panel = w->navyPanel.Handle();
+    ASSERT_TRUE(WaitUntil([panel] { return !::GetUpdateRect(panel, nullptr, FALSE); }))
+        << "the panel is never repainted";
+    ScopedDC screen(panel);
+    EXPECT_EQ(::GetPixel(screen.Get(), 10, 5), RGB(0, 0, 128));
+    EXPECT_EQ(::GetPixel(screen.Get(), 49, 5), RGB(0, 0, 0)) << "the outline";
+    EXPECT_EQ(::GetPixel(screen.Get(), 50, 5), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(::GetPixel(screen.Get(), 100, 5), ::GetSysColor(COLOR_BTNFACE));
+}
+
 // The progress bar grows once per installed file. Its canvas used to keep a rectangle for each
 // step and draw them all at every repaint: a package of 100,000 files held 100,000 of them. Now
 // it keeps the one bar, so a repaint costs as much after 100,000 steps as after 10.

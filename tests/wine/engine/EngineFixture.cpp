@@ -32,6 +32,11 @@ InstallerState WritePackageCopy(const ScriptBuilder& package, const std::string&
     return {std::move(script), std::move(copy)};
 }
 
+void ExpectNoJournal() {
+    EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Tolvane")) << "a journal's anchor";
+    EXPECT_FALSE(FileExists(L"C:\\ProgramData\\Tolvane Setup")) << "the journals' folder";
+}
+
 void PrintTo(InstallOutcome outcome, std::ostream* out) {
     switch (outcome) {
         case InstallOutcome::Finished:
@@ -96,22 +101,4 @@ ShellFoldersRedirect::ShellFoldersRedirect(const wchar_t* name) {
 ShellFoldersRedirect::~ShellFoldersRedirect() {
     for (const auto& s : saved_) SetRegValue(HKEY_CURRENT_USER, s.Key, s.Name, s.Value);
     DeleteTree(Root);
-}
-
-// The read-only attribute alone does not stop root: the file is made immutable as well.
-void MakeReadOnly(const std::wstring& path) {
-    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
-    RunUnix("/usr/bin/chattr +i " + ShellQuote(UnixPath(path)));
-    ASSERT_TRUE(WaitUntil([&] {
-        return !UniqueFile(
-            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-    })) << "the file stays writable";
-}
-
-void MakeWritable(const std::wstring& path) {
-    RunUnix("/usr/bin/chattr -i " + ShellQuote(UnixPath(path)));
-    WaitUntil([&] {
-        return static_cast<bool>(UniqueFile(
-            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
-    });
 }

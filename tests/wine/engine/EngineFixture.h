@@ -13,6 +13,7 @@
 #include "format/PackageScript.h"
 #include "setup/engine/InstallOutcome.h"
 #include "setup/engine/InstallerState_win.h"
+#include "setup/engine/Transaction_win.h"
 #include "tests/support/FakeContext.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/Files.h"
@@ -33,15 +34,22 @@ InstallerState WritePackageCopy(const ScriptBuilder& package, const std::wstring
 InstallerState WritePackageCopy(const ScriptBuilder& package, const std::string& payload,
                                 const std::wstring& path);
 
+// A transaction for a test of one installation step on its own: begun here, committed at the
+// end, so that what the step wrote stays for the test and no journal is left behind.
+class CommittedTransaction : public Transaction {
+public:
+    CommittedTransaction() { EXPECT_TRUE(Begin()); }
+    ~CommittedTransaction() { EXPECT_TRUE(Commit()); }
+};
+
+// No journal of an installation is left: neither its anchor in HKLM nor its folder.
+void ExpectNoJournal();
+
 // An outcome by name in a failed check's message.
 void PrintTo(InstallOutcome outcome, std::ostream* out);
 
 std::wstring TestPackageCopyPath();             // TempFolder() + "KWOR\Tmp_Data.tmp"
 std::wstring FreshFolder(const wchar_t* name);  // emptied test folder, ending with "\"
-// A read-only file as a user without administrator rights meets it (the tests run as root,
-// which the file's mode does not stop), and back to an ordinary file.
-void MakeReadOnly(const std::wstring& path);
-void MakeWritable(const std::wstring& path);
 
 std::wstring W(const std::string& cp1251);
 std::string A(const std::wstring& text);  // cp1251

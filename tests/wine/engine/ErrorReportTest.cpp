@@ -1,6 +1,7 @@
 // An installation error reaches the last-resort report: the "Application Error" box with the
-// error's message, exit code 1, and the files written before stay in place. The installation
-// runs in a child process (this program again), as setup would run it.
+// error's message and the news that everything was undone, exit code 1, and the files written
+// before are gone. The installation runs in a child process (this program again), as setup
+// would run it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -57,13 +58,15 @@ TEST(ErrorReport, ShowsTheMessageAndEndsWithExitCode1) {
     const HWND box = FindErrorBox();
     wchar_t text[512] = {};
     ::GetDlgItemTextW(box, 0xFFFF, text, 512);  // the message box's text control
-    // The box names the error before its message.
-    EXPECT_EQ(A(text), "SetupError: Cannot create file " + A(folder) + "Data\\Uninstall.exe");
+    // The box names the error before its message, then says that the installation was undone.
+    EXPECT_EQ(A(text), "SetupError: Cannot create file " + A(folder) + "Data\\Uninstall.exe" +
+                           Cp("\n\nВсе изменения отменены."));
     EXPECT_TRUE(::GetWindowLongPtrW(box, GWL_STYLE) & WS_VISIBLE);
     ::SendMessageW(::GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
 
     EXPECT_EQ(child.WaitExit(), 1u);
-    EXPECT_EQ(ReadFileBytes(folder + L"Brisomel.exe")->size(), 1000u);
+    EXPECT_FALSE(FileExists(folder + L"Brisomel.exe")) << "written before the failure: undone";
+    EXPECT_TRUE(ReadFileBytes(folder + L"Data") == "not a folder") << "the user's file stays";
     EXPECT_TRUE(FileExists(TestPackageCopyPath()));  // not deleted after a failure
     DeleteTree(folder);
 }

@@ -5,6 +5,7 @@
 #include "setup/engine/PayloadFiles_win.h"
 #include "tests/support/ValueOf.h"
 #include "tests/wine/engine/EngineFixture.h"
+#include "tests/wine/support/Utf8.h"
 
 namespace {
 
@@ -37,8 +38,10 @@ TEST(Extraction, FilesAttributesFoldersAndProgress) {
     const auto [script, copy] = WritePackageCopy(package, TestPackageCopyPath());
 
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder.substr(0, folder.size() - 1));  // typed without a backslash
-    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::Finished);
 
     EXPECT_EQ(context.Folder, A(folder));
     struct Case {
@@ -75,8 +78,10 @@ TEST(Extraction, ThreeFilesGrowTheBarByThirds) {
         WritePackageCopy(BaseScript().AddFile("a", "1").AddFile("b", "22").AddFile("c", "333"),
                          TestPackageCopyPath());
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder);
-    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::Finished);
     EXPECT_EQ(context.Widths, (std::vector<int>{152, 304, 456}));
     DeleteTree(folder);
 }
@@ -85,8 +90,10 @@ TEST(Extraction, NoFilesStillMakesTheFolder) {
     const std::wstring folder = FreshFolder(L"nofiles") + L"Deep\\Er\\";
     const auto [script, copy] = WritePackageCopy(BaseScript(), TestPackageCopyPath());
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder);
-    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::Finished);
     EXPECT_EQ(::GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
     EXPECT_TRUE(context.Widths.empty());
@@ -99,8 +106,10 @@ TEST(Extraction, LargeFileLetsMessagesThrough) {
     const auto [script, copy] =
         WritePackageCopy(BaseScript().AddFile("Big.bin", big), TestPackageCopyPath());
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder);
-    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::Finished);
+    ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::Finished);
     // Three times inside the file (every 4 MB), once after it.
     EXPECT_EQ(context.Pumps, 4);
     EXPECT_TRUE(ReadFileBytes(folder + L"Big.bin") == big);
@@ -115,10 +124,12 @@ TEST(Extraction, ConfirmedCloseStopsAfterTheCurrentFile) {
                                                      .AddFile("Three", "3"),
                                                  TestPackageCopyPath());
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(folder);
     // The user answers "Yes" to the close question while the first file is written.
     context.OnPump = [](FakeContext& c) { c.CloseWasConfirmed = true; };
-    EXPECT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy)), InstallOutcome::StoppedByUser);
+    EXPECT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              InstallOutcome::StoppedByUser);
     EXPECT_EQ(ReadFileBytes(folder + L"One.bin")->size(), 6u * 1024 * 1024);
     EXPECT_FALSE(FileExists(folder + L"Two.bin"));
     EXPECT_FALSE(FileExists(folder + L"Three"));
@@ -180,12 +191,13 @@ TEST(Extraction, Failures) {
         c.damage(package, payload, target, held);
         const auto [script, copy] = WritePackageCopy(package, payload, TestPackageCopyPath());
         FakeContext context;
+        CommittedTransaction transaction;
         context.Folder = A(folder);
         std::string expected = c.expected;
         if (const auto at = expected.find("%s"); at != std::string::npos) {
             expected.replace(at, 2, A(target));
         }
-        EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy)), expected);
+        EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy, transaction)), expected);
         EXPECT_TRUE(ReadFileBytes(folder + L"First.dat") == PayloadBytes(100, 6));
         EXPECT_FALSE(FileExists(folder + L"Third.dat"));
         held.Reset();
@@ -200,46 +212,38 @@ TEST(Extraction, Failures) {
 TEST(Extraction, MissingPackageCopy) {
     const PackageScript script = BaseScript().Script();
     FakeContext context;
+    CommittedTransaction transaction;
     context.Folder = A(FreshFolder(L"missing"));
     const std::wstring path = TempFolder() + L"KWOR\\Nothing.tmp";
-    EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, HoldPackageCopy(path, 0))),
+    EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, HoldPackageCopy(path, 0), transaction)),
               "Cannot open file " + A(path));
 }
 
-// A small disk of its own: a 1 MB tmpfs mapped to drive Q:. The second file fills it.
+// A disk that fills up while the second file is written: every write into that file fails with
+// "no space" (full-disk.c, preloaded into this program for the file BRISOMEL_FULL_DISK_FILE
+// names; tests/wine/engine/CMakeLists.txt).
 TEST(Extraction, DiskThatFillsUp) {
-    const char* wineDir = std::getenv("BRISOMEL_WINE_DIR");
-    ASSERT_NE(wineDir, nullptr);
-    // Both inside this build tree's Wine folder, which no other test run shares.
-    const std::string mountPoint = ShellQuote(std::string(wineDir) + "/small-disk");
-    const std::string drive = ShellQuote(std::string(wineDir) + "/prefix/dosdevices/q:");
-    RunUnix("mkdir -p " + mountPoint + " && mount -t tmpfs -o size=1m tmpfs " + mountPoint +
-            " && ln -sfn " + mountPoint + " " + drive);
-    const auto smallDisk = [] {
-        ULARGE_INTEGER total{};
-        return ::GetDiskFreeSpaceExW(L"Q:\\", nullptr, &total, nullptr) &&
-               total.QuadPart <= 2 * 1024 * 1024;
-    };
-    if (!WaitUntil(smallDisk)) {
-        RunUnix("rm -f " + drive);
-        GTEST_SKIP() << "no small disk could be mounted here";
-    }
+    const std::wstring full = WindowsPath(ToUtf8(Environment(L"BRISOMEL_FULL_DISK_FILE")));
+    ASSERT_NE(full, L"Z:") << "BRISOMEL_FULL_DISK_FILE is not set: run the test through CTest";
+    const std::size_t slash = full.rfind(L'\\');
+    const std::wstring folder = full.substr(0, slash + 1);
+    DeleteTree(folder);
 
     const std::string first = PayloadBytes(200 * 1024, 9);
     const auto [script, copy] =
         WritePackageCopy(BaseScript()
                              .AddFile("First.bin", first)
-                             .AddFile("Second.bin", PayloadBytes(3 << 20, 10))
+                             .AddFile(A(full.substr(slash + 1)), PayloadBytes(3 << 20, 10))
                              .AddFile("Third.bin", "3"),
                          TestPackageCopyPath());
     FakeContext context;
-    context.Folder = "Q:\\App\\";
-    EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy)), "Stream write error");
-    EXPECT_TRUE(ReadFileBytes(L"Q:\\App\\First.bin") == first);
-    EXPECT_FALSE(FileExists(L"Q:\\App\\Third.bin"));
-
-    RunUnix("rm -f " + drive + " && umount " + mountPoint);
-    WaitUntil([&] { return !smallDisk(); });
+    CommittedTransaction transaction;
+    context.Folder = A(folder);
+    EXPECT_EQ(ErrorOf(ExtractPayloadFiles(script, context, copy, transaction)),
+              "Stream write error");
+    EXPECT_TRUE(ReadFileBytes(folder + L"First.bin") == first);
+    EXPECT_FALSE(FileExists(folder + L"Third.bin"));
+    DeleteTree(folder);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // entry and "Uninstall.ini", the status texts in order and the package copy removed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "common/Unique.h"
@@ -127,6 +128,7 @@ TEST(Installation, WholeSequence) {
                                "[Links]",
                                A(link),
                                "[End]"}));
+    ExpectNoJournal();
     // The entry, where only administrators write, vouches for exactly these bytes.
     const auto digest = ReadRegValue(HKEY_LOCAL_MACHINE, kUninstallKey, L"UninstallIniSha256");
     ASSERT_TRUE(digest.has_value());
@@ -214,7 +216,9 @@ TEST(Installation, OnlyFilesWhenTheStepsAreOff) {
     DeleteTree(setup.folder);
 }
 
-TEST(Installation, ConfirmedCloseWritesNothingFurther) {
+// A confirmed close used to leave the files written so far; now they are undone, and the
+// folder setup made goes with them.
+TEST(Installation, ConfirmedCloseUndoesWhatWasWritten) {
     Clean();
     ShellFoldersRedirect places(L"install-places");
     Installation setup = ClockInstallation(L"closed");
@@ -229,16 +233,22 @@ TEST(Installation, ConfirmedCloseWritesNothingFurther) {
     EXPECT_EQ(ValueOf(RunInstallation(setup.installer, context)), InstallOutcome::StoppedByUser);
 
     EXPECT_FALSE(context.Finished);
-    EXPECT_TRUE(FileExists(setup.folder + L"Brisomel.exe"));
-    EXPECT_FALSE(FileExists(setup.folder + L"Uninstall.exe"));
-    EXPECT_FALSE(FileExists(setup.folder + L"Uninstall.ini"));
+    EXPECT_TRUE(context.Undoing);
+    EXPECT_EQ(context.Statuses.back(), Cp("Отмена установки..."));
+    // The bar runs back from the one file written.
+    ASSERT_FALSE(context.Widths.empty());
+    EXPECT_EQ(context.Widths.back(), 0);
+    EXPECT_TRUE(std::is_sorted(context.Widths.rbegin(), context.Widths.rend() - 1));
+    EXPECT_FALSE(FileExists(setup.folder)) << "the folder setup made";
     EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kRunKey));
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
     EXPECT_TRUE(FileExists(TestPackageCopyPath()));
-    DeleteTree(setup.folder);
+    ExpectNoJournal();
 }
 
-TEST(Installation, ErrorStopsTheSequence) {
+// A failure used to leave everything written before it, an earlier version of the program
+// half replaced; now the installation is undone before the failure is reported.
+TEST(Installation, AFailureUndoesWhatWasWritten) {
     Clean();
     ShellFoldersRedirect places(L"install-places");
     Installation setup = ClockInstallation(L"failing");
@@ -248,15 +258,17 @@ TEST(Installation, ErrorStopsTheSequence) {
     context.Folder = A(setup.folder);
     const Result<InstallOutcome> installed = RunInstallation(setup.installer, context);
     ASSERT_FALSE(installed) << "no error";
-    EXPECT_EQ(installed.Error(),
-              "'" + A(setup.folder) + "Brisomel.exe' is not a valid integer value");
+    EXPECT_EQ(installed.Error(), "'" + A(setup.folder) +
+                                     "Brisomel.exe' is not a valid integer value" +
+                                     Cp("\n\nВсе изменения отменены."));
     EXPECT_FALSE(context.Finished);
-    EXPECT_EQ(context.Statuses.back(), Cp("Добавление данных в реестр..."));
-    EXPECT_TRUE(FileExists(setup.folder + L"Uninstall.exe"));
+    EXPECT_EQ(context.Statuses.back(), Cp("Отмена установки..."));
+    EXPECT_FALSE(FileExists(setup.folder));
     EXPECT_FALSE(FileExists(places.Programs + L"\\Brisomel"));
+    EXPECT_FALSE(RegKeyExists(HKEY_CURRENT_USER, kRunKey));
     EXPECT_FALSE(RegKeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
     EXPECT_TRUE(FileExists(TestPackageCopyPath()));
-    DeleteTree(setup.folder);
+    ExpectNoJournal();
     Clean();
 }
 

@@ -48,7 +48,10 @@ TEST_F(Registry, ValuesReadBackWithTheirTypes) {
     AddEntry(script, {"HKEY_CURRENT_USER", key + "\\Typeless2", "Nothing", "1", "Dword"});
     // Neither root nor type known: nothing is written and nothing reported.
     AddEntry(script, {"hkey_current_user", key + "\\Lower", "Nothing", "x", "REG_SZ"});
-    ASSERT_TRUE(WriteRegistryEntries(script.Script(), context));
+    {
+        CommittedTransaction transaction;
+        ASSERT_TRUE(WriteRegistryEntries(script.Script(), context, transaction));
+    }
 
     const std::wstring values = kTestKey + L"\\Values";
     struct Case {
@@ -107,7 +110,8 @@ TEST_F(Registry, Failures) {
         AddEntry(script, c.entry);
         AddEntry(script,
                  {"HKEY_CURRENT_USER", "Software\\BrisomelEngineTest", "After", "1", "String"});
-        const Status written = WriteRegistryEntries(script.Script(), context);
+        CommittedTransaction transaction;
+        const Status written = WriteRegistryEntries(script.Script(), context, transaction);
         EXPECT_EQ(written ? "(no error)" : written.Error(), c.error);
         EXPECT_TRUE(ReadRegValue(HKEY_CURRENT_USER, kTestKey, L"Before").has_value());
         EXPECT_FALSE(ReadRegValue(HKEY_CURRENT_USER, kTestKey, L"After").has_value());

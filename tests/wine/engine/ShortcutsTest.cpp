@@ -90,7 +90,8 @@ TEST_F(Shortcuts, MadeOnlyWhereTicked) {
         context.Group = A(group);
         std::copy(std::begin(c.ticked), std::end(c.ticked), context.Ticked);
         std::vector<std::string> created;
-        EXPECT_TRUE(CreateShortcuts(script, context, created));
+        CommittedTransaction transaction;
+        EXPECT_TRUE(CreateShortcuts(script, context, transaction, created));
 
         EXPECT_EQ(context.Folder, "C:\\Program Files\\Brisomel\\");
         std::vector<std::wstring> made;
@@ -122,7 +123,8 @@ TEST_F(Shortcuts, SameNameTwiceIsListedTwice) {
     FakeContext context;
     context.Folder = "C:\\App\\";
     std::vector<std::string> created;
-    EXPECT_TRUE(CreateShortcuts(script.Script(), context, created));
+    CommittedTransaction transaction;
+    EXPECT_TRUE(CreateShortcuts(script.Script(), context, transaction, created));
     ASSERT_EQ(created.size(), 2u);
     EXPECT_EQ(created[0], created[1]);
     EXPECT_EQ(A(ReadLink(W(created[0])).Target), "C:\\App\\Second.exe");

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "common/Unique.h"
-#include "setup/startup/LoadPackage_win.h"
 #include "setup/WideCp1251_win.h"
+#include "setup/startup/LoadPackage_win.h"
 #include "tests/support/ExamplePackage.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/FindWindows.h"
@@ -162,16 +162,19 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
     }
 }
 
+// A window of ours beneath the splash, to see where a click lands.
+int clicks = 0;
+
+LRESULT CALLBACK BeneathProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN) ++clicks;
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
 // While the damaged-data message is up, the splash is still there to be looked at: the
 // message is moved aside first.
 TEST(Startup, SplashIsAnEllipse) {
-    // A window of ours beneath the splash, to see where a click lands.
-    static int clicks = 0;
     WNDCLASSW beneathClass{};
-    beneathClass.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m == WM_LBUTTONDOWN) ++clicks;
-        return ::DefWindowProcW(w, m, wp, lp);
-    };
+    beneathClass.lpfnWndProc = BeneathProc;
     beneathClass.hInstance = ::GetModuleHandleW(nullptr);
     beneathClass.lpszClassName = L"StartupTestBeneath";
     beneathClass.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));

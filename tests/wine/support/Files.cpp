@@ -6,7 +6,10 @@
 #include <filesystem>
 
 #include "common/Unique.h"
+#include "tests/wine/support/Paths.h"
+#include "tests/wine/support/UnixCommand.h"
 #include "tests/wine/support/Utf8.h"
+#include "tests/wine/support/Wait.h"
 
 std::optional<std::string> ReadFileBytes(const std::wstring& path) {
     UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -72,4 +75,22 @@ std::wstring MakeEmptyFolder(const std::wstring& folder) {
     std::filesystem::create_directories(folder, error);
     if (error) ADD_FAILURE() << "cannot make " << ToUtf8(folder) << ": " << error.message();
     return folder;
+}
+
+// The read-only attribute alone does not stop root: the file is made immutable as well.
+void MakeReadOnly(const std::wstring& path) {
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    RunUnix("/usr/bin/chattr +i " + ShellQuote(UnixPath(path)));
+    ASSERT_TRUE(WaitUntil([&] {
+        return !UniqueFile(
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    })) << "the file stays writable";
+}
+
+void MakeWritable(const std::wstring& path) {
+    RunUnix("/usr/bin/chattr -i " + ShellQuote(UnixPath(path)));
+    WaitUntil([&] {
+        return static_cast<bool>(UniqueFile(
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)));
+    });
 }

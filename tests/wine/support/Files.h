@@ -19,3 +19,7 @@ std::wstring MakeEmptyFolder(const std::wstring& folder);
 // Opens an existing file as another program holding it would: others may read it, but not
 // write, replace or delete it while the handle lives. An empty handle when it cannot.
 UniqueFile HoldOpen(const std::wstring& path);
+// A read-only file as a user without administrator rights meets it (the tests run as root,
+// which the file's mode does not stop), and back to an ordinary file.
+void MakeReadOnly(const std::wstring& path);
+void MakeWritable(const std::wstring& path);

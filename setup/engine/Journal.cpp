@@ -1,0 +1,276 @@
+#include "setup/engine/Journal.h"
+
+#include <iterator>
+#include <utility>
+
+#include "common/NumberText.h"
+
+namespace {
+
+enum class Kind : uint8_t { Begin = 1, Plan, FileState, Folder, File, Key, Value, Commit };
+
+void AppendNumber(std::string& to, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) to += static_cast<char>(value >> shift);
+}
+
+// The record's fields: numbers little-endian, texts closed by a zero byte, a value's data last.
+class Writer {
+public:
+    explicit Writer(Kind kind) { body_ += static_cast<char>(kind); }
+    Writer& Byte(uint8_t value) {
+        body_ += static_cast<char>(value);
+        return *this;
+    }
+    Writer& Number(uint32_t value) {
+        AppendNumber(body_, value);
+        return *this;
+    }
+    Writer& Text(std::string_view text) {
+        body_ += text;
+        body_ += '\0';
+        return *this;
+    }
+    Writer& Rest(std::string_view bytes) {
+        body_ += bytes;
+        return *this;
+    }
+    // Length, body, checksum.
+    std::string Framed() const;
+
+private:
+    std::string body_;
+};
+
+// Detects a torn or damaged record; trust comes from where the journal lives.
+uint32_t Checksum(std::string_view bytes) {
+    uint32_t hash = 2166136261u;
+    for (const char c : bytes) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    return hash;
+}
+
+uint32_t NumberAt(std::string_view bytes, size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return value;
+}
+
+std::string Writer::Framed() const {
+    std::string frame;
+    AppendNumber(frame, static_cast<uint32_t>(body_.size()));
+    frame += body_;
+    AppendNumber(frame, Checksum(body_));
+    return frame;
+}
+
+// Reads one record's fields; any read past its end marks the record bad.
+class Reader {
+public:
+    explicit Reader(std::string_view body) : body_(body) {}
+    uint8_t Byte() {
+        if (at_ >= body_.size()) return Bad();
+        return static_cast<uint8_t>(body_[at_++]);
+    }
+    uint32_t Number() {
+        if (body_.size() - at_ < 4) return Bad();
+        const uint32_t value = NumberAt(body_, at_);
+        at_ += 4;
+        return value;
+    }
+    std::string Text() {
+        const size_t end = body_.find('\0', at_);
+        if (end == std::string_view::npos) return Bad(), std::string();
+        std::string text(body_.substr(at_, end - at_));
+        at_ = end + 1;
+        return text;
+    }
+    std::string Rest() {
+        std::string rest(body_.substr(at_));
+        at_ = body_.size();
+        return rest;
+    }
+    bool AtEnd() const { return at_ == body_.size(); }
+    bool Good() const { return good_; }
+
+private:
+    uint8_t Bad() {
+        good_ = false;
+        at_ = body_.size();
+        return 0;
+    }
+    std::string_view body_;
+    size_t at_ = 0;
+    bool good_ = true;
+};
+
+// The complete records in order; a frame cut short or failing its checksum ends the journal.
+std::vector<std::string_view> Records(std::string_view journal) {
+    std::vector<std::string_view> records;
+    size_t at = 0;
+    while (journal.size() - at >= 8) {
+        const uint32_t length = NumberAt(journal, at);
+        if (length == 0 || journal.size() - at - 8 < length) break;
+        const std::string_view body = journal.substr(at + 4, length);
+        if (NumberAt(journal, at + 4 + length) != Checksum(body)) break;
+        records.push_back(body);
+        at += 8 + length;
+    }
+    return records;
+}
+
+FileChange ChangeOf(uint8_t byte) {
+    return byte ? FileChange::Replaced : FileChange::Created;
+}
+
+ReplayStep FileStep(FileChange change, std::string path, std::string aside) {
+    return {change == FileChange::Replaced ? StepKind::RestoreFile : StepKind::DeleteFile,
+            std::move(path),
+            std::move(aside),
+            {}};
+}
+
+}  // namespace
+
+std::string BeginRecord(uint32_t id) {
+    return Writer(Kind::Begin).Number(id).Framed();
+}
+
+std::string PlanRecord(std::string_view installFolder, const std::vector<std::string>& folders,
+                       const std::vector<PlannedFile>& files) {
+    Writer writer(Kind::Plan);
+    writer.Text(installFolder).Number(static_cast<uint32_t>(folders.size()));
+    for (const std::string& folder : folders) writer.Text(folder);
+    writer.Number(static_cast<uint32_t>(files.size()));
+    for (const PlannedFile& file : files) writer.Byte(file.Existed).Text(file.Name);
+    return writer.Framed();
+}
+
+std::string FileStateRecord(uint32_t index, FileChange change) {
+    return Writer(Kind::FileState).Number(index).Byte(static_cast<uint8_t>(change)).Framed();
+}
+
+std::string FolderRecord(std::string_view folder) {
+    return Writer(Kind::Folder).Text(folder).Framed();
+}
+
+std::string FileRecord(std::string_view path, uint32_t asideNumber, FileChange change) {
+    return Writer(Kind::File)
+        .Number(asideNumber)
+        .Byte(static_cast<uint8_t>(change))
+        .Text(path)
+        .Framed();
+}
+
+std::string KeyRecord(RegistryRoot root, std::string_view keyPath) {
+    return Writer(Kind::Key).Byte(static_cast<uint8_t>(root)).Text(keyPath).Framed();
+}
+
+std::string ValueRecord(const ValueBefore& before) {
+    return Writer(Kind::Value)
+        .Byte(static_cast<uint8_t>(before.Root))
+        .Byte(before.Existed)
+        .Number(before.Type)
+        .Text(before.KeyPath)
+        .Text(before.ValueName)
+        .Rest(before.Data)
+        .Framed();
+}
+
+std::string CommitRecord() {
+    return Writer(Kind::Commit).Framed();
+}
+
+std::string AsideSuffix(uint32_t id, uint32_t number) {
+    return ".~setup-" + HexText(id, 8) + "-" + std::to_string(number);
+}
+
+Result<Replay> PlanReplay(std::string_view journal) {
+    const std::vector<std::string_view> records = Records(journal);
+    // The journal is made before its first record: without one, nothing was done.
+    if (records.empty()) return Replay{};
+    if (records[0][0] != static_cast<char>(Kind::Begin))
+        return Fail("the journal has no beginning");
+    const uint32_t id = Reader(records[0].substr(1)).Number();
+
+    Replay replay;
+    std::vector<ReplayStep> folders, keys;
+    std::vector<ReplayStep> undo;  // in record order, reversed below
+    // Where the plan's files stand in `undo`, in file order; FileState records name them by index.
+    size_t planStart = 0, planCount = 0;
+    for (size_t r = 1; r < records.size(); ++r) {
+        Reader read(records[r].substr(1));
+        switch (static_cast<Kind>(records[r][0])) {
+            case Kind::Plan: {
+                const std::string folder = read.Text();
+                const uint32_t folderCount = read.Number();
+                for (uint32_t i = 0; i < folderCount && read.Good(); ++i) {
+                    folders.push_back({StepKind::RemoveFolder, read.Text(), {}, {}});
+                }
+                const uint32_t fileCount = read.Number();
+                planStart = undo.size();
+                for (uint32_t i = 0; i < fileCount && read.Good(); ++i) {
+                    const FileChange change = ChangeOf(read.Byte());
+                    std::string path = folder + read.Text();
+                    undo.push_back(FileStep(change, path, path + AsideSuffix(id, i)));
+                }
+                planCount = undo.size() - planStart;
+                break;
+            }
+            case Kind::FileState: {
+                const uint32_t index = read.Number();
+                const FileChange change = ChangeOf(read.Byte());
+                if (index >= planCount) return Fail("the journal changes a file it did not plan");
+                ReplayStep& step = undo[planStart + index];
+                step = FileStep(change, std::move(step.Path), std::move(step.Aside));
+                break;
+            }
+            case Kind::Folder:
+                folders.push_back({StepKind::RemoveFolder, read.Text(), {}, {}});
+                break;
+            case Kind::File: {
+                const uint32_t number = read.Number();
+                const FileChange change = ChangeOf(read.Byte());
+                std::string path = read.Text();
+                undo.push_back(FileStep(change, path, path + AsideSuffix(id, number)));
+                break;
+            }
+            case Kind::Key: {
+                ReplayStep step{StepKind::RemoveKey, {}, {}, {}};
+                step.Value.Root = static_cast<RegistryRoot>(read.Byte());
+                step.Value.KeyPath = read.Text();
+                keys.push_back(std::move(step));
+                break;
+            }
+            case Kind::Value: {
+                ReplayStep step{StepKind::RestoreValue, {}, {}, {}};
+                step.Value.Root = static_cast<RegistryRoot>(read.Byte());
+                step.Value.Existed = read.Byte() != 0;
+                step.Value.Type = read.Number();
+                step.Value.KeyPath = read.Text();
+                step.Value.ValueName = read.Text();
+                step.Value.Data = read.Rest();
+                undo.push_back(std::move(step));
+                break;
+            }
+            case Kind::Commit:
+                replay.Committed = true;
+                break;
+            default:
+                return Fail("the journal holds a record it cannot read");
+        }
+        if (!read.Good() || !read.AtEnd()) return Fail("the journal holds a damaged record");
+    }
+
+    if (replay.Committed) {
+        for (ReplayStep& step : undo) {
+            if (step.Kind == StepKind::RestoreFile) {
+                replay.Steps.push_back({StepKind::DeleteAside, {}, std::move(step.Aside), {}});
+            }
+        }
+        return replay;
+    }
+    replay.Steps.assign(std::make_move_iterator(undo.rbegin()),
+                        std::make_move_iterator(undo.rend()));
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) replay.Steps.push_back(*it);
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) replay.Steps.push_back(*it);
+    return replay;
+}

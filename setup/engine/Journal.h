@@ -1,0 +1,83 @@
+// The installation's journal: every change the installation makes, recorded before the change
+// takes effect, so that a stopped, failed or interrupted installation can be undone to the
+// last byte, and a finished one cleaned up. Records are appended, never rewritten; each is
+// framed (length, kind, fields, checksum), so a record torn by a power cut ends the journal
+// where it was torn. Texts are cp1251 like every script text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/Result.h"
+#include "format/ScriptLayout.h"
+
+// What the installation did at a path: made a new file, or moved the file there aside first.
+enum class FileChange : uint8_t { Created, Replaced };
+
+// A payload file as planned before the first is written: its name below the install folder
+// and whether a file stood at its target.
+struct PlannedFile {
+    std::string Name;
+    bool Existed = false;
+};
+
+// A registry value as it was before the installation wrote it.
+struct ValueBefore {
+    RegistryRoot Root = RegistryRoot::LocalMachine;
+    std::string KeyPath;
+    std::string ValueName;
+    bool Existed = false;
+    uint32_t Type = 0;
+    std::string Data;
+};
+
+// The first record: the journal's own number, which names the files moved aside.
+std::string BeginRecord(uint32_t id);
+// One record for the whole payload, before its first file: the install folder (ending with
+// "\"), the folders extraction makes, outermost first, and every file entry (a few bytes
+// besides its name).
+std::string PlanRecord(std::string_view installFolder, const std::vector<std::string>& folders,
+                       const std::vector<PlannedFile>& files);
+// Payload file `index` was found otherwise than planned when its turn came.
+std::string FileStateRecord(uint32_t index, FileChange change);
+std::string FolderRecord(std::string_view folder);
+// A file outside the payload (a shortcut, "Uninstall.ini"); asideNumber names its moved-aside
+// file.
+std::string FileRecord(std::string_view path, uint32_t asideNumber, FileChange change);
+std::string KeyRecord(RegistryRoot root, std::string_view keyPath);
+std::string ValueRecord(const ValueBefore& before);
+// Everything is written: from here on the installation stands and is never undone.
+std::string CommitRecord();
+
+// A replaced file waits beside its target until the installation ends: "<name>.~setup-<id in
+// 8 hex digits>-<number>", the payload file's index or the record's aside number.
+std::string AsideSuffix(uint32_t id, uint32_t number);
+
+// What settling a journal takes, in order.
+enum class StepKind : uint8_t {
+    DeleteFile,    // Path, a file the installation made
+    RestoreFile,   // Aside back to Path, whatever the installation put there going first
+    DeleteAside,   // Aside, once the installation stands
+    RemoveFolder,  // Path, when it is empty
+    RestoreValue,  // Value: its earlier data back, or gone when it did not exist
+    RemoveKey,     // Value.Root and Value.KeyPath, when it holds no value and no key
+};
+struct ReplayStep {
+    StepKind Kind;
+    std::string Path;
+    std::string Aside;
+    ValueBefore Value;
+};
+struct Replay {
+    bool Committed = false;
+    std::vector<ReplayStep> Steps;
+};
+
+// A committed journal asks for the moved-aside files to be deleted; any other is undone:
+// files and values in the reverse order of their records, then the folders and keys made,
+// innermost first. Each step can be repeated without harm, so a replay cut short is simply
+// replayed again. A journal without a whole record asks for nothing. Fails when the journal
+// does not begin with its Begin record or holds a record it cannot read.
+Result<Replay> PlanReplay(std::string_view journal);
