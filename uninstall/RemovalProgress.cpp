@@ -27,8 +27,11 @@ size_t RemovalItems(const RemovalPlan& plan, size_t registryValues) {
 int ProgressCount::Position() {
     if (total_ == 0) return shown_;
     const size_t done = done_ < total_ ? done_ : total_;
-    // In 64 bits, so that a count of millions of items cannot overflow on a 32-bit build.
-    const int position = static_cast<int>(static_cast<unsigned long long>(done) * kRange / total_);
+    // In a double, so that a count of millions of items cannot overflow on a 32-bit build, and
+    // without the run-time library's 64-bit division there; exact, as both counts and their
+    // product fit its 53 bits and a quotient short of a whole number stays short of it.
+    const int position =
+        static_cast<int>(static_cast<double>(done) * kRange / static_cast<double>(total_));
     if (position > shown_) shown_ = position;
     return shown_;
 }
