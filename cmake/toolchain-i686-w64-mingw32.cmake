@@ -3,3 +3,7 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(MINGW_TRIPLET i686-w64-mingw32)
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
+# The 32-bit Windows convention keeps the stack aligned to 4 bytes only, and nothing here needs
+# more: without GCC's default of 16 the programs lose the code that keeps it so.
+string(APPEND CMAKE_C_FLAGS_INIT " -mpreferred-stack-boundary=2")
+string(APPEND CMAKE_CXX_FLAGS_INIT " -mpreferred-stack-boundary=2")
