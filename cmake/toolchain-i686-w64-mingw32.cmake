@@ -7,3 +7,8 @@ include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
 # more: without GCC's default of 16 the programs lose the code that keeps it so.
 string(APPEND CMAKE_C_FLAGS_INIT " -mpreferred-stack-boundary=2")
 string(APPEND CMAKE_CXX_FLAGS_INIT " -mpreferred-stack-boundary=2")
+# No specialised copies of a function for its constant or reduced arguments: each source file
+# made its own copy of the same string and vector helpers, which the linker cannot merge, while
+# the one shared original serves them all.
+string(APPEND CMAKE_C_FLAGS_INIT " -fno-ipa-sra -fno-ipa-cp")
+string(APPEND CMAKE_CXX_FLAGS_INIT " -fno-ipa-sra -fno-ipa-cp")
