@@ -103,6 +103,12 @@ struct LocalMemTraits {
     static Pointer Empty() noexcept { return nullptr; }
     static void Close(Pointer p) noexcept { ::LocalFree(p); }
 };
+// A string COM and Automation hand out and take (SysAllocString).
+struct BstrTraits {
+    using Pointer = BSTR;
+    static Pointer Empty() noexcept { return nullptr; }
+    static void Close(Pointer p) noexcept { ::SysFreeString(p); }
+};
 // Memory from the process heap, for code that does without the C++ library's containers.
 struct HeapMemoryTraits {
     using Pointer = void*;
@@ -127,6 +133,7 @@ using UniqueFind = UniqueAny<FindTraits>;
 using UniqueLibrary = UniqueAny<LibraryTraits>;
 using UniqueCoTaskString = UniqueAny<CoTaskMemTraits>;
 using UniqueHeapMemory = UniqueAny<HeapMemoryTraits>;
+using UniqueBstr = UniqueAny<BstrTraits>;
 template <typename T>
 using UniqueLocalMemory = UniqueAny<LocalMemTraits<T>>;
 

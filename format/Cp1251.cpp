@@ -33,6 +33,16 @@ void AppendUtf8(std::string& out, char32_t ch) {
     }
 }
 
+// The upper case of every lower-case letter the code page holds: Latin, Russian, and the
+// Cyrillic letters of its other languages (ё, ђ, ї, ґ...).
+char16_t UpperCaseChar(char16_t ch) {
+    if (ch >= u'a' && ch <= u'z') return static_cast<char16_t>(ch - (u'a' - u'A'));
+    if (ch >= u'а' && ch <= u'я') return static_cast<char16_t>(ch - (u'а' - u'А'));
+    if (ch >= u'ѐ' && ch <= u'џ') return static_cast<char16_t>(ch - (u'ѐ' - u'Ѐ'));
+    if (ch == u'ґ') return u'Ґ';
+    return ch;
+}
+
 }  // namespace
 
 std::u16string DecodeCp1251(std::string_view bytes) {
@@ -78,4 +88,13 @@ Result<std::string> EncodeCp1251(std::u16string_view text) {
         bytes += byte;
     }
     return bytes;
+}
+
+std::string UpperCaseCp1251(std::string_view bytes) {
+    std::string upper(bytes);
+    for (char& byte : upper) {
+        // Every upper-case form of a letter of the code page is in the code page too.
+        ByteOfChar(UpperCaseChar(CharOfByte(static_cast<unsigned char>(byte))), byte);
+    }
+    return upper;
 }

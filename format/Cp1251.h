@@ -18,6 +18,10 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 Result<std::string> Utf8ToCp1251(std::string_view utf8);
 // UTF-16 to cp1251, failing like Utf8ToCp1251.
 Result<std::string> EncodeCp1251(std::u16string_view text);
+// cp1251 bytes with every letter in upper case, as Windows' file systems compare names: two
+// names are the same file when their upper-case forms are equal ("Часы.exe" and "ЧАСЫ.exe",
+// "ёлка" and "ЁЛКА", not only ASCII).
+std::string UpperCaseCp1251(std::string_view bytes);
 
 // The code page and one step of UTF-8 as constant expressions, shared by the conversions above
 // and the literal below.

@@ -13,17 +13,9 @@ bool IsBlank(char c) {
 }  // namespace
 
 bool IsSafeUninstallName(std::string_view name) {
-    if (name.empty() || IsBlank(name.front()) || IsBlank(name.back())) return false;
+    if (name.empty() || name == ".." || IsBlank(name.front()) || IsBlank(name.back())) return false;
     for (char c : name) {
-        if (static_cast<unsigned char>(c) < 0x20) return false;
-    }
-    size_t start = 0;
-    for (size_t i = 0; i <= name.size(); ++i) {
-        if (i == name.size() || name[i] == '\\') {
-            const std::string_view part = name.substr(start, i - start);
-            if (part.empty() || part == "..") return false;
-            start = i + 1;
-        }
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\\') return false;
     }
     return true;
 }

@@ -6,11 +6,11 @@
 #include "common/Result.h"
 #include "format/PackageScript.h"
 
-// A name that can stand below the system's Uninstall key and be read back by the
-// uninstaller: not empty, no leading or trailing blank, no control character, and where it
-// holds "\" (a key below a key of its own) no part between them empty or "..". An empty name
-// would write the entry's values into the shared Uninstall key itself, and one ending in "\"
-// names a key the uninstaller cannot find again.
+// A name that can stand directly below the system's Uninstall key: not empty and not "..", no
+// leading or trailing blank, no control character and no "\". An empty name would write the entry's values
+// into the shared Uninstall key itself; one holding "\" names a key below a key of its own,
+// which the system's list of installed programs never shows, so the program could not be
+// removed from there.
 bool IsSafeUninstallName(std::string_view name);
 
 // When the script writes the uninstall information (Line::WriteUninstallInfo), its

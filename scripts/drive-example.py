@@ -17,6 +17,7 @@ keeps a file of the user's own in the install folder, and fails unless each step
 what it should."""
 
 import html
+import json
 import os
 import pathlib
 import re
@@ -47,6 +48,7 @@ INSTALLED_FILES = ("Brisomel.exe", "Chk.dll", "Uninstall.exe", "Uninstall.ini")
 WINDOWS_INSTALL_DIR = r"C:\Program Files\Brisomel"
 PROGRAM_TARGET = WINDOWS_INSTALL_DIR + r"\Brisomel.exe"
 UNINSTALL_TARGET = WINDOWS_INSTALL_DIR + r"\Uninstall.exe"
+PROGRAM_GROUP = "Brisomel"
 
 # The wizard's window class and the file that numbers its controls.
 WIZARD_CLASS = "BrisomelSetupForm"
@@ -132,6 +134,85 @@ def wizard_control(name):
     return tuple(int(value) for value in found[-1])
 
 
+def wizard_controls():
+    """The wizard's controls as its user sees them, by the name of their ID: text, visible,
+    enabled, checked; read inside Wine by the same program. Empty when there is no wizard."""
+    result = subprocess.run([WINE_RUN, os.environ["BRISOMEL_FIND_CONTROL"], WIZARD_CLASS],
+                            env=env(), capture_output=True, text=True)
+    names = {int(number): name for name, number in
+             re.findall(r"\b(\w+) = (\d+),", WIZARD_CONTROL_IDS.read_text())}
+    controls = {}
+    for line in result.stdout.splitlines():
+        if line.startswith("{"):
+            control = json.loads(line)
+            controls[names.get(control["id"], str(control["id"]))] = control
+    return controls
+
+
+def page_faults(expected):
+    """What on the wizard is not as `expected` says: {control name: {field: value}}. A list
+    of faults, empty when the wizard shows the page."""
+    controls = wizard_controls()
+    if not controls:
+        return ["the wizard's controls cannot be read"]
+    faults = []
+    for name, fields in expected.items():
+        control = controls.get(name)
+        if control is None:
+            faults.append(f"the wizard has no control {name}")
+            continue
+        for field, value in fields.items():
+            if control[field] != value:
+                faults.append(f"{name}.{field} is {control[field]!r}, not {value!r}")
+    return faults
+
+
+# The pages of the example's wizard, by what their controls show.
+NEXT = "Далее ->"
+
+
+def middle_page(title, next_enabled=True, back_enabled=True, next_text=NEXT):
+    return {"HeaderTitle": {"text": title, "visible": True},
+            "NextButton": {"text": next_text, "visible": True, "enabled": next_enabled},
+            "BackButton": {"visible": True, "enabled": back_enabled},
+            "CancelButton": {"visible": True, "enabled": True}}
+
+
+PAGES = {
+    "welcome": {"WelcomePage": {"visible": True}, "HeaderTitle": {"visible": False},
+                "NextButton": {"text": NEXT, "enabled": True},
+                "BackButton": {"enabled": False}},
+    "licence": {**middle_page("Прочитайте лицензионное соглашение.", next_enabled=False,
+                              back_enabled=False),
+                "LicensePage": {"visible": True},
+                "AcceptRadio": {"visible": True, "checked": False},
+                "DeclineRadio": {"visible": True, "checked": True}},
+    "licence-accepted": {**middle_page("Прочитайте лицензионное соглашение.",
+                                       back_enabled=False),
+                         "AcceptRadio": {"checked": True}, "DeclineRadio": {"checked": False}},
+    "folder": {**middle_page("Выберите директорию для инсталяции."),
+               "FolderPage": {"visible": True},
+               "FolderEdit": {"visible": True, "text": WINDOWS_INSTALL_DIR}},
+    "shortcuts": {**middle_page("Выберите программную группу и дополнительные ярлыки."),
+                  "ShortcutsPage": {"visible": True},
+                  "GroupEdit": {"visible": True, "text": PROGRAM_GROUP},
+                  "DesktopCheck": {"visible": True, "checked": True}},
+    "ready": {**middle_page("Все готово для начала инсталяции.", next_text="Установить"),
+              "ReadyPage": {"visible": True}, "SummaryMemo": {"visible": True}},
+    "finish": {"NextButton": {"text": "Готово", "visible": True, "enabled": True},
+               "HeaderTitle": {"visible": False}, "CancelButton": {"visible": False},
+               "BackButton": {"visible": False}},
+}
+
+
+def shows_page(page):
+    """A `shows` check for screenshot(): the wizard's controls are those of the page."""
+    def check(frame):
+        return not page_faults(PAGES[page])
+    check.faults = lambda: page_faults(PAGES[page])
+    return check
+
+
 class WizardPlaces:
     """The points of the wizard the driver clicks or looks at, from its controls' places."""
 
@@ -179,13 +260,16 @@ class Frame:
         x1, y1 = min(x1, self.width), min(y1, self.height)
         return {self.pixel(x, y) for y in range(y0, y1, step) for x in range(x0, x1, step)}
 
-    def changed_pixels(self, other):
-        row = 3 * self.width
+    def changed_pixels(self, other, box=None):
+        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        x0, y0 = max(x0, 0), max(y0, 0)
+        x1, y1 = min(x1, self.width), min(y1, self.height)
         changed = 0
-        for start in range(0, len(self.pixels), row):
-            a, b = self.pixels[start:start + row], other.pixels[start:start + row]
+        for y in range(y0, y1):
+            start, end = 3 * (y * self.width + x0), 3 * (y * self.width + x1)
+            a, b = self.pixels[start:end], other.pixels[start:end]
             if a != b:
-                changed += sum(a[i:i + 3] != b[i:i + 3] for i in range(0, row, 3))
+                changed += sum(a[i:i + 3] != b[i:i + 3] for i in range(0, end - start, 3))
         return changed
 
     def save(self, path):
@@ -198,51 +282,63 @@ def grab():
     return Frame(ppm)
 
 
-# A shot must show something new; a blinking caret alone is not.
-MIN_CHANGED_PIXELS = 20
+# A shot must show something new: a blinking caret alone is not, nor a few pixels of a
+# window that did not change its page.
+MIN_CHANGED_PIXELS = 150
 shots = []  # (file name, caption)
 last_frame = None
 
 
-def is_blank(frame):
-    return len(frame.colours()) < 4
+def box_of(window):
+    x, y, width, height = geometry(window)
+    return x, y, x + width, y + height
 
 
-def is_new(frame):
-    return last_frame is None or frame.changed_pixels(last_frame) >= MIN_CHANGED_PIXELS
+def is_blank(frame, box=None):
+    """Fewer than four colours in the box (the whole screen without one)."""
+    return len(frame.colours(box, step=3 if box else 7)) < 4
 
 
-def keep(frame, name, caption):
+def is_new(frame, box=None):
+    return last_frame is None or frame.changed_pixels(last_frame, box) >= MIN_CHANGED_PIXELS
+
+
+def keep(frame, name, caption, box=None):
     global last_frame
     SHOTS.mkdir(parents=True, exist_ok=True)
     file_name = f"{len(shots) + 1:02d}-{name}.png"
     frame.save(SHOTS / file_name)
-    expect(not is_blank(frame), f"screenshot {file_name} is not blank")
-    expect(is_new(frame), f"screenshot {file_name} differs from the one before")
+    where = " inside its window" if box else ""
+    expect(not is_blank(frame, box), f"screenshot {file_name} is not blank{where}")
+    expect(is_new(frame, box), f"screenshot {file_name} differs from the one before{where}")
     shots.append((file_name, caption))
     last_frame = frame
     return frame
 
 
-def screenshot(name, caption, shows=lambda frame: True, timeout=30, settle=True):
+def screenshot(name, caption, shows=lambda frame: True, timeout=30, settle=True, window=None):
     """Waits until the screen has settled (two captures alike; settle=False for a page that
-    changes on its own), shows something new and passes `shows`, then keeps it. After the
-    timeout it keeps what is there and the checks report the fault."""
+    changes on its own), shows something new and passes `shows`, then keeps it. Blank and new
+    are judged inside `window` when one is given. A timeout is a failure of the job: the
+    last capture is kept for a look, and what `shows` found wrong is reported."""
     previous = None
+    box = box_of(window) if window else None
 
     def settled():
         nonlocal previous
         frame = grab()
         ready = ((not settle or previous is not None and frame.pixels == previous.pixels)
-                 and not is_blank(frame) and is_new(frame) and shows(frame))
+                 and not is_blank(frame, box) and is_new(frame, box) and shows(frame))
         previous = frame
         return frame if ready else None
 
     frame = until(settled, timeout, interval=0.1)
     if frame is None:
-        print(f"  the screen did not show {name} within {timeout} s")
+        expect(False, f"the screen shows {name} within {timeout} s")
+        for fault in getattr(shows, "faults", lambda: [])():
+            expect(False, f"{name}: {fault}")
         frame = previous
-    return keep(frame, name, caption)
+    return keep(frame, name, caption, box)
 
 
 def crop(frame_name, window, target, trim=False):
@@ -458,8 +554,23 @@ def run_value(state):
 def check_installed(state):
     for name in INSTALLED_FILES:
         expect((INSTALL_DIR / name).is_file(), f"{name} installed")
-    expect(run_value(state) == PROGRAM_TARGET, "the clock is registered under Run")
-    expect(dict(state["registry"])[UNINSTALL_KEY], "the uninstall entry exists")
+    expect(run_value(state) == f'"{PROGRAM_TARGET}"',
+           "the clock is registered under Run, its path in quotes")
+    entry = {name: data for name, _, data in dict(state["registry"])[UNINSTALL_KEY] or []}
+    payload = sum((INSTALL_DIR / name).stat().st_size for name in INSTALLED_FILES
+                  if name != "Uninstall.ini" and (INSTALL_DIR / name).is_file())
+    expected_entry = {
+        "DisplayName": "Brisomel",
+        "UninstallString": f'"{UNINSTALL_TARGET}"',
+        "InstallLocation": WINDOWS_INSTALL_DIR + "\\",
+        "DisplayIcon": UNINSTALL_TARGET,
+        "EstimatedSize": str((payload + 1023) // 1024),
+        "NoModify": "1",
+        "NoRepair": "1",
+    }
+    for name, value in expected_entry.items():
+        expect(entry.get(name) == value,
+               f"the uninstall entry's {name} is {value!r} (found {entry.get(name)!r})")
     links = {link.name: read_shortcut(link)["target"] for link in program_links()}
     expect(links == {"Brisomel.lnk": PROGRAM_TARGET, "Удалить.lnk": UNINSTALL_TARGET},
            "the program group holds Brisomel and Удалить, pointing at the installed programs")
@@ -519,19 +630,22 @@ def install(prefix="", readme=False, hold=False):
         print("  the splash was gone before the screen could be captured")
     wizard = find_window(WIZARD_TITLE)
     places = WizardPlaces()
-    screenshot(prefix + "welcome", "The welcome page over the gradient background")
+    screenshot(prefix + "welcome", "The welcome page over the gradient background",
+               shows=shows_page("welcome"), window=wizard)
     if readme:
         crop(shots[-1][0], wizard, "wizard-welcome.png")
     press(wizard, "Return")
-    screenshot(prefix + "licence", "The licence page: Next waits for «Принимаю»")
+    screenshot(prefix + "licence", "The licence page: Next waits for «Принимаю»",
+               shows=shows_page("licence"), window=wizard)
     click(*places.accept)
-    screenshot(prefix + "licence-accepted", "«Принимаю» chosen: Next is enabled")
+    screenshot(prefix + "licence-accepted", "«Принимаю» chosen: Next is enabled",
+               shows=shows_page("licence-accepted"), window=wizard)
     pages = (("folder", "The install folder under Program Files"),
              ("shortcuts", "The program group and the desktop box"),
              ("ready", "The summary before installing"))
     for page, caption in pages:
         press(wizard, "Return")
-        screenshot(prefix + page, caption)
+        screenshot(prefix + page, caption, shows=shows_page(page), window=wizard)
         if readme and page == "shortcuts":
             crop(shots[-1][0], wizard, "wizard-shortcuts.png")
     press(wizard, "Return")  # "Установить"
@@ -549,8 +663,11 @@ def install(prefix="", readme=False, hold=False):
         screenshot(prefix + "installing", "Installing: the bar grows with each file written; "
                    "the status line names the last file written or the step under way",
                    shows=lambda frame: installing(places, frame), settle=False)
+    finish = shows_page("finish")
     screenshot(prefix + "finish", "The finish page",
-               shows=lambda frame: finish_page(places, frame))
+               shows=lambda frame: finish_page(places, frame) and finish(frame), window=wizard)
+    for fault in finish.faults():
+        expect(False, f"finish page: {fault}")
     press(wizard, "Return")  # "Готово": starts the installed clock
     setup.wait(timeout=60)
     print(f"  setup ended with exit code {setup.returncode}")

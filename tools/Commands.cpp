@@ -1,6 +1,5 @@
 #include "tools/Commands.h"
 
-#include <cctype>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -140,30 +139,28 @@ SetupFileContents ReadForCommand(const std::filesystem::path& setupFile) {
     }
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Where inspect puts each payload file inside the extract folder: its own name with "/"
-// separators, or under "file-N/" when an earlier entry has the same name.
+// separators, or under "file-N/" when an earlier entry has the same name in any case (the
+// folder may be on a file system that ignores case). `used` holds the upper-case cp1251 names.
 std::vector<std::string> PayloadNames(const PackageScript& script, std::set<std::string>& used) {
     std::vector<std::string> names;
     for (size_t entry = 0; entry < script.FileEntries(); ++entry) {
-        std::string name = Cp1251ToUtf8(script.Entry(entry, FileLine::FileName));
+        std::string name = script.Entry(entry, FileLine::FileName);
         for (char& c : name) c = c == '\\' ? '/' : c;
-        if (!used.insert(Lower(name)).second) {
+        if (!used.insert(UpperCaseCp1251(name)).second) {
             name = "file-" + std::to_string(entry + 1) + "/" + name;
-            used.insert(Lower(name));
+            used.insert(UpperCaseCp1251(name));
         }
-        names.push_back(name);
+        names.push_back(Cp1251ToUtf8(name));
     }
     return names;
 }
 
 std::string LicenceName(const std::set<std::string>& used) {
     std::string name = "licence.txt";
-    for (int n = 1; used.count(name); ++n) name = "licence-" + std::to_string(n) + ".txt";
+    for (int n = 1; used.count(UpperCaseCp1251(name)); ++n) {
+        name = "licence-" + std::to_string(n) + ".txt";
+    }
     return name;
 }
 

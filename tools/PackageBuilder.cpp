@@ -26,11 +26,6 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The description's values for one entry, one for each line of the entry.
 template <typename EntryLine>
 class EntryInput {
@@ -198,9 +193,8 @@ private:
         }
         header.at(HeaderFieldOf(Line::UninstallName).Section)
             .Reject(name, "\"" + name.Value +
-                              "\" cannot name the uninstall entry: not empty, no blank at either "
-                              "end, no control characters, and no empty part or \"..\" between "
-                              "backslashes");
+                              "\" cannot name the uninstall entry: not empty and not \"..\", no "
+                              "blank at either end, no control characters and no backslash");
     }
 
     // A default, attributed to the program name's line when it follows from it.
@@ -374,7 +368,7 @@ private:
                                     "as CON, NUL, COM1 or LPT1, no \":\" and no control "
                                     "characters");
         }
-        const auto [first, added] = fileNames_.emplace(Lower(fileName), name.Line);
+        const auto [first, added] = fileNames_.emplace(UpperCaseCp1251(fileName), name.Line);
         if (!added) {
             values.Reject(name, "\"" + name.Value + "\" is installed twice (first on line " +
                                     std::to_string(first->second) + ")");

@@ -21,10 +21,7 @@ std::vector<std::wstring> MissingFolders(const std::wstring& folder) {
     return missing;
 }
 
-bool CreateFolder(const std::wstring& folder) {
-    return ::CreateDirectoryW(folder.c_str(), nullptr) != FALSE;
-}
-
-void CreateFolderTree(const std::wstring& folder) {
-    for (const std::wstring& missing : MissingFolders(folder)) CreateFolder(missing);
+bool CreateFolder(const std::wstring& folder, PSECURITY_DESCRIPTOR security) {
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, security, FALSE};
+    return ::CreateDirectoryW(folder.c_str(), security ? &attributes : nullptr) != FALSE;
 }

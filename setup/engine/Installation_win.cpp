@@ -5,6 +5,7 @@
 #include "format/PackageScript.h"
 #include "format/ValueForms.h"
 #include "setup/engine/BusyTargets_win.h"
+#include "setup/engine/DesignedWaits.h"
 #include "setup/engine/InstallContext.h"
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/InstallerState_win.h"
@@ -19,11 +20,9 @@
 
 namespace {
 
-// Long enough for each status text to be read; the window does not react meanwhile.
-constexpr DWORD kPauseMs = 150;
-
+// StatusPauseCount counts these calls: a new one goes there too.
 void Pause() {
-    ::Sleep(kPauseMs);
+    ::Sleep(kStatusPauseMs);
 }
 
 // Every file the installation writes into the install folder, and the uninstaller's own, whose

@@ -2,9 +2,14 @@
 
 #include <windows.h>
 
+bool DeleteThroughHandle(HANDLE file) {
+    FILE_DISPOSITION_INFO dispose{TRUE};
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose);
+}
+
 void PackageCopy::Discard() {
-    // Let go of the file first, so that the deletion takes the name at once rather than leaving
-    // it pending on an open handle.
+    // Through its own handle, not by name: the copy is shared for deleting, so another process
+    // may have renamed it and put something else at its name by now.
+    DeleteThroughHandle(File.Get());
     File.Reset();
-    ::DeleteFileW(Path.c_str());
 }

@@ -21,10 +21,10 @@ bool NameIs(std::string_view s, std::string_view macro) {
 }
 
 Result<std::string> FolderAndRest(const std::function<Result<std::string>()>& lookup,
-                                  std::string_view rest) {
+                                  const std::string& quote, std::string_view rest) {
     Result<std::string> folder = lookup();
-    if (folder) *folder += rest;
-    return folder;
+    if (!folder) return folder;
+    return quote + *folder + std::string(rest);
 }
 
 }  // namespace
@@ -32,21 +32,31 @@ Result<std::string> FolderAndRest(const std::function<Result<std::string>()>& lo
 Result<std::string> ExpandPathMacro(std::string_view text, const FolderLookups& lookups,
                                     std::string_view installFolder) {
     const std::string_view s = text.substr(0, kTextLimit);
-    if (s.size() < kMacroLength || s[0] != '%' || s[kMacroLength - 1] != '%') return std::string(s);
-    const std::string_view rest = s.substr(kMacroLength);
+    // A quote before the macro keeps a path with blanks in it one word ("%ProgDr%\a.exe" in
+    // quotes, in a Run value): the macro is expanded inside the quotes.
+    const std::size_t at = !s.empty() && s[0] == '"' ? 1 : 0;
+    if (s.size() < at + kMacroLength || s[at] != '%' || s[at + kMacroLength - 1] != '%') {
+        return std::string(s);
+    }
+    const std::string_view macro = s.substr(at, kMacroLength);
+    const std::string quote(s.substr(0, at));
+    const std::string_view rest = s.substr(at + kMacroLength);
 
-    if (NameIs(s, "%PROGFS%")) return FolderAndRest(lookups.ProgramFiles, rest);
-    if (NameIs(s, "%WINDIR%")) return FolderAndRest(lookups.Windows, rest);
-    if (NameIs(s, "%SYSDIR%")) return FolderAndRest(lookups.System, rest);
-    if (NameIs(s, "%PROGDR%")) {
-        if (installFolder.empty()) return std::string(kFallbackInstallFolder) + std::string(rest);
+    if (NameIs(macro, "%PROGFS%")) return FolderAndRest(lookups.ProgramFiles, quote, rest);
+    if (NameIs(macro, "%WINDIR%")) return FolderAndRest(lookups.Windows, quote, rest);
+    if (NameIs(macro, "%SYSDIR%")) return FolderAndRest(lookups.System, quote, rest);
+    if (NameIs(macro, "%PROGDR%")) {
+        if (installFolder.empty()) {
+            return quote + std::string(kFallbackInstallFolder) + std::string(rest);
+        }
         if (installFolder.back() == '\\') {
-            std::string result(installFolder.substr(0, installFolder.size() - 1));
+            std::string result =
+                quote + std::string(installFolder.substr(0, installFolder.size() - 1));
             result += rest;
             result.resize(std::min(result.size(), kTextLimit));
             return result;
         }
-        return std::string(installFolder) + std::string(rest);
+        return quote + std::string(installFolder) + std::string(rest);
     }
     return std::string(s);
 }

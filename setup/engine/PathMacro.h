@@ -1,4 +1,5 @@
-// Path macros at the start of script texts: "%PROGFS%", "%WINDIR%", "%SYSDIR%", "%PROGDR%".
+// Path macros at the start of script texts: "%PROGFS%", "%WINDIR%", "%SYSDIR%", "%PROGDR%",
+// also right after an opening quote ("%PROGDR%\a.exe" in quotes keeps its quotes).
 // Portable: the folder lookups and the install folder's text are handed in. Texts are cp1251.
 #pragma once
 

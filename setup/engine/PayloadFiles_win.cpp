@@ -9,6 +9,7 @@
 #include "format/PackageScript.h"
 #include "format/ValueForms.h"
 #include "setup/WideCp1251_win.h"
+#include "setup/engine/FolderSecurity_win.h"
 #include "setup/engine/InstallContext.h"
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/PackageCopy_win.h"
@@ -82,7 +83,10 @@ Result<InstallOutcome> ExtractPayloadFiles(const PackageScript& script, InstallC
     for (int i = 0; i < total; ++i) {
         names.push_back(script.Entry(static_cast<size_t>(i), FileLine::FileName));
     }
-    if (Status planned = transaction.PlanPayload(folder, names); !planned)
+    // Every folder made for the files, the install folder's missing parents included, gets it.
+    const Result<UniqueSecurityDescriptor> security = SecurityForNewFolders(folder);
+    if (!security) return Fail(security.Error());
+    if (Status planned = transaction.PlanPayload(folder, names, security->Get()); !planned)
         return Fail(planned.Error());
     std::vector<char> buffer(kBlockSize);
 

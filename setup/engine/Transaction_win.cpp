@@ -300,7 +300,8 @@ Status Transaction::Append(const std::string& record) {
 }
 
 Status Transaction::PlanPayload(const std::string& installFolder,
-                                const std::vector<std::string>& names) {
+                                const std::vector<std::string>& names,
+                                PSECURITY_DESCRIPTOR folderSecurity) {
     std::vector<std::string> folders;
     std::vector<PlannedFile> files;
     files.reserve(names.size());
@@ -330,7 +331,7 @@ Status Transaction::PlanPayload(const std::string& installFolder,
     if (Status planned = Append(PlanRecord(installFolder, folders, files)); !planned)
         return planned;
     // A folder that cannot be made shows up when a file is created in it.
-    for (const std::string& folder : folders) CreateFolder(WidenCp1251(folder));
+    for (const std::string& folder : folders) CreateFolder(WidenCp1251(folder), folderSecurity);
     return {};
 }
 
@@ -380,7 +381,9 @@ Status Transaction::MakeFolders(const std::string& folder) {
     const std::wstring wide = WidenCp1251(folder);
     for (const std::wstring& missing : MissingFolders(wide)) {
         if (Status recorded = Append(FolderRecord(Narrow(missing))); !recorded) return recorded;
-        CreateFolder(missing);
+        // Shortcut folders lie in the user's profile or the shared Start menu, which protect
+        // them already.
+        CreateFolder(missing, nullptr);
     }
     return {};
 }

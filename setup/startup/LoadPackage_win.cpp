@@ -27,6 +27,137 @@ Failure<std::string> LastError(const std::string& what) {
     return Fail(what + " (system error " + std::to_string(error) + ")");
 }
 
+// The copy's place. The temporary folder belongs to the user, who may have put a junction or a
+// symbolic link at either name to have the elevated setup write, or later delete, elsewhere.
+// Neither is followed: what stands at a name is opened as itself and removed only through a
+// handle that is at that name (Wine follows a symbolic link even so; there the link stays and
+// the load fails), and the copy is created anew, never opened.
+constexpr wchar_t kCopyFolder[] = L"KWOR";
+constexpr wchar_t kCopyFile[] = L"Tmp_Data.tmp";
+// A process of the user may put a new link at a name as fast as setup removes one.
+constexpr int kPlaceAttempts = 5;
+
+// Where the open object is, as the file system names it ("\\?\C:\..."): links and short names
+// resolved. Empty on failure.
+std::wstring FinalPath(HANDLE object) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetFinalPathNameByHandleW(object, path.data(), static_cast<DWORD>(path.size()),
+                                        FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) return {};
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(length);
+    }
+}
+
+// The final path of a name inside the open folder.
+std::wstring FinalPathInside(HANDLE folder, const wchar_t* name) {
+    std::wstring path = FinalPath(folder);
+    if (path.empty()) return {};
+    if (path.back() != L'\\') path += L'\\';
+    return path + name;
+}
+
+bool IsSamePath(const std::wstring& a, const std::wstring& b) {
+    return !a.empty() && ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// What stands at path itself: a link is opened as the link, not as what it points to.
+UniqueFile OpenItself(const std::wstring& path, DWORD access, DWORD share) {
+    return UniqueFile(::CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                    nullptr));
+}
+
+// Removes what stands at path (finalPath, where it must be): a link, a file or an empty folder,
+// through a handle on exactly that. A hard link loses only this name.
+Status RemoveItself(const std::wstring& path, const std::wstring& finalPath) {
+    // Not shared for writing: a copy that another setup holds open stays its own.
+    const UniqueFile item =
+        OpenItself(path, DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_DELETE);
+    if (!item) return LastError("Cannot create the package copy: cannot open what stands there");
+    if (!IsSamePath(FinalPath(item.Get()), finalPath)) {
+        return Fail("Cannot create the package copy: a link that cannot be removed stands there");
+    }
+    if (!DeleteThroughHandle(item.Get())) {
+        return LastError("Cannot create the package copy: cannot remove what stands there");
+    }
+    return {};
+}
+
+// The real folder KWOR in the temporary folder, made when missing. It is held open and not
+// shared for deleting, so nobody can rename it or put a link in its place while the copy is made.
+Result<UniqueFile> HoldCopyFolder(const std::wstring& temp) {
+    // The temporary folder itself is wherever the system's name for it leads.
+    const UniqueFile parent(::CreateFileW(
+        temp.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!parent) return LastError("Cannot create the package copy: no temporary folder");
+    const std::wstring finalPath = FinalPathInside(parent.Get(), kCopyFolder);
+    if (finalPath.empty()) return LastError("Cannot create the package copy: no temporary folder");
+    const std::wstring path = temp + kCopyFolder;
+    for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
+        // Whether it was made or stood there already shows below.
+        ::CreateDirectoryW(path.c_str(), nullptr);
+        UniqueFile folder =
+            OpenItself(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        if (!folder) {
+            if (::GetLastError() == ERROR_FILE_NOT_FOUND) continue;  // removed meanwhile
+            return LastError("Cannot create the package copy: cannot open its folder");
+        }
+        FILE_ATTRIBUTE_TAG_INFO tag{};
+        if (!::GetFileInformationByHandleEx(folder.Get(), FileAttributeTagInfo, &tag, sizeof tag)) {
+            return LastError("Cannot create the package copy: cannot read its folder");
+        }
+        if ((tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+            !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+            IsSamePath(FinalPath(folder.Get()), finalPath)) {
+            return folder;
+        }
+        folder.Reset();
+        if (const Status removed = RemoveItself(path, finalPath); !removed) {
+            return Fail(removed.Error());
+        }
+    }
+    return Fail("Cannot create the package copy: its folder keeps being replaced");
+}
+
+// The copy, created anew in the held folder. CREATE_NEW never opens what stands at the name:
+// an earlier copy or a link there is removed and the creation tried again.
+Result<UniqueFile> CreateCopyFile(HANDLE folder, const std::wstring& path) {
+    const std::wstring finalPath = FinalPathInside(folder, kCopyFile);
+    if (finalPath.empty()) {
+        return LastError("Cannot create the package copy: cannot read its folder");
+    }
+    for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
+        // Not shared for writing: while this handle lives, a second setup cannot create the copy
+        // anew and the engine reads exactly what was written here. DELETE: the installation
+        // deletes it through this handle.
+        UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                                      FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                      nullptr));
+        if (file) {
+            if (IsSamePath(FinalPath(file.Get()), finalPath)) return file;
+            // Made where the name led, not in the held folder: taken away again.
+            DeleteThroughHandle(file.Get());
+            return Fail("Cannot create the package copy: it was made elsewhere");
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS) {
+            return LastError("Cannot create the package copy");
+        }
+        if (const Status removed = RemoveItself(path, finalPath); !removed) {
+            return Fail(removed.Error());
+        }
+    }
+    return Fail("Cannot create the package copy: its name keeps being taken");
+}
+
 Result<UniqueFile> OpenSetupFile(const std::wstring& path) {
     for (int attempt = 1;; ++attempt) {
         UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -157,28 +288,27 @@ std::wstring GetTempFolder() {
 }
 
 std::wstring PackageCopyPath() {
-    return GetTempFolder() + L"KWOR\\Tmp_Data.tmp";
+    return GetTempFolder() + kCopyFolder + L"\\" + kCopyFile;
 }
 
 Result<PackageCopy> LoadPackageFrom(const std::wstring& setupFile, PackageScript& script) {
     const std::wstring temp = GetTempFolder();
     if (temp.empty()) return LastError("Cannot find the temporary folder");
-    // Whether the folder was made or was there already shows when the copy is created.
-    ::CreateDirectoryW((temp + L"KWOR").c_str(), nullptr);
 
     const Result<UniqueFile> setup = OpenSetupFile(setupFile);
     if (!setup) return Fail(setup.Error());
     const Result<PackageLocation> location = LocateInFile(setup->Get());
     if (!location) return Fail(location.Error());
 
-    // Not shared for writing: while this handle lives, a second setup cannot create the copy
-    // anew and the engine reads exactly what was written here.
     PackageCopy copy;
     copy.Path = PackageCopyPath();
-    copy.File.Reset(::CreateFileW(copy.Path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!copy.File) return LastError("Cannot create the package copy");
+    {
+        const Result<UniqueFile> folder = HoldCopyFolder(temp);
+        if (!folder) return Fail(folder.Error());
+        Result<UniqueFile> file = CreateCopyFile(folder->Get(), copy.Path);
+        if (!file) return Fail(file.Error());
+        copy.File = std::move(*file);
+    }
 
     if (const Status sought = Seek(setup->Get(), location->BodyOffset); !sought) {
         return Fail(sought.Error());

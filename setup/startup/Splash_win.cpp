@@ -1,6 +1,7 @@
 #include "setup/startup/Splash_win.h"
 
 #include "setup/controls/ErrorReport_win.h"
+#include "setup/engine/DesignedWaits.h"
 #include "setup/startup/SplashText.h"
 
 void BuildSplash(Splash& s, HWND owner) {
@@ -14,7 +15,7 @@ void BuildSplash(Splash& s, HWND owner) {
     s.SplashWindow.SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
     // The splash is the main window: its end is the program's.
     s.SplashWindow.onDestroy = [] { ::PostQuitMessage(0); };
-    s.LoadTimer.Start(s.SplashWindow, 500);
+    s.LoadTimer.Start(s.SplashWindow, kLoadTimerMs);
 
     s.SplashPanel.Create(s.SplashWindow, 0, 0, width, height, true);
     s.SplashPanel.SetColors(RgbColor(0x000000), RgbColor(0xFFFFFF));

@@ -1,5 +1,6 @@
 // Starting what the script names: an existing file or folder through the shell's "open",
-// anything else as a command line. Nothing started is waited for, and failures go unnoticed.
+// anything else as a command line, each as the signed-in user (UserStart.h). Nothing started is
+// waited for, and failures go unnoticed.
 #pragma once
 
 #include <string_view>

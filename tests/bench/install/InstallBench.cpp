@@ -2,15 +2,20 @@
 // drives it, and other installers run to their end. nsis-compare.sh builds the setup files and
 // the peers from the same payload and runs this program with them; uninstall-bench.sh times
 // the removal of an installation by its Uninstall.exe beside the installation itself.
-//   install_bench.exe RUNS ((setup | peer | uninstall) NAME PROGRAM FOLDER)...
-// Each installation goes into FOLDER, emptied before every run; each figure is the best of RUNS.
-// For setup: the load (from the splash to the wizard, less the load timer: the copy of the
-// package with its payload check), the installation (from the press on "Установить" until
-// the finish page, less the designed pauses) and the peak working set of the setup process.
-// For a peer: the whole run, from its start to its end. The first setup file is compared with
-// each peer. For uninstall: a setup file whose package writes the uninstall entry (one more
-// designed pause) and asks nothing before the removal; after setup's figures, FOLDER's
-// Uninstall.exe is run from its start to its end (exit code 0), and the two are compared.
+//   install_bench.exe RUNS ((setup | peer | uninstall) NAME PROGRAM SOURCE FOLDER)...
+// Each installation goes into FOLDER, emptied before every run, and must leave there exactly
+// the files of SOURCE, the payload it was built from (sizes and SHA-256 digests), or the
+// benchmark fails and leaves FOLDER as the run left it. Each figure is the best of RUNS.
+// Every installer is timed the same way: its whole process, from its start to its end. For
+// setup, less the waits it makes on purpose (the load timer and the status pauses its script
+// asks for, as setup itself defines them), and with its parts beside it: the load (from the
+// splash to the wizard, less the load timer) and the installation (from the press on
+// "Установить" until the finish page, less the pauses); the rest is the wizard's pages, driven
+// as fast as they answer, and the end after "Готово". Also the peak working set of setup's
+// process. The first setup file is compared with each peer. For uninstall: a setup file whose
+// package writes the uninstall entry and asks nothing before the removal; after each run of
+// setup, FOLDER's Uninstall.exe is timed from its start to its end (exit code 0, FOLDER gone),
+// and the removal is compared with the installation.
 #include <windows.h>
 // psapi.h needs the types of windows.h.
 #include <psapi.h>
@@ -18,10 +23,17 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "common/Unique.h"
+#include "format/ScriptReader.h"
+#include "format/SetupFile.h"
+#include "setup/engine/DesignedWaits.h"
+#include "tests/bench/support/FileTree.h"
 #include "tests/wine/support/Files.h"
 #include "tests/wine/support/FindWindows.h"
 #include "tests/wine/support/Input.h"
@@ -31,11 +43,6 @@
 
 namespace {
 
-constexpr double kLoadTimerMs = 500;
-// The installation's designed pauses: before the first file and after "Готово", and one after
-// the uninstall entry when it writes one (none of these packages writes registry values or
-// shortcuts, which would add theirs).
-constexpr double kPauseMs = 150;
 constexpr DWORD kRunMs = 300000;
 
 class Clock {
@@ -83,15 +90,51 @@ bool Failed(const char* why) {
     return false;
 }
 
+// The status pauses the setup file's installation makes, counted on its own script.
+std::optional<int> StatusPausesOf(const std::wstring& setupFile) {
+    UniqueFile file(::CreateFileW(setupFile.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, 0, nullptr));
+    LARGE_INTEGER size;
+    if (!file || !::GetFileSizeEx(file.Get(), &size)) return std::nullopt;
+    const auto readAt = [&](uint64_t offset, void* buffer, size_t length) {
+        LARGE_INTEGER position;
+        position.QuadPart = static_cast<LONGLONG>(offset);
+        DWORD got = 0;
+        return ::SetFilePointerEx(file.Get(), position, nullptr, FILE_BEGIN) &&
+               ::ReadFile(file.Get(), buffer, static_cast<DWORD>(length), &got, nullptr) &&
+               got == length;
+    };
+    const Result<PackageLocation> location =
+        LocatePackage(static_cast<uint64_t>(size.QuadPart), readAt);
+    if (!location) return std::nullopt;
+    uint64_t read = 0;
+    const Result<PackageScript> script =
+        ReadPackageScript(location->BodySize, [&](char* buffer, size_t want) -> Result<size_t> {
+            const size_t n =
+                static_cast<size_t>(std::min<uint64_t>({want, 1 << 16, location->BodySize - read}));
+            if (!readAt(location->BodyOffset + read, buffer, n)) return Fail("cannot read");
+            read += n;
+            return n;
+        });
+    if (!script) return std::nullopt;
+    return StatusPauseCount(*script);
+}
+
+// The whole run and its parts, one after the other.
 struct SetupFigures {
-    double loadMs = -1;     // beyond the load timer
-    double installMs = -1;  // less the designed pauses
+    double wholeMs = -1;    // from the start to the end, less the designed waits
+    double startMs = -1;    // from the start to the splash
+    double loadMs = -1;     // from the splash to the wizard, beyond the load timer
+    double pagesMs = -1;    // from the wizard to the press on "Установить"
+    double installMs = -1;  // from the press to the finish page, less the status pauses
+    double endMs = -1;      // from the finish page to the end of the process
     double peakMb = -1;
-    double Total() const { return loadMs + installMs; }
 };
 
-// Splash, wizard, "Далее ->" through the pages up to "Установить", then the installation.
-bool RunSetup(const std::wstring& setupFile, int pauses, SetupFigures& figures) {
+// Splash, wizard, "Далее ->" through the pages up to "Установить", the installation, "Готово"
+// and the end of the process.
+bool RunSetup(const std::wstring& setupFile, int statusPauses, SetupFigures& figures) {
+    const double pausesMs = statusPauses * kStatusPauseMs;
     Clock clock;
     Process setup(setupFile);
     if (!setup.Started()) return Failed("setup did not start");
@@ -104,7 +147,9 @@ bool RunSetup(const std::wstring& setupFile, int pauses, SetupFigures& figures) 
         wizard = VisibleTopLevel(setup.Id(), L"BrisomelSetupForm");
     }
     if (!wizard || splash < 0) return Failed("no splash or no wizard");
-    figures.loadMs = clock.Ms() - splash - kLoadTimerMs;
+    const double wizardShown = clock.Ms();
+    figures.startMs = splash;
+    figures.loadMs = wizardShown - splash - kLoadTimerMs;
 
     HWND install = nullptr;
     for (int page = 0; page < 10; ++page) {
@@ -142,15 +187,20 @@ bool RunSetup(const std::wstring& setupFile, int pauses, SetupFigures& figures) 
     press.join();
     if (finished < 0)
         return Failed(pressed < 0 ? "the press did not start the installation" : "no finish page");
-    figures.installMs = finished - pressed - pauses * kPauseMs;
+    figures.pagesMs = pressed - wizardShown;
+    figures.installMs = finished - pressed - pausesMs;
 
     PROCESS_MEMORY_COUNTERS memory{};
     if (::GetProcessMemoryInfo(setup.Handle(), &memory, sizeof memory)) {
         figures.peakMb = static_cast<double>(memory.PeakWorkingSetSize) / (1 << 20);
     }
-    // The figures are taken; a setup that does not end on "Готово" is ended with the Process.
     Click(install);
-    setup.WaitExit();
+    if (::WaitForSingleObject(setup.Handle(), kRunMs) != WAIT_OBJECT_0) {
+        return Failed("setup did not end after \"Готово\"");
+    }
+    const double ended = clock.Ms();
+    figures.endMs = ended - finished;
+    figures.wholeMs = ended - kLoadTimerMs - pausesMs;
     return true;
 }
 
@@ -159,42 +209,58 @@ double RunPeer(const std::wstring& program) {
     Process peer(program);
     if (!peer.Started()) return -1;
     const auto exitCode = peer.WaitExit(kRunMs);
-    if (!exitCode || *exitCode != 0) return -1;
-    return clock.Ms();
+    const double ms = clock.Ms();
+    if (!exitCode || *exitCode != 0) {
+        std::printf("peer: %s\n", exitCode ? "ended with an error" : "did not end");
+        return -1;
+    }
+    return ms;
 }
 
 enum class Kind { Setup, Peer, Uninstall };
 
 struct Installer {
     Kind kind;
-    std::wstring name, program, folder;
+    std::wstring name, program, source, folder;
+    int statusPauses = 0;   // for setup and uninstall
     SetupFigures setup;     // for setup and uninstall
     double runMs = -1;      // for a peer
     double removalMs = -1;  // for uninstall
     bool IsSetup() const { return kind != Kind::Peer; }
-    double Ms() const { return IsSetup() ? setup.Total() : runMs; }
+    double Ms() const { return IsSetup() ? setup.wholeMs : runMs; }
 };
 
-bool Measure(Installer& installer, int runs) {
+// Every run must leave the source's files in the folder; the folder is emptied only after it
+// was read, and kept as it is when it does not match.
+bool Measure(Installer& installer, const FileTree& source, int runs) {
     for (int run = 0; run < runs; ++run) {
         DeleteTree(installer.folder);
         if (installer.IsSetup()) {
             SetupFigures once;
-            const bool uninstall = installer.kind == Kind::Uninstall;
-            if (!RunSetup(installer.program, uninstall ? 3 : 2, once)) return false;
-            if (installer.setup.loadMs < 0 || once.Total() < installer.setup.Total()) {
+            if (!RunSetup(installer.program, installer.statusPauses, once)) return false;
+            if (installer.setup.wholeMs < 0 || once.wholeMs < installer.setup.wholeMs) {
                 installer.setup = once;
-            }
-            if (uninstall) {
-                const double removal = RunPeer(installer.folder + L"\\Uninstall.exe");
-                if (removal < 0) return Failed("Uninstall.exe did not end with exit code 0");
-                if (installer.removalMs < 0 || removal < installer.removalMs)
-                    installer.removalMs = removal;
             }
         } else {
             const double once = RunPeer(installer.program);
             if (once < 0) return false;
             if (installer.runMs < 0 || once < installer.runMs) installer.runMs = once;
+        }
+        const bool uninstall = installer.kind == Kind::Uninstall;
+        if (!FolderMatches(source, installer.folder, uninstall ? L"Uninstall.ini" : L"")) {
+            std::printf("%s: kept as the run left it\n", ToUtf8(installer.folder).c_str());
+            return false;
+        }
+        if (uninstall) {
+            const double removal = RunPeer(installer.folder + L"\\Uninstall.exe");
+            if (removal < 0) return Failed("Uninstall.exe did not end with exit code 0");
+            // Its copy removes Uninstall.exe and the folder once the uninstaller has ended.
+            const bool gone = WaitUntil([&] {
+                return ::GetFileAttributesW(installer.folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+            });
+            if (!gone) return Failed("the install folder is still there after the removal");
+            if (installer.removalMs < 0 || removal < installer.removalMs)
+                installer.removalMs = removal;
         }
     }
     DeleteTree(installer.folder);
@@ -205,50 +271,77 @@ bool Measure(Installer& installer, int runs) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: install_bench RUNS ((setup | peer) NAME PROGRAM FOLDER)...\n");
+        std::fprintf(stderr,
+                     "usage: install_bench RUNS ((setup | peer | uninstall) NAME PROGRAM SOURCE "
+                     "FOLDER)...\n");
         return 2;
     }
     const int runs = std::max(1, _wtoi(argv[1]));
     std::vector<Installer> installers;
     for (int i = 2; i < argc;) {
         const std::wstring kind = argv[i];
-        if ((kind == L"setup" || kind == L"peer" || kind == L"uninstall") && i + 3 < argc) {
+        if ((kind == L"setup" || kind == L"peer" || kind == L"uninstall") && i + 4 < argc) {
             const Kind which = kind == L"setup"  ? Kind::Setup
                                : kind == L"peer" ? Kind::Peer
                                                  : Kind::Uninstall;
-            installers.push_back({which, argv[i + 1], argv[i + 2], argv[i + 3], {}, -1, -1});
-            i += 4;
+            installers.push_back(
+                {which, argv[i + 1], argv[i + 2], argv[i + 3], argv[i + 4], 0, {}, -1, -1});
+            i += 5;
         } else {
             std::fprintf(stderr, "install_bench: cannot read the arguments from %ls on\n", argv[i]);
             return 2;
         }
     }
+    // Each source is read once; its digests are what every run's files are held against.
+    std::map<std::wstring, FileTree> sources;
+    for (Installer& installer : installers) {
+        FileTree& source = sources[installer.source];
+        if (source.empty()) source = ReadFileTree(installer.source);
+        if (source.empty()) {
+            std::printf("%s: no files in %s\n", ToUtf8(installer.name).c_str(),
+                        ToUtf8(installer.source).c_str());
+            return 1;
+        }
+        if (installer.IsSetup()) {
+            const std::optional<int> pauses = StatusPausesOf(installer.program);
+            if (!pauses) {
+                std::printf("%s: cannot read the script of %s\n", ToUtf8(installer.name).c_str(),
+                            ToUtf8(installer.program).c_str());
+                return 1;
+            }
+            installer.statusPauses = *pauses;
+        }
+    }
 
     for (Installer& installer : installers) {
-        if (!Measure(installer, runs)) {
-            std::printf("%s: the installation did not finish\n", ToUtf8(installer.name).c_str());
+        if (!Measure(installer, sources[installer.source], runs)) {
+            std::printf("%s: no figure, the installation failed (above)\n",
+                        ToUtf8(installer.name).c_str());
             return 1;
         }
         if (installer.IsSetup()) {
             const SetupFigures& f = installer.setup;
             std::printf(
-                "%s: load %.0f ms beyond the timer + installation %.0f ms less the "
-                "pauses = %.0f ms; peak working set %.1f MB\n",
-                ToUtf8(installer.name).c_str(), f.loadMs, f.installMs, f.Total(), f.peakMb);
+                "%s: whole process %.0f ms less the load timer and %d status pauses of %u ms = "
+                "start %.0f + load %.0f beyond the timer + pages %.0f + installation %.0f "
+                "less the pauses + end %.0f; peak working set %.1f MB\n",
+                ToUtf8(installer.name).c_str(), f.wholeMs, installer.statusPauses, kStatusPauseMs,
+                f.startMs, f.loadMs, f.pagesMs, f.installMs, f.endMs, f.peakMb);
             if (installer.kind == Kind::Uninstall) {
                 std::printf(
-                    "%s: installation %.0f ms less the pauses, removal by Uninstall.exe "
-                    "%.0f ms from its start to its end: the removal takes %.2fx the "
-                    "installation\n",
-                    ToUtf8(installer.name).c_str(), f.installMs, installer.removalMs,
+                    "%s: installation %.0f ms less the pauses, whole setup process %.0f ms; "
+                    "removal by Uninstall.exe %.0f ms, its whole process: the removal takes "
+                    "%.2fx the installation\n",
+                    ToUtf8(installer.name).c_str(), f.installMs, f.wholeMs, installer.removalMs,
                     installer.removalMs / f.installMs);
             }
         } else {
-            std::printf("%s: %.0f ms\n", ToUtf8(installer.name).c_str(), installer.runMs);
+            std::printf("%s: whole process %.0f ms\n", ToUtf8(installer.name).c_str(),
+                        installer.runMs);
         }
         std::fflush(stdout);
     }
-    // The first setup file against each peer: how many times faster it is.
+    // The first setup file against each peer, whole process against whole process.
     const Installer& setup = installers.front();
     for (const Installer& peer : installers) {
         if (setup.IsSetup() && !peer.IsSetup()) {
@@ -256,5 +349,6 @@ int wmain(int argc, wchar_t** argv) {
                         ToUtf8(peer.name).c_str(), peer.Ms() / setup.Ms());
         }
     }
+    std::printf("all files of every run matched their source\n");
     return 0;
 }

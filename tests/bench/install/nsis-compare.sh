@@ -3,10 +3,13 @@
 # installed by a setup file from packsetup and by three NSIS installers built here from the
 # same files (stub amd64-unicode, SetCompress off): its defaults (progress page, CRC check),
 # silent with the CRC check, silent without it. NSIS is used as a black box for its timing.
-# setup is driven through its wizard; its figure is the load (the package copy with the payload
-# check, beyond the 500 ms load timer) plus the installation from the press on "Установить" to
-# the finish page, less the designed 150 ms pauses; NSIS's is its whole run. A second setup
-# file of 20 MB shows that the peak working set stays flat. Each figure is the best of RUNS.
+# Every installer is timed over its whole process, from its start to its end; setup, driven
+# through its wizard, less the waits it makes on purpose (its load timer and status pauses),
+# with its load and its installation alone beside it. After every run the installed files are
+# held against the payload they were built from (size and SHA-256 of each, nothing missing,
+# nothing more); a run that differs fails the benchmark and leaves the work folder for a look.
+# A second setup file of 20 MB shows that the peak working set stays flat. Each figure is the
+# best of RUNS.
 # The progress-page installer closes its window when it is done (AutoCloseWindow), so that its
 # run ends without a click.
 #
@@ -91,7 +94,8 @@ if [ -n "${BRISOMEL_SETUP_BEFORE:-}" ]; then
     describe "$work/payload-200" "$win\\out-before-200" >"$work/before-200.ini"
     "$packsetup" build "$work/before-200.ini" --payload-dir "$work/payload-200" \
         --stub "$BRISOMEL_SETUP_BEFORE" -o "$work/before-200.exe" >/dev/null
-    before=(setup "setup before, 200 MB" "$win\\before-200.exe" "$win\\out-before-200")
+    before=(setup "setup before, 200 MB" "$win\\before-200.exe" "$win\\payload-200"
+        "$win\\out-before-200")
 fi
 declare -A nsis_extra=(
     [nsis-defaults]=$'AutoCloseWindow true\nPage instfiles'
@@ -104,19 +108,24 @@ for name in nsis-defaults nsis-silent-crc nsis-silent; do
 done
 echo "payload: $(find "$work/payload-200" -type f | wc -l) files, $(du -sm "$work/payload-200" | cut -f1) MB; best of $runs runs"
 
+source200=$win\\payload-200
 "$root/cmake/wine-run.sh" "$bench" "$runs" \
-    setup "setup 200 MB" "$win\\setup-200.exe" "$win\\out-setup-200" "${before[@]}" \
-    setup "setup 20 MB" "$win\\setup-20.exe" "$win\\out-setup-20" \
-    peer "NSIS defaults (progress page, CRC)" "$win\\nsis-defaults.exe" "$win\\out-nsis-defaults" \
-    peer "NSIS silent with CRC" "$win\\nsis-silent-crc.exe" "$win\\out-nsis-silent-crc" \
-    peer "NSIS silent without CRC" "$win\\nsis-silent.exe" "$win\\out-nsis-silent" | tr -d '\r'
+    setup "setup 200 MB" "$win\\setup-200.exe" "$source200" "$win\\out-setup-200" "${before[@]}" \
+    setup "setup 20 MB" "$win\\setup-20.exe" "$win\\payload-20" "$win\\out-setup-20" \
+    peer "NSIS defaults (progress page, CRC)" "$win\\nsis-defaults.exe" "$source200" \
+        "$win\\out-nsis-defaults" \
+    peer "NSIS silent with CRC" "$win\\nsis-silent-crc.exe" "$source200" "$win\\out-nsis-silent-crc" \
+    peer "NSIS silent without CRC" "$win\\nsis-silent.exe" "$source200" "$win\\out-nsis-silent" |
+    tr -d '\r'
 # With an older setup.exe and farm-bench at hand: whole runs of the two setup files of 200 MB
 # taken in turn, this one (A) against the older one (B), so that a machine whose speed drifts
 # moves both alike.
 if [ ${#before[@]} -gt 0 ] && command -v farm-bench >/dev/null; then
     older="$root/cmake/wine-run.sh $bench 1 setup before"
-    older+=" '$win\\before-200.exe' '$win\\out-before-200'"
+    older+=" '$win\\before-200.exe' '$source200' '$win\\out-before-200'"
     farm-bench -n "$runs" --timeout 1800 --vs "$older" -- \
-        "$root/cmake/wine-run.sh" "$bench" 1 setup after "$win\\setup-200.exe" "$win\\out-setup-200"
+        "$root/cmake/wine-run.sh" "$bench" 1 setup after "$win\\setup-200.exe" "$source200" \
+        "$win\\out-setup-200"
 fi
+# Reached only when every run's files matched their source (set -e, pipefail).
 rm -rf "$work"

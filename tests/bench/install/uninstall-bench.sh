@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The removal of an installation of 20,000 files by its Uninstall.exe, beside the installation
 # itself, in one run: setup is driven through its wizard as in nsis-compare.sh (its figure is
-# the installation from the press on "Установить" to the finish page, less the designed 150 ms
-# pauses; the package load is shown apart), then the install folder's Uninstall.exe runs from
-# its start to its end, with its progress window and without a question (the package's
-# "confirm = no"). Both figures are printed side by side, each the best of RUNS.
+# the installation from the press on "Установить" to the finish page, less its designed
+# pauses; its whole process is shown beside it), the installed files are held against the
+# payload, then the install folder's Uninstall.exe runs from its start to its end, with its
+# progress window and without a question (the package's "confirm = no"), and must leave no
+# install folder. Both figures are printed side by side, each the best of RUNS.
 #
 # Needs the native and win64 trees built (scripts/build.sh native win64).
 #   tests/bench/install/uninstall-bench.sh [RUNS] [FILES] [build folder]
@@ -49,5 +50,5 @@ describe "$work/payload" "$win\\out" uninstall >"$work/setup.ini"
 echo "payload: $files files of 1 to 4 KB and Uninstall.exe, $(du -sm "$work/payload" | cut -f1) MB; best of $runs runs"
 
 "$root/cmake/wine-run.sh" "$bench" "$runs" \
-    uninstall "$files files" "$win\\setup.exe" "$win\\out" | tr -d '\r'
+    uninstall "$files files" "$win\\setup.exe" "$win\\payload" "$win\\out" | tr -d '\r'
 rm -rf "$work"

@@ -1,6 +1,6 @@
 // Starts setup.exe with a package of N empty files and measures how long it takes until the
 // splash and then the wizard are on screen. The load timer starts just before the splash shows,
-// so from the splash to the wizard is the timer's 500 ms plus what loading and bringing up the
+// so from the splash to the wizard is the load timer plus what loading and bringing up the
 // windows cost. A package with no file entries gives the baseline of starting the program at
 // all; a package of one large file, its payload digest in the banner as packsetup writes it,
 // shows the copy with its SHA-256 check, against the system's own copy (CopyFileW) of the same
@@ -17,13 +17,12 @@
 
 #include "format/PayloadDigest.h"
 #include "format/ScriptWriter.h"
+#include "setup/engine/DesignedWaits.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/FindWindows.h"
 #include "tests/wine/support/Process.h"
 
 namespace {
-
-constexpr DWORD kLoadTimerMs = 500;
 
 // One file of the given size, bytes from a fixed seed.
 std::filesystem::path LargeFile(const std::filesystem::path& folder, uint64_t megabytes) {

@@ -1,7 +1,10 @@
 // verify and the command line around build and inspect.
 #include "format/Cp1251.h"
 #include "tests/native/builder/BuilderFixture.h"
+#include "tests/support/ScriptBuilder.h"
+#include "tests/support/ValueOf.h"
 #include "tools/Commands.h"
+#include "tools/PackageBuilder.h"
 
 namespace {
 
@@ -171,4 +174,34 @@ TEST_F(Commands, RefusesCommandLinesThatMakeNoSense) {
     }
     EXPECT_EQ(good_, Read(dir_ / "good.exe"));
     EXPECT_EQ(std::string(100, 'a'), Read(dir_ / "a.bin"));
+}
+
+// A package from another tool may install two names that differ only in case; extracted into a
+// folder that ignores case, the second would overwrite the first, so it goes into a folder of
+// its own, in any alphabet of the code page.
+TEST_F(Commands, InspectExtractsNamesDifferingInCaseApart) {
+    const auto cp1251 = [](const char* utf8) { return ValueOf(Utf8ToCp1251(utf8)); };
+    ScriptBuilder script = InstallableScript();
+    script.Set(Line::ProgramName, "Demo")
+        .AddFile(cp1251("Часы.exe"), "first")
+        .AddFile(cp1251("ЧАСЫ.EXE"), "second")
+        .AddFile("LICENCE.TXT", "third")
+        .SetLicense("terms");
+    Write("other.exe", script.SetupFile("MZ stub"));
+    ASSERT_EQ(kExitOk,
+              Run({"inspect", (dir_ / "other.exe").string(), "--extract", (dir_ / "out").string()}))
+        << err_;
+    struct Case {
+        const char* Name;
+        const char* Content;
+    } cases[] = {
+        {"Часы.exe", "first"},
+        {"file-2/ЧАСЫ.EXE", "second"},
+        {"LICENCE.TXT", "third"},
+        {"licence-1.txt", "terms"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(c.Content, Read(dir_ / "out" / PathFromUtf8(c.Name)));
+    }
 }

@@ -88,6 +88,15 @@ const Case kCases[] = {
      "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\n[file]\nsource = a.bin\nname = "
      "A.BIN\n",
      "demo.ini:7: [file] name: \"A.BIN\" is installed twice (first on line 4)"},
+    // Windows' file systems ignore the case of every letter, Cyrillic included.
+    {"file installed twice, Cyrillic names differing in case",
+     "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = Часы.exe\n[file]\nsource = "
+     "a.bin\nname = ЧАСЫ.EXE\n",
+     "demo.ini:8: [file] name: \"ЧАСЫ.EXE\" is installed twice (first on line 5)"},
+    {"file installed twice, ё against Ё in a folder's name",
+     "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = ёлка\\a.bin\n[file]\n"
+     "source = a.bin\nname = ЁЛКА\\a.bin\n",
+     "demo.ini:8: [file] name: \"ЁЛКА\\a.bin\" is installed twice (first on line 5)"},
     {"parent folder",
      "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = ..\\..\\Windows\\x.dll\n",
      "demo.ini:5: [file] name: \"..\\..\\Windows\\x.dll\" is not a path inside the install folder"},
@@ -140,6 +149,11 @@ const Case kCases[] = {
     {"uninstall name with a parent part",
      "[package]\nprogram_name = Demo\n[uninstall]\nname = ..\\Run\n",
      "demo.ini:4: [uninstall] name: \"..\\Run\" cannot name the uninstall entry"},
+    // A key below a key of its own never shows in the system's list of programs.
+    {"uninstall name below a key of its own",
+     "[package]\nprogram_name = Demo\n[uninstall]\nname = a\\b\n",
+     "demo.ini:4: [uninstall] name: \"a\\b\" cannot name the uninstall entry: not empty and not "
+     "\"..\", no blank at either end, no control characters and no backslash"},
     {"Cyrillic uninstall name with a parent part",
      "[package]\nprogram_name = Demo\n[uninstall]\nname = ..\\Удалить\n",
      "demo.ini:4: [uninstall] name: \"..\\Удалить\" cannot name the uninstall entry"},
@@ -190,4 +204,47 @@ TEST_F(BuilderTest, AcceptsAnyUninstallNameWhenNoUninstallInformationIsWritten) 
                       (dir_ / "out.exe").string()}))
         << err_;
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out.exe"));
+}
+
+// A payload over the format's 2 GiB is refused before anything is written, and a build that
+// fails leaves the output that was there before as it was. The big files are sparse: they
+// take no room on the disk and no time to make.
+TEST_F(BuilderTest, RefusesPayloadsOverTheLimitAndKeepsTheOldOutput) {
+    const auto stub = Write("setup.exe", "MZ stub");
+    const auto sparse = [&](const std::string& name, uint64_t size) {
+        const auto path = Write(name, "");
+        std::filesystem::resize_file(path, size);
+    };
+    constexpr uint64_t kGiB = uint64_t{1} << 30;
+    sparse("over.bin", 2 * kGiB);         // one byte more than a package's largest file
+    sparse("largest.bin", 2 * kGiB - 1);  // fits alone, with nothing else
+    sparse("half.bin", kGiB);
+    struct Case {
+        const char* What;
+        const char* Files;  // the [file] sections
+        const char* Message;
+    } cases[] = {
+        {"one file over the limit", "[file]\nsource = over.bin\n",
+         "demo.ini:4: [file] source: the file is larger than 2 GiB"},
+        {"the largest file and the script", "[file]\nsource = largest.bin\n",
+         "the package is too large: script and payload together must stay below 2 GiB"},
+        {"two files that are too large together",
+         "[file]\nsource = half.bin\n[file]\nsource = half.bin\nname = again.bin\n",
+         "the package is too large: script and payload together must stay below 2 GiB"},
+    };
+    const std::string kEarlier = "the setup file of an earlier build";
+    const auto output = Write("out.exe", kEarlier);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const auto description =
+            Write("demo.ini", std::string("[package]\nprogram_name = Demo\n") + c.Files);
+        EXPECT_EQ(kExitFailed, Run({"build", description.string(), "--stub", stub.string(), "-o",
+                                    output.string()}));
+        EXPECT_NE(std::string::npos, err_.find(c.Message))
+            << "expected a message with: " << c.Message << "\nactual: " << err_;
+        // By size first: a build that went through would have written gigabytes.
+        ASSERT_EQ(std::filesystem::file_size(output), kEarlier.size());
+        EXPECT_EQ(Read(output), kEarlier);
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "out.exe.partial"));
+    }
 }

@@ -150,7 +150,7 @@ TEST_F(RoundTrip, ExamplePackageReadsBackAsTheClockPackage) {
     }
     EXPECT_EQ(
         Cp1251Lines({"HKEY_LOCAL_MACHINE", "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
-                     "Brisomel", "%ProgDr%\\Brisomel.exe", "String"}),
+                     "Brisomel", "\"%ProgDr%\\Brisomel.exe\"", "String"}),
         script.RegistryLines);
     EXPECT_EQ(Cp1251Lines({"Пуск->Программы", "Brisomel", "Brisomel.exe", "", "", "Часы Brisomel",
                            "Рабочий стол", "Brisomel", "Brisomel.exe", "", "", "Часы Brisomel",

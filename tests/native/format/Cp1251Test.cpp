@@ -37,6 +37,30 @@ TEST(Cp1251, EveryByteSurvivesBothRoundTrips) {
     EXPECT_EQ(ValueOf(Utf8ToCp1251(Cp1251ToUtf8(bytes))), bytes);
 }
 
+// Two names are one file on Windows when they differ only in case, in any alphabet the code page
+// holds; a fold of ASCII alone let "Часы.exe" and "ЧАСЫ.exe" pass as two files.
+TEST(Cp1251, UpperCaseFoldsEveryLetterOfTheCodePage) {
+    struct Case {
+        const char* text;      // UTF-8
+        const char* expected;  // UTF-8
+    } cases[] = {
+        {"Setup.exe", "SETUP.EXE"},
+        {"Часы.exe", "ЧАСЫ.EXE"},
+        {"абвгдежзийклмнопрстуфхцчшщъыьэюя", "АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"},
+        {"ёлка", "ЁЛКА"},
+        {"ђѓљњќћџ", "ЂЃЉЊЌЋЏ"},
+        {"ўјґєіїѕ", "ЎЈҐЄІЇЅ"},
+        // Letters already upper case, and what is no letter, stay as they are.
+        {"ЁЂҐ АЯ", "ЁЂҐ АЯ"},
+        {"№ µ € ™ « » § 0-9 _", "№ µ € ™ « » § 0-9 _"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string folded = UpperCaseCp1251(ValueOf(Utf8ToCp1251(c.text)));
+        EXPECT_EQ(Cp1251ToUtf8(folded), c.expected);
+    }
+}
+
 TEST(Cp1251, ConvertsRussianTextBetweenUtf8AndCp1251) {
     const std::string utf8 = "Данные повреждены или отсутствуют!";
     const std::string cp1251 =

@@ -165,9 +165,10 @@ TEST(ScriptReader, ReadsEveryEdgeCaseOfTheFormat) {
         // the uninstall entry's name, checked only when the entry is written
         {"uninstall name not written", Body({{Line::UninstallName, ""}}), nullptr, 0, 0, 0,
          kEmptyScript},
+        // a key below a key of its own never shows in the system's list of programs
         {"uninstall name below a key of its own",
-         Body({{Line::WriteUninstallInfo, "1"}, {Line::UninstallName, "Tolvane\\Brisomel"}}),
-         nullptr, 0, 0, 0, kEmptyScript + 1 + 16},
+         Body({{Line::WriteUninstallInfo, "1"}, {Line::UninstallName, "a\\b"}}),
+         "'a\\b' is not a name for the uninstall entry"},
         {"empty uninstall name", Body({{Line::WriteUninstallInfo, "1"}}),
          "'' is not a name for the uninstall entry"},
         {"uninstall name ending in a backslash",
@@ -325,7 +326,7 @@ TEST(FileEntryCheck, AcceptsOnlyNamesInsideTheInstallFolder) {
     }
 }
 
-TEST(UninstallNameCheck, AcceptsOnlyNamesTheUninstallerCanFindAgain) {
+TEST(UninstallNameCheck, AcceptsOnlyNamesDirectlyBelowTheUninstallKey) {
     struct Case {
         std::string name;
         bool safe;
@@ -333,7 +334,6 @@ TEST(UninstallNameCheck, AcceptsOnlyNamesTheUninstallerCanFindAgain) {
         {"Brisomel", true},
         {"\xD3\xE4\xE0\xEB\xE8\xF2\xFC", true},  // "Удалить"
         {"Brisomel 1.0", true},
-        {"Tolvane\\Brisomel", true},
         {"a.b", true},
         // an empty name wrote seven values straight into the shared Uninstall key
         {"", false},
@@ -344,6 +344,10 @@ TEST(UninstallNameCheck, AcceptsOnlyNamesTheUninstallerCanFindAgain) {
         {"Tolvane\\\\Brisomel", false},
         {"..\\Run", false},
         {"Brisomel\\..", false},
+        {"..", false},
+        // a key below a key of its own, which the system's list of programs never shows
+        {"a\\b", false},
+        {"Tolvane\\Brisomel", false},
         {" Brisomel", false},
         {"Brisomel ", false},
         {"Brisomel\t", false},

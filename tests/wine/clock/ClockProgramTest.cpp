@@ -139,8 +139,13 @@ TEST_F(ClockProgram, PanelSlidesUpAndDownAndMIsDisabledWhileUp) {
 
     RaisePanel(clock);
     EXPECT_TRUE(WaitUntil([&] { return YellowPixelsOfM(clock) == 0; })) << "M drawn disabled";
-    // A click on the disabled "M" starts nothing: the panel stays where it stopped.
+    // A click on the disabled "M" starts nothing: the panel stays where it stopped. A click on
+    // the check box after it marks its end: clicks are handled in order, so once the box has
+    // turned, the click on "M" has done all it will.
+    const HWND check = clock.PanelControl(L"Поверх всего");
     ClickAt(clock.Screen(kMLabel.x, kMLabel.y));
+    Click(check);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
     EXPECT_EQ(clock.PanelTop(), kPanelRaised);
 
     Click(clock.PanelControl(L"Hide this now!"));

@@ -1,22 +1,23 @@
-// The skin region built the plain way: one GetPixel per pixel on a DC holding the bitmap and
-// one CreateRectRgn + CombineRgn(RGN_OR) per run. The reference the clock's region must equal.
-#pragma once
-
-#include "clock/FindOpaqueRuns.h"
-#include "common/Unique.h"
-
+// The skin region built the plain way: one GetPixel per pixel on a DC holding the bitmap, the
+// runs found by a loop of its own (not the clock's run finder, which it checks) and one
+// CreateRectRgn + CombineRgn(RGN_OR) per run. The reference the clock's region must equal.
 inline UniqueRgn LiteralPictureToRegion(HBITMAP picture, COLORREF transparent) {
     UniqueRgn result(CreateRectRgn(0, 0, 0, 0));
     BITMAP info{};
     GetObjectW(picture, sizeof info, &info);
     UniqueMemDC dc(CreateCompatibleDC(nullptr));
     ScopedSelect select(dc.Get(), picture);
-    const auto pixel = [&](int32_t x, int32_t y) {
-        return static_cast<uint32_t>(GetPixel(dc.Get(), x, y));
-    };
-    for (const PixelRun& run : FindOpaqueRuns(pixel, info.bmWidth, info.bmHeight, transparent)) {
-        UniqueRgn rect(CreateRectRgn(run.StartX, run.Row, run.EndX, run.Row + 1));
-        CombineRgn(result.Get(), result.Get(), rect.Get(), RGN_OR);
+    for (int y = 0; y < info.bmHeight; ++y) {
+        int start = -1;  // first opaque pixel of the run being read, or -1
+        for (int x = 0; x <= info.bmWidth; ++x) {
+            const bool opaque = x < info.bmWidth && GetPixel(dc.Get(), x, y) != transparent;
+            if (opaque && start < 0) start = x;
+            if (!opaque && start >= 0) {
+                UniqueRgn rect(CreateRectRgn(start, y, x, y + 1));
+                CombineRgn(result.Get(), result.Get(), rect.Get(), RGN_OR);
+                start = -1;
+            }
+        }
     }
     return result;
 }

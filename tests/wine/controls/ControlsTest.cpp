@@ -230,10 +230,13 @@ TEST_F(Controls, EnterAndEscapePressTheRoleButtonsOnlyWhileVisibleAndEnabled) {
         w->nextButton.SetEnabled(c.nextEnabled);
         w->cancelButton.SetVisible(c.cancelVisible);
         w->counts = {};
+        w->edit.SetText("");
         w->edit.Focus();
-        PressKey(c.key);
-        // The key is handled once it has reached the edit box: wait for the loop to drain it.
-        WaitUntil([&] { return w->counts.next + w->counts.cancel > 0; }, 1500);
+        // A letter after the key marks its end: keys are handled in the order they come, so
+        // once the letter is in the edit box the key has done all it will.
+        PressKey(std::string(c.key) + " x");
+        ASSERT_TRUE(WaitUntil([&] { return w->edit.Text() == "x"; }))
+            << "edit box holds \"" << w->edit.Text() << "\"";
         EXPECT_EQ(w->counts.next, c.expectedNext);
         EXPECT_EQ(w->counts.cancel, c.expectedCancel);
     }
@@ -242,7 +245,7 @@ TEST_F(Controls, EnterAndEscapePressTheRoleButtonsOnlyWhileVisibleAndEnabled) {
 TEST_F(Controls, CloseRequestIsAnsweredByTheHandler) {
     w->ShowAndWait();
     w->form.RequestClose();
-    WaitUntil([] { return false; }, 200);
+    PumpPendingMessages();  // the posted close request has been answered
     EXPECT_TRUE(::IsWindow(w->form.Handle())) << "refused: the window stays";
     EXPECT_EQ(w->counts.destroyed, 0);
 

@@ -1,7 +1,12 @@
 // Payload files written from a package copy into real folders, read back byte for byte.
 #include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include "common/Unique.h"
+#include "setup/engine/Folders_win.h"
 #include "setup/engine/PayloadFiles_win.h"
 #include "tests/support/ValueOf.h"
 #include "tests/wine/engine/EngineFixture.h"
@@ -17,6 +22,22 @@ struct PayloadSpec {
 
 std::string ErrorOf(const Result<InstallOutcome>& extracted) {
     return extracted ? "(no error)" : extracted.Error();
+}
+
+// The folder's DACL as the system reads it back, in SDDL.
+std::string DaclOf(const std::wstring& folder) {
+    UniqueLocalMemory<void> descriptor;
+    PACL dacl = nullptr;
+    if (::GetNamedSecurityInfoW(folder.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                nullptr, &dacl, nullptr, descriptor.Put()) != ERROR_SUCCESS) {
+        return "(unreadable)";
+    }
+    UniqueLocalMemory<wchar_t> text;
+    if (!::ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            descriptor.Get(), SDDL_REVISION_1, DACL_SECURITY_INFORMATION, text.Put(), nullptr)) {
+        return "(unreadable)";
+    }
+    return A(text.Get());
 }
 
 TEST(Extraction, FilesAttributesFoldersAndProgress) {
@@ -70,6 +91,63 @@ TEST(Extraction, FilesAttributesFoldersAndProgress) {
                                         "Readme.txt"}));
     EXPECT_GE(context.Pumps, 5);
     DeleteTree(folder);
+}
+
+// A folder made with default security under a drive's root let every signed-in user change
+// what setup installed there. The folders setup makes outside Program Files and the Windows
+// folder get a DACL of their own; inside them, and in a folder that stood there already, what
+// the system gives stays. Wine keeps a DACL only as the Unix permissions it maps it to, and reads
+// those back: SYSTEM and the owner with full control, and Everyone with read and execute unless
+// the DACL gave Everyone (or, as here, Users) nothing it could map. What Wine does not keep: the
+// protection from the parent's entries, the Administrators and Users entries themselves.
+TEST(Extraction, FoldersMadeOutsideTheSystemsFoldersGetTheirOwnDacl) {
+    const std::wstring outside = FreshFolder(L"protected");  // made anew, with "Apps"
+    const std::wstring existing = FreshFolder(L"existing");
+    ASSERT_TRUE(::CreateDirectoryW(existing.c_str(), nullptr));
+    const std::wstring programFiles =
+        W(ValueOf(GetProgramFilesFolder())) + L"\\BrisomelEngineTest\\";
+    DeleteTree(programFiles);
+    struct Case {
+        const char* name;
+        std::wstring installFolder;
+        std::vector<std::wstring> protectedFolders, inheritingFolders;
+    } cases[] = {
+        {"outside, with missing parents",
+         outside + L"Apps\\Brisomel\\",
+         {outside, outside + L"Apps", outside + L"Apps\\Brisomel",
+          outside + L"Apps\\Brisomel\\Data"},
+         {}},
+        {"an existing folder", existing, {existing + L"Data"}, {existing}},
+        {"inside Program Files",
+         programFiles + L"Brisomel\\",
+         {},
+         {programFiles, programFiles + L"Brisomel", programFiles + L"Brisomel\\Data"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [script, copy] = WritePackageCopy(
+            BaseScript().AddFile("Brisomel.exe", "clock").AddFile("Data\\a.txt", "data"),
+            TestPackageCopyPath());
+        FakeContext context;
+        CommittedTransaction transaction;
+        context.Folder = A(c.installFolder);
+        ASSERT_EQ(ValueOf(ExtractPayloadFiles(script, context, copy, transaction)),
+                  InstallOutcome::Finished);
+        for (const std::wstring& folder : c.protectedFolders) {
+            const std::string dacl = DaclOf(folder);
+            EXPECT_NE(dacl.find("(A;OICI;FA;;;SY)"), std::string::npos)
+                << A(folder) << ": " << dacl;
+            EXPECT_EQ(dacl.find(";;;WD)"), std::string::npos) << A(folder) << ": " << dacl;
+        }
+        for (const std::wstring& folder : c.inheritingFolders) {
+            const std::string dacl = DaclOf(folder);
+            EXPECT_NE(dacl.find("(A;OICI;0x1200a9;;;WD)"), std::string::npos)
+                << A(folder) << ": " << dacl;
+        }
+    }
+    DeleteTree(outside);
+    DeleteTree(existing);
+    DeleteTree(programFiles);
 }
 
 TEST(Extraction, ThreeFilesGrowTheBarByThirds) {

@@ -1,5 +1,10 @@
 // The folder lookups over the real registry, and ExpandPathMacro over them.
 #include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "setup/engine/Folders_win.h"
 #include "tests/support/ValueOf.h"
@@ -31,31 +36,60 @@ TEST(Folders, LookupsReadTheRegistryAnew) {
     EXPECT_EQ(desktop.Error(), "Invalid data type for 'Desktop'");
 }
 
+// Sets one registry value for the length of a test and puts the old one back after.
+class ScopedRegValue {
+public:
+    ScopedRegValue(HKEY root, std::wstring key, std::wstring name, const std::wstring& value)
+        : root_(root),
+          key_(std::move(key)),
+          name_(std::move(name)),
+          saved_(ReadRegValue(root_, key_, name_)) {
+        SetRegString(root_, key_, name_, value);
+    }
+    ~ScopedRegValue() { SetRegValue(root_, key_, name_, saved_); }
+    ScopedRegValue(const ScopedRegValue&) = delete;
+    ScopedRegValue& operator=(const ScopedRegValue&) = delete;
+
+private:
+    HKEY root_;
+    std::wstring key_, name_;
+    std::optional<RegValue> saved_;
+};
+
+// Each folder is expected as the system or the registry gives it, never as the code under test
+// reads it: the program files and system folders are set in the registry to folders of their
+// own, so a lookup that read anything else could not agree.
 TEST(Folders, SystemFolders) {
     wchar_t windows[MAX_PATH];
-    const UINT length = ::GetWindowsDirectoryW(windows, MAX_PATH);
-    EXPECT_EQ(W(ValueOf(GetWindowsFolder())), std::wstring(windows, length));
+    ASSERT_EQ(::SHGetFolderPathW(nullptr, CSIDL_WINDOWS, nullptr, SHGFP_TYPE_CURRENT, windows),
+              S_OK);
+    EXPECT_EQ(W(ValueOf(GetWindowsFolder())), windows);
 
-    const auto programFiles = ReadRegValue(
-        HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion", L"ProgramFilesDir");
-    ASSERT_TRUE(programFiles.has_value());
-    EXPECT_EQ(W(ValueOf(GetProgramFilesFolder())), RegString(*programFiles));
-    EXPECT_FALSE(ValueOf(GetProgramFilesFolder()).empty());
+    const wchar_t* kCurrentVersion = L"Software\\Microsoft\\Windows\\CurrentVersion";
+    const std::wstring programFiles = L"D:\\Программы";
+    const std::wstring system = L"E:\\Система\\system32";
+    ScopedRegValue programFilesValue(HKEY_LOCAL_MACHINE, kCurrentVersion, L"ProgramFilesDir",
+                                     programFiles);
+    ScopedRegValue systemValue(HKEY_LOCAL_MACHINE, std::wstring(kCurrentVersion) + L"\\Setup",
+                               L"SysDir", system);
+    EXPECT_EQ(W(ValueOf(GetProgramFilesFolder())), programFiles);
+    EXPECT_EQ(W(ValueOf(GetSystemFolder())), system);
 
     struct Case {
         const char* text;
-        std::string expected;
+        std::wstring expected;
     } cases[] = {
-        {"%WinDir%\\notepad.exe", A(std::wstring(windows, length)) + "\\notepad.exe"},
-        {"%ProgFs%\\Tools", ValueOf(GetProgramFilesFolder()) + "\\Tools"},
-        {"%SYSDIR%", ValueOf(GetSystemFolder())},
-        {"%ProgDr%\\Brisomel.exe", "C:\\Apps\\Brisomel.exe"},
-        {"%PROGDR%", "C:\\Apps"},
-        {"C:\\%PROGFS%", "C:\\%PROGFS%"},
+        {"%WinDir%\\notepad.exe", windows + std::wstring(L"\\notepad.exe")},
+        {"%ProgFs%\\Tools", programFiles + L"\\Tools"},
+        {"%SYSDIR%", system},
+        {"%SysDir%\\drivers", system + L"\\drivers"},
+        {"%ProgDr%\\Brisomel.exe", L"C:\\Apps\\Brisomel.exe"},
+        {"%PROGDR%", L"C:\\Apps"},
+        {"C:\\%PROGFS%", L"C:\\%PROGFS%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(ValueOf(ExpandPathMacro(c.text, "C:\\Apps\\")), c.expected);
+        EXPECT_EQ(W(ValueOf(ExpandPathMacro(c.text, "C:\\Apps\\"))), c.expected);
     }
 }
 

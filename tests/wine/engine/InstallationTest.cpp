@@ -216,6 +216,31 @@ TEST(Installation, OnlyFilesWhenTheStepsAreOff) {
     DeleteTree(setup.folder);
 }
 
+// The copy was deleted by its name at the end. It is shared for deleting, so a process of the
+// user could rename it and put something of its own at the name, which the elevated setup then
+// deleted. It is deleted through its own handle now. (Wine leaves the renamed copy: it deletes by
+// name, but only while the name still leads to the same file.)
+TEST(Installation, DiscardsItsOwnCopyNotWhatStandsAtItsName) {
+    Clean();
+    ShellFoldersRedirect places(L"install-places");
+    Installation setup = ClockInstallation(L"renamed-copy");
+    const std::wstring moved = TempFolder() + L"KWOR\\moved.tmp";
+    ::DeleteFileW(moved.c_str());
+    ASSERT_TRUE(::MoveFileW(TestPackageCopyPath().c_str(), moved.c_str()))
+        << "error " << ::GetLastError();
+    const std::string canary = "canary bytes";
+    ASSERT_TRUE(WriteFileBytes(TestPackageCopyPath(), canary));
+
+    FakeContext context;
+    context.Folder = A(setup.folder);
+    EXPECT_EQ(ValueOf(RunInstallation(setup.installer, context)), InstallOutcome::Finished);
+    EXPECT_EQ(ReadFileBytes(TestPackageCopyPath()), canary);
+    ::DeleteFileW(TestPackageCopyPath().c_str());
+    ::DeleteFileW(moved.c_str());
+    DeleteTree(setup.folder);
+    Clean();
+}
+
 // A confirmed close used to leave the files written so far; now they are undone, and the
 // folder setup made goes with them.
 TEST(Installation, ConfirmedCloseUndoesWhatWasWritten) {

@@ -36,6 +36,9 @@ TEST_F(Registry, ValuesReadBackWithTheirTypes) {
     const std::string key = "Software\\BrisomelEngineTest\\Values";
     AddEntry(script, {"HKEY_LOCAL_MACHINE", "Software\\BrisomelEngineTest\\Run", "Brisomel",
                       "%ProgDr%\\Brisomel.exe", "String"});
+    // Quoted, so that Windows cannot take "C:\Program" for the program.
+    AddEntry(script, {"HKEY_LOCAL_MACHINE", "Software\\BrisomelEngineTest\\Run", "Quoted",
+                      "\"%ProgDr%\\Brisomel.exe\" /logon", "String"});
     AddEntry(script, {"HKEY_CURRENT_USER", key, "Binary", "ABC", "Binary"});
     AddEntry(script, {"HKEY_CURRENT_USER", key, "EmptyBinary", "", "Binary"});
     AddEntry(script, {"HKEY_CURRENT_USER", key, "CyrillicBinary", Cp("Яд"), "Binary"});
@@ -62,6 +65,8 @@ TEST_F(Registry, ValuesReadBackWithTheirTypes) {
     } cases[] = {
         {HKEY_LOCAL_MACHINE, kTestKey + L"\\Run", L"Brisomel", REG_SZ,
          Sz(L"C:\\Program Files\\Brisomel\\Brisomel.exe")},
+        {HKEY_LOCAL_MACHINE, kTestKey + L"\\Run", L"Quoted", REG_SZ,
+         Sz(L"\"C:\\Program Files\\Brisomel\\Brisomel.exe\" /logon")},
         {HKEY_CURRENT_USER, values, L"Binary", REG_BINARY, "ABC"},
         {HKEY_CURRENT_USER, values, L"EmptyBinary", REG_BINARY, ""},
         {HKEY_CURRENT_USER, values, L"CyrillicBinary", REG_BINARY, "\xDF\xE4"},

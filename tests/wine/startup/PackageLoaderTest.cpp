@@ -201,6 +201,71 @@ TEST_F(PackageLoader, RefusesDamagedPackages) {
     EXPECT_FALSE(LoadPackageFrom(work_ + L"missing.exe", script));
 }
 
+// The temporary folder is the user's: a junction or symbolic link at KWOR or at Tmp_Data.tmp
+// made the elevated setup write its copy into the link's target (and later delete it there).
+// What stands at either name is never followed: the loader removes it through a handle on it
+// and creates the copy anew. Wine follows a symbolic link even when told not to, and deleting
+// through such a handle would delete the target: there the link is left alone and the load
+// fails. On Windows the link itself goes and the load goes on.
+TEST_F(PackageLoader, NeverFollowsWhatStandsAtTheCopysNames) {
+    struct Case {
+        const char* name;
+        const char* command;  // run in the temporary folder; $E is another folder of the user's
+        const char* error;    // nullptr: the load goes on
+    } cases[] = {
+        {"symbolic link at KWOR", "ln -s \"$E\" KWOR", "a link that cannot be removed"},
+        {"symbolic link at the copy", "mkdir KWOR && ln -s \"$E/canary.txt\" KWOR/Tmp_Data.tmp",
+         "a link that cannot be removed"},
+        {"dangling symbolic link at the copy",
+         "mkdir KWOR && ln -s \"$E/made-through-the-link\" KWOR/Tmp_Data.tmp",
+         "cannot open what stands there"},
+        // A hard link is one more name of the canary: that name goes, the bytes stay.
+        {"hard link at the copy", "mkdir KWOR && ln \"$E/canary.txt\" KWOR/Tmp_Data.tmp", nullptr},
+        {"file at KWOR", "printf x > KWOR", nullptr},
+        {"empty folder at the copy", "mkdir -p KWOR/Tmp_Data.tmp", nullptr},
+        {"folder with a file at the copy",
+         "mkdir -p KWOR/Tmp_Data.tmp && cp \"$E/canary.txt\" KWOR/Tmp_Data.tmp/",
+         "cannot remove what stands there"},
+    };
+    const std::string canary = "canary bytes\r\n";
+    const std::string body = ScriptBuilder().SetLicense("Licence").Text();
+    const std::wstring setup = Write(L"setup.exe", SetupFileOf("image", body));
+    const std::string temp = ShellQuote(UnixPath(work_ + L"temp"));
+    const std::string elsewhere = ShellQuote(UnixPath(work_ + L"elsewhere"));
+    // Windows' own deletion would follow the links that are left: the Unix side removes them,
+    // whichever way the test ends.
+    const struct RemoveLinks {
+        std::string paths;
+        ~RemoveLinks() { RunUnix("rm -rf " + paths); }
+    } removeLinks{temp + " " + elsewhere};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Links are made and removed on the Unix side, which does not follow them.
+        ASSERT_EQ(RunUnix("rm -rf " + temp + " " + elsewhere + " && mkdir " + temp + " " +
+                          elsewhere + " && printf " + ShellQuote(canary) + " > " + elsewhere +
+                          "/canary.txt && cd " + temp + " && E=" + elsewhere + " && " + c.command),
+                  0);
+
+        PackageScript script;
+        const Result<PackageCopy> loaded = LoadPackageFrom(setup, script);
+        EXPECT_EQ(ReadFileBytes(work_ + L"elsewhere\\canary.txt"), canary) << "the canary changed";
+        EXPECT_EQ(RunUnix("[ \"$(ls -A " + elsewhere + ")\" = canary.txt ]"), 0)
+            << "something was made behind the link";
+        if (c.error) {
+            ASSERT_FALSE(loaded) << "expected an error with: " << c.error;
+            EXPECT_NE(loaded.Error().find(c.error), std::string::npos)
+                << "expected: " << c.error << "\nactual:   " << loaded.Error();
+            continue;
+        }
+        ASSERT_TRUE(loaded) << loaded.Error();
+        const DWORD folder = ::GetFileAttributesW((GetTempFolder() + L"KWOR").c_str());
+        EXPECT_EQ(folder & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT),
+                  static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY))
+            << "KWOR is no real folder";
+        EXPECT_TRUE(ReadFileBytes(PackageCopyPath()) == body) << "the package copy differs";
+    }
+}
+
 TEST_F(PackageLoader, FailsWhenTheCopyCannotBeMade) {
     // A temporary folder that does not exist: "KWOR" cannot be made inside it.
     const std::wstring missing = work_ + L"missing\\temp";

@@ -139,6 +139,9 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
         {L"empty-uninstall-name", SetupFile(ExamplePackage().Set(Line::UninstallName, ""))},
         {L"uninstall-name-ending-in-backslash",
          SetupFile(ExamplePackage().Set(Line::UninstallName, "Brisomel\\"))},
+        // It installed, into a key the system's list of programs never shows.
+        {L"uninstall-name-below-a-key",
+         SetupFile(ExamplePackage().Set(Line::UninstallName, "a\\b"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.name));
@@ -185,7 +188,10 @@ TEST(Startup, SplashIsAnEllipse) {
                                      screenWidth / 2 - 250, screenHeight / 2 - 150, 500, 300,
                                      nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(beneath, nullptr);
-    WaitUntil([] { return false; }, 200);
+    ASSERT_TRUE(WaitUntil([&] {
+        ScopedDC screen(nullptr);
+        return ::GetPixel(screen.Get(), screenWidth / 2, screenHeight / 2) == RGB(128, 128, 128);
+    })) << "the window beneath is not drawn";
 
     SetupRun run(L"splash", SetupImage());
     ASSERT_TRUE(run.Started());
@@ -194,7 +200,10 @@ TEST(Startup, SplashIsAnEllipse) {
     ::SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     HWND splash = run.Window(kSplashClass, L"SetupProgram");
     ASSERT_NE(splash, nullptr);
-    WaitUntil([] { return false; }, 300);
+    EXPECT_TRUE(WaitUntil([&] {
+        RECT moved{};
+        return ::GetWindowRect(box, &moved) && moved.left == 0 && moved.top == 0;
+    })) << "the message is not moved aside";
     Screenshot("startup-splash");
 
     RECT rect{};
@@ -273,23 +282,26 @@ TEST(Startup, BackgroundCoversTheScreenWithItsGradientAndLabels) {
         ASSERT_TRUE(run.Started());
         HWND background = run.WaitForWindow(kBackgroundClass, L"Ground");
         ASSERT_NE(background, nullptr);
-        WaitUntil([] { return false; }, 500);
+        const int width = ::GetSystemMetrics(SM_CXSCREEN);
+        const int height = ::GetSystemMetrics(SM_CYSCREEN);
+        // First colour 16744448 (red 0, green 128, blue 255) at the top or left, going
+        // towards green (65280) at the bottom or right. Sampled away from the labels, once
+        // the background has painted both ends (or the wait has given up).
+        const POINT start = c.vertical ? POINT{width / 2, 2} : POINT{2, height / 2};
+        const POINT end = c.vertical ? POINT{width / 2, height - 3} : POINT{width - 3, height / 2};
+        COLORREF first = 0, last = 0;
+        WaitUntil([&] {
+            first = ScreenPixel(start.x, start.y);
+            last = ScreenPixel(end.x, end.y);
+            return GetBValue(first) >= 250 && GetGValue(last) >= 250;
+        });
         Screenshot(ToUtf8(c.name));
         EXPECT_TRUE(::IsZoomed(background)) << "maximised";
         EXPECT_EQ(::GetWindow(background, GW_OWNER), run.Window(L"SetupApplication", L"Setup"));
         RECT rect{};
         ::GetWindowRect(background, &rect);
-        const int width = ::GetSystemMetrics(SM_CXSCREEN);
-        const int height = ::GetSystemMetrics(SM_CYSCREEN);
         EXPECT_EQ(rect.right - rect.left, width);
         EXPECT_EQ(rect.bottom - rect.top, height);
-
-        // First colour 16744448 (red 0, green 128, blue 255) at the top or left, going
-        // towards green (65280) at the bottom or right. Sampled away from the labels.
-        const POINT start = c.vertical ? POINT{width / 2, 2} : POINT{2, height / 2};
-        const POINT end = c.vertical ? POINT{width / 2, height - 3} : POINT{width - 3, height / 2};
-        const COLORREF first = ScreenPixel(start.x, start.y);
-        const COLORREF last = ScreenPixel(end.x, end.y);
         EXPECT_LE(GetRValue(first), 2);
         EXPECT_NEAR(GetGValue(first), 128, 2);
         EXPECT_GE(GetBValue(first), 250) << std::hex << first;
@@ -413,8 +425,8 @@ struct OwnInstallation {
 // application window "Setup" (the taskbar's Close, End task) or the hidden splash destroyed
 // every window at once, the splash released the script the installation was reading, and the
 // setup ended in "Application Error" with exit code 1 and half an installation; the background
-// did the same on Yes. Now Yes stops the installation after its current file, as the wizard's
-// question does, and the program ends normally; No lets it run to its end.
+// did the same on Yes. Now Yes stops the installation after its current file and undoes it, as
+// the wizard's question does, and the program ends normally; No lets it run to its end.
 TEST(Startup, CloseRequestsWhileInstallingGoToTheOneQuestion) {
     // The window gets its messages every few megabytes of a file: several times in this one.
     const std::string firstFile = PayloadBytes(24 << 20, 1);
@@ -474,8 +486,8 @@ TEST(Startup, CloseRequestsWhileInstallingGoToTheOneQuestion) {
         if (c.answer == IDYES) {
             EXPECT_EQ(run.ExitCode(60000), 0u)
                 << (run.Window(L"#32770", L"Application Error") ? "Application Error" : "");
-            // The file being written is finished; nothing after it is written.
-            EXPECT_TRUE(ReadFileBytes(folder + L"\\Brisomel.exe") == firstFile);
+            // The file being written is finished, then undone with everything before it.
+            EXPECT_FALSE(FileExists(folder + L"\\Brisomel.exe")) << "the new file stays";
             EXPECT_TRUE(ReadFileBytes(heldFile) == "old uninstaller");
             own.ExpectRegistered(false);
         } else {

@@ -7,7 +7,8 @@
 
 #include "common/Unique.h"
 
-// The whole file; nullopt when it cannot be opened.
+// The whole file; nullopt when it cannot be opened. Shares writing and deleting, so it also reads
+// a package copy that setup holds open.
 std::optional<std::string> ReadFileBytes(const std::wstring& path);
 // Creates or empties the file and writes the bytes; a failure is a test failure as well.
 bool WriteFileBytes(const std::wstring& path, std::string_view bytes);

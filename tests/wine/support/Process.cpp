@@ -1,6 +1,9 @@
 #include "tests/wine/support/Process.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
+
+#include <cstdint>
 
 #include "tests/wine/support/Utf8.h"
 #include "tests/wine/support/Wait.h"
@@ -60,4 +63,36 @@ std::optional<DWORD> RunProcess(const std::wstring& program, const ProcessOption
     const std::optional<DWORD> code = process.WaitExit(timeoutMs);
     EXPECT_TRUE(code.has_value()) << ToUtf8(program) << " did not end after " << timeoutMs << " ms";
     return code;
+}
+
+namespace {
+
+uint64_t CreationTime(DWORD processId) {
+    UniqueHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!process || !::GetProcessTimes(process.Get(), &created, &exited, &kernel, &user)) return 0;
+    return (uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+}
+
+// A process names its parent only by id, and ids are reused: a process left by an earlier,
+// ended parent of the same id is older than this parent, so it is no child of it.
+bool HasRunningChild(DWORD parentId, uint64_t parentCreated) {
+    UniqueFile snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return true;  // unknown: keep waiting
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more;
+         more = ::Process32NextW(snapshot.Get(), &entry)) {
+        if (entry.th32ParentProcessID != parentId || entry.th32ProcessID == parentId) continue;
+        const uint64_t created = CreationTime(entry.th32ProcessID);
+        if (parentCreated == 0 || created == 0 || created >= parentCreated) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool WaitForChildrenToEnd(DWORD parentId, DWORD timeoutMs) {
+    const uint64_t parentCreated = CreationTime(parentId);
+    return WaitUntil([=] { return !HasRunningChild(parentId, parentCreated); }, timeoutMs);
 }

@@ -42,6 +42,11 @@ private:
     DWORD id_ = 0;
 };
 
+// True once no program that the process parentId started still runs, false when one still does
+// after timeoutMs. Once the parent has ended, no child can join, so what its children write is
+// then final: a test reads it whole instead of waiting for a count it expects.
+bool WaitForChildrenToEnd(DWORD parentId, DWORD timeoutMs = kProcessExitMs);
+
 // Runs a program to its end and returns its exit code; nullopt, with a test failure, when it
 // cannot start or has not ended after timeoutMs (it is ended then).
 std::optional<DWORD> RunProcess(const std::wstring& program, const ProcessOptions& options = {},

@@ -264,20 +264,21 @@ std::wstring MessageOf(HWND box) {
 }
 
 // Clicks a button of the box with the real pointer, then waits for the box to go. The pointer
-// comes from outside the button, as a hand's would; a click that does not take is given again,
-// as a person would.
+// comes from outside the button, as a hand's would, once the box is in front and takes input; a
+// click the box ignores is a failure, not given again.
 void Press(HWND box, int button) {
     HWND control = GetDlgItem(box, button);
     ASSERT_NE(control, nullptr) << "no button " << button;
+    ASSERT_TRUE(WaitUntil([&] {
+        return GetForegroundWindow() == box && IsWindowVisible(control) && IsWindowEnabled(box);
+    })) << "the box never came to the front";
     RECT rect{};
     GetWindowRect(control, &rect);
     std::string x = std::to_string((rect.left + rect.right) / 2);
     std::string y = std::to_string((rect.top + rect.bottom) / 2);
-    for (int attempt = 0; attempt < 3 && IsWindow(box); ++attempt) {
-        Xdotool("mousemove 5 5 sleep 0.2 mousemove " + x + " " + y + " sleep 0.2 click 1");
-        WaitUntil([&] { return !IsWindow(box); }, kWaitMilliseconds / 3);
-    }
-    EXPECT_FALSE(IsWindow(box)) << "the box stays after the click";
+    Xdotool("mousemove 5 5 sleep 0.2 mousemove " + x + " " + y + " sleep 0.2 click 1");
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }, kWaitMilliseconds))
+        << "the box stays after the click";
 }
 
 // A Unix symbolic link in the prefix, which Wine shows as a junction (to a folder) or a

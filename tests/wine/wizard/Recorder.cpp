@@ -1,6 +1,8 @@
-// Stand-in for the programs the wizard starts. It appends one line to the file that the
-// variable BRISOMEL_STARTED_LOG names: its process creation time (so the test can order the
-// starts), its file name and the arguments it received.
+// Stand-in for the programs the wizard starts. It appends one line to its log: its process
+// creation time (so the test can order the starts), its file name and the arguments it received.
+// The log is "started.log" beside itself when a test put one there (for a start by the desktop
+// shell, whose environment the test does not know: the shell may have inherited it from any
+// program), otherwise the file that the variable BRISOMEL_STARTED_LOG names.
 #include <windows.h>
 
 #include <cstdio>
@@ -30,9 +32,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (length == 0 || length == MAX_PATH) return 1;
     std::wstring self(path, length);
     std::wstring name = self.substr(self.rfind(L'\\') + 1);
-    wchar_t logPath[MAX_PATH];
-    DWORD logLength = GetEnvironmentVariableW(L"BRISOMEL_STARTED_LOG", logPath, MAX_PATH);
-    if (logLength == 0 || logLength >= MAX_PATH) return 1;
+    std::wstring logPath = self.substr(0, self.rfind(L'\\') + 1) + L"started.log";
+    if (GetFileAttributesW(logPath.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        wchar_t logValue[MAX_PATH];
+        DWORD logLength = GetEnvironmentVariableW(L"BRISOMEL_STARTED_LOG", logValue, MAX_PATH);
+        if (logLength == 0 || logLength >= MAX_PATH) return 1;
+        logPath.assign(logValue, logLength);
+    }
 
     FILETIME created{}, exited{}, kernel{}, user{};
     GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
@@ -49,8 +55,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                         nullptr, nullptr);
     // Several recorders may start at once: wait for the file rather than lose a line.
     for (int attempt = 0; attempt < 200; ++attempt) {
-        UniqueFile log(CreateFileW(logPath, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+        UniqueFile log(CreateFileW(logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (log) {
             DWORD written = 0;
             WriteFile(log.Get(), utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);

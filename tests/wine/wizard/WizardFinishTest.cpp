@@ -113,13 +113,11 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
         }
         if (c.closeBox) {
             ClickCloseBox(wizard);
-            EXPECT_EQ(run.WaitExit(), 0u);
-            EXPECT_EQ(Joined(StartedInOrder(log)), "");
-            continue;
+        } else {
+            Click(next);
         }
-        Click(next);
 
-        if (c.restart) {
+        if (c.restart && !c.closeBox) {
             HWND question = run.WaitTopLevel(L"Установка Часы");
             ASSERT_NE(question, nullptr) << "no restart question";
             EXPECT_EQ(ToUtf8(DialogText(question)),
@@ -129,8 +127,8 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
             Click(GetDlgItem(question, IDNO));
         }
         EXPECT_EQ(run.WaitExit(), 0u);
-        EXPECT_TRUE(WaitUntil([&] { return StartedInOrder(log).size() >= c.expected.size(); }))
-            << Joined(StartedInOrder(log));
+        // Every program setup started has written its line once all of them have ended.
+        EXPECT_TRUE(WaitForChildrenToEnd(run.ProcessId())) << Joined(StartedInOrder(log));
         EXPECT_EQ(Joined(StartedInOrder(log)), Joined(c.expected));
     }
     SetEnvironmentVariableW(L"BRISOMEL_STARTED_LOG", nullptr);

@@ -173,12 +173,18 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
         EXPECT_EQ(ToUtf8(TextOf(At(wizard, Id::FinishText))),
                   "Установка программы \"Часы\" успешно завершена.");
         Screenshot(wizard, "wizard-" + std::string(c.name) + "-9-finish");
-        // Escape does nothing once Cancel is hidden: no question comes up to block the click
-        // on "Готово" that follows.
+        // Escape does nothing once Cancel is hidden. Keys and clicks are handled in the order
+        // they come, so the click on "Готово" that follows shows it: a question raised by
+        // Escape would be up before the click and hold the program, which now ends.
         PressKey("Escape");
         Click(At(wizard, Id::NextButton));
+        HWND question = nullptr;
+        EXPECT_TRUE(WaitUntil([&] {
+            question = run.FindTopLevel(kQuestionCaption);
+            return question || run.WaitExit(0);
+        })) << "the program neither ends nor asks";
+        EXPECT_EQ(question, nullptr) << "Escape on the finish page asks the close question";
         EXPECT_EQ(run.WaitExit(), 0u) << "\"Готово\" ends the program";
-        EXPECT_EQ(run.FindTopLevel(kQuestionCaption), nullptr);
     }
 }
 
