@@ -147,36 +147,6 @@ ResolvedPath ResolvePath(std::u16string_view path) {
     return WalkFrom(std::move(walked), NamesOf(std::wstring_view(text).substr(3)), text);
 }
 
-ResolvedPath FolderCachingResolver::Resolve(std::u16string_view path) {
-    using State = ResolvedPath::State;
-    const size_t split = path.find_last_of(u'\\');
-    // A name right under a drive root, or anything but a local full path: no folder to keep.
-    if (!IsFullPath(path) || IsNetworkPath(path) || split == std::u16string_view::npos || split < 3)
-        return ResolvePath(path);
-    if (folderText_.empty() || path.substr(0, split) != folderText_) {
-        folderText_ = path.substr(0, split);
-        folder_ = ResolvePath(folderText_);
-    }
-    const ResolvedPath& folder = folder_;
-    const std::wstring text = Wide(path);
-    const std::vector<std::wstring> leaf = NamesOf(std::wstring_view(text).substr(split + 1));
-    switch (folder.What) {
-        case State::Exists:
-            return WalkFrom(Wide(folder.Final), leaf, text);
-        case State::Missing: {
-            std::wstring missing = Wide(folder.Final);
-            for (const std::wstring& name : leaf) missing += L"\\" + name;
-            return Resolved(State::Missing, missing);
-        }
-        case State::Link:
-            return folder;
-        case State::Network:
-        case State::Unavailable:
-            break;
-    }
-    return {folder.What, Portable(text), folder.Error};
-}
-
 DeleteAttempt DeleteExact(const std::wstring& finalPath, bool folder) {
     UniqueFile object =
         OpenNoFollow(LongPath(finalPath), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);

@@ -19,20 +19,6 @@ std::wstring LongPath(const std::wstring& path);
 // the drive the volume really is), stopping at the first junction or symbolic link.
 ResolvedPath ResolvePath(std::u16string_view path);
 
-// ResolvePath for the many paths of one record, which lists the files of a folder one after
-// another: a folder is walked once for a run of paths in it, and each of them then looks up
-// only its own name. The folder is judged as it was at the first look-up of the run, which is
-// no weaker than walking each path anew: the deletion checks every object's final path again
-// through its own handle.
-class FolderCachingResolver {
-public:
-    ResolvedPath Resolve(std::u16string_view path);
-
-private:
-    std::u16string folderText_;  // as the paths give it
-    ResolvedPath folder_;
-};
-
 // What became of an object the uninstaller set out to delete.
 enum class DeleteOutcome {
     Deleted,

@@ -202,10 +202,8 @@ int Uninstaller::Run() {
         CheckRecord(*bytes, Portable(iniPath_), ini.UninstallKeyName, entry);
     if (!trusted) return SayNothingRemoved(Wide(trusted.Error().Reason));
     recordDigest_ = *entry.Digest;
-    FolderCachingResolver resolver;
-    const Result<RemovalPlan, RemovalRefused> planned =
-        PlanRemoval(ini, place, entry, SystemAndUserFolders(place.Folder, ini.UninstallKeyName),
-                    [&resolver](std::u16string_view path) { return resolver.Resolve(path); });
+    const Result<RemovalPlan, RemovalRefused> planned = PlanRemoval(
+        ini, place, entry, SystemAndUserFolders(place.Folder, ini.UninstallKeyName), ResolvePath);
     if (!planned) return SayNothingRemoved(Wide(planned.Error().Reason));
     const RemovalPlan& plan = *planned;
 

@@ -982,6 +982,15 @@ TEST(Uninstaller, HostileRecordsLeaveEverythingOutsideAlone) {
              a.Links.push_back(std::make_unique<UnixLink>(i.Folder + L"\\Data", canary));
          },
          L"через ссылку", kRemovedSkipping},
+        // The plan looks up only a file's folder: the file itself is checked as it is deleted.
+        {"a link at a file of the installation",
+         [](Arrangement& a, Installation& i, Options&, const std::wstring&,
+            const std::wstring& canary) {
+             const Canary& target = a.AddCanary(canary);
+             DeleteFileW(i.Files[1].c_str());
+             a.Links.push_back(std::make_unique<UnixLink>(i.Files[1], target.File));
+         },
+         L"ссылка или уже не то", kRemovedSkipping},
         {"a network path",
          [](Arrangement& a, Installation&, Options& o, const std::wstring& data,
             const std::wstring&) {
