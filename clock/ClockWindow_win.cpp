@@ -153,7 +153,11 @@ bool ClockWindow::RegisterClasses(HINSTANCE instance) {
     picture.lpfnWndProc = WindowProc;
     picture.hInstance = instance;
     picture.lpszClassName = kPictureClass;
-    return RegisterClassExW(&form) && RegisterClassExW(&picture);
+    // A class left by an earlier clock window of this process serves again.
+    const auto registered = [](const WNDCLASSEXW& type) {
+        return RegisterClassExW(&type) || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    };
+    return registered(form) && registered(picture);
 }
 
 HWND ClockWindow::CreateChild(const wchar_t* className, const wchar_t* text, DWORD style,
@@ -449,7 +453,7 @@ void ClockWindow::OnTimer1() {
     // instead of polling: GetLocalTime truncates, so 1000 - ms never aims before it. A tick
     // that comes early finds the old second and aims again at the rest.
     SYSTEMTIME now{};
-    GetLocalTime(&now);
+    localTime_(&now);
     Timer1.StartIn(1000u - now.wMilliseconds);
     if (now.wSecond == shownTime_.wSecond && now.wMinute == shownTime_.wMinute &&
         now.wHour == shownTime_.wHour && shownTime_.wYear != 0) {
@@ -505,10 +509,14 @@ void ClockWindow::OnDoubleClick(POINT point) {
     RECT window{};
     GetWindowRect(form_, &window);
     const wchar_t separator = UserDecimalSeparator();
-    SaveSetting(L"Left",
-                FormatSingle(static_cast<float>(window.left * twipsPerPixelX_), separator).Chars);
-    SaveSetting(L"Top",
-                FormatSingle(static_cast<float>(window.top * twipsPerPixelY_), separator).Chars);
+    LONG stored = SaveSetting(
+        L"Left", FormatSingle(static_cast<float>(window.left * twipsPerPixelX_), separator).Chars);
+    if (stored == ERROR_SUCCESS) {
+        stored = SaveSetting(
+            L"Top",
+            FormatSingle(static_cast<float>(window.top * twipsPerPixelY_), separator).Chars);
+    }
+    if (stored != ERROR_SUCCESS) ReportNotStored(L"Положение часов не сохранено", stored);
     DestroyWindow(form_);
 }
 
@@ -569,11 +577,29 @@ void ClockWindow::MovePanel() {
 
 void ClockWindow::OnCommand1Click() {
     const LRESULT value = SendMessageW(Check2, BM_GETCHECK, 0, 0);
+    LONG stored = ERROR_SUCCESS;
     if (value == BST_CHECKED) {
         MakeTopmost();
-        SaveSetting(L"OnTop", L"1");
+        stored = SaveSetting(L"OnTop", L"1");
     } else if (value == BST_UNCHECKED) {
         MakeNotTopmost();
-        SaveSetting(L"OnTop", L"0");
+        stored = SaveSetting(L"OnTop", L"0");
     }
+    if (stored != ERROR_SUCCESS) {
+        ReportNotStored(L"«Поверх всего» действует, пока часы открыты, но не сохранено", stored);
+    }
+}
+
+void ClockWindow::ReportNotStored(const wchar_t* what, LONG error) {
+    // The choice would otherwise be lost without a word at the next start.
+    wchar_t reason[256] = L"";
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                   static_cast<DWORD>(error), 0, reason, _countof(reason), nullptr);
+    size_t end = wcslen(reason);
+    while (end > 0 && (reason[end - 1] == L'\n' || reason[end - 1] == L'\r')) reason[--end] = 0;
+    wchar_t text[512] = L"";
+    for (const wchar_t* part : {what, L":\n", static_cast<const wchar_t*>(reason)}) {
+        wcsncat_s(text, _countof(text), part, _TRUNCATE);
+    }
+    MessageBoxW(form_, text, L"Brisomel", MB_OK | MB_ICONWARNING);
 }

@@ -59,6 +59,12 @@ public:
     void MakeTopmost();
     void MakeNotTopmost();
 
+    // Where the time of day comes from: the system's local time unless a test stands in.
+    using TimeSource = void(WINAPI*)(LPSYSTEMTIME);
+    void UseTimeSource(TimeSource source) { localTime_ = source; }
+    // The text the time display shows.
+    const wchar_t* TimeShown() const { return Label1.Caption; }
+
     // The options panel's keyboard, for the message loop: while the panel is out, Tab and
     // Shift+Tab move through its controls and Space and Enter press them, as in a dialog.
     // True when the message has been handled.
@@ -96,6 +102,7 @@ private:
     void OnDialogCommand(WPARAM wParam, HWND control);
     void MovePanel();
     bool PanelResting() const;
+    void ReportNotStored(const wchar_t* what, LONG error);
 
     UniqueHandle instanceMutex_;
     double twipsPerPixelX_ = 15;
@@ -128,4 +135,5 @@ private:
     UniqueBrush panelBrush_;
     UniqueCursor cursor_;
     SYSTEMTIME shownTime_{};  // the second Label1 shows, to skip ticks within it
+    TimeSource localTime_ = GetLocalTime;
 };

@@ -12,14 +12,13 @@ SettingText GetSetting(const wchar_t* name) {
     return text;
 }
 
-void SaveSetting(const wchar_t* name, const wchar_t* value) {
+LONG SaveSetting(const wchar_t* name, const wchar_t* value) {
     UniqueKey key;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                        key.Put(), nullptr) != ERROR_SUCCESS) {
-        return;
-    }
-    RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
-                   static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
+    const LONG opened = RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0,
+                                        KEY_SET_VALUE, nullptr, key.Put(), nullptr);
+    if (opened != ERROR_SUCCESS) return opened;
+    return RegSetValueExW(key.Get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                          static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
 }
 
 wchar_t UserDecimalSeparator() {

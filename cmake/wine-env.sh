@@ -9,23 +9,26 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine-vars.sh"
 mkdir -p "$HOME"
 
 start_xvfb() {
-    local n
     # A display this folder started earlier and never stopped is reused.
     if [ -f "$dir/xvfb.pid" ] && [ -f "$dir/display" ] && kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null; then
         return
     fi
-    for n in $(seq 90 140); do
-        [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] && continue
-        Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$dir/xvfb.log" 2>&1 &
-        echo $! >"$dir/xvfb.pid"
-        for _ in $(seq 50); do
-            [ -e /tmp/.X11-unix/X$n ] && { echo ":$n" >"$dir/display"; return; }
-            sleep 0.1
-        done
-        kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
-        rm -f "$dir/xvfb.pid"
+    # Xvfb takes a free display number itself and writes it to the given descriptor: two
+    # environments started at once (or another build tree's) never pick the same one.
+    rm -f "$dir/display" "$dir/display.number"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp </dev/null >"$dir/xvfb.log" 2>&1 \
+        3>"$dir/display.number" &
+    echo $! >"$dir/xvfb.pid"
+    local n=
+    for _ in $(seq 100); do
+        n=$(cat "$dir/display.number" 2>/dev/null)
+        [ -n "$n" ] && { echo ":$n" >"$dir/display"; return; }
+        kill -0 "$(cat "$dir/xvfb.pid")" 2>/dev/null || break
+        sleep 0.1
     done
-    echo "wine-env: no free X display for Xvfb" >&2
+    kill "$(cat "$dir/xvfb.pid")" 2>/dev/null || true
+    rm -f "$dir/xvfb.pid"
+    echo "wine-env: Xvfb did not start (see $dir/xvfb.log)" >&2
     exit 1
 }
 

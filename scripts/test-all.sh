@@ -35,19 +35,21 @@ check "i686 imports" "$root/cmake/check-imports.sh" i686-w64-mingw32-objdump "${
 check "i686 sizes" bash "$root/tests/bench/size-report.sh" "$build/win32"
 check "i686 rebuilt byte for byte" bash "$root/tests/reproducible-build.sh" "$build"
 
-run_ctest() {  # tree
-    local start=$SECONDS rc
-    echo "== ctest $1"
-    (cd "$build/$1" && ctest --output-on-failure --timeout 900 \
-        --output-junit "$build/$1/ctest-results.xml")
+run_ctest() {  # tree [ctest options]
+    local tree=$1 start=$SECONDS rc
+    shift
+    echo "== ctest $tree"
+    (cd "$build/$tree" && ctest "$@" --output-on-failure --timeout 900 \
+        --output-junit "$build/$tree/ctest-results.xml")
     rc=$?
-    echo "== ctest $1 took $((SECONDS - start)) s"
+    echo "== ctest $tree took $((SECONDS - start)) s"
     return $rc
 }
 # Only this run's results count: each tree's, and those each Wine program leaves of its cases.
 rm -rf "$build"/{native,fuzz,win64}/ctest-results.xml "$build/win64/gtest-results"
 # The native tests and the fuzzers (one core at a time) run beside the Wine tests, which mostly
-# wait on Wine; their output follows the Wine tests'.
+# wait on Wine; their output follows the Wine tests'. The Wine tests run in two lanes, one per
+# Wine environment and desktop (cmake/Testing.cmake).
 log=$build/ctest-native-fuzz.log
 (
     run_ctest native
@@ -56,7 +58,7 @@ log=$build/ctest-native-fuzz.log
     exit $rc
 ) >"$log" 2>&1 &
 beside=$!
-run_ctest win64 || status=1
+run_ctest win64 -j2 || status=1
 wait $beside || status=1
 cat "$log"
 

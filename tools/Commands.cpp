@@ -99,7 +99,7 @@ int Build(const std::vector<std::string>& args, std::ostream& out) {
         for (const std::string& dir : it->second) payloadDirs.push_back(PathFromUtf8(dir));
     }
 
-    PackagePlan plan = PlanPackage(description, payloadDirs);
+    const PackagePlan plan = PlanPackage(description, payloadDirs);
     for (const std::filesystem::path& input : {stub, description}) {
         if (SameFile(input, output)) {
             throw PackageWriteError("the output '" + PathToUtf8(output) +
@@ -112,11 +112,7 @@ int Build(const std::vector<std::string>& args, std::ostream& out) {
                                     "' is a payload file of the package");
         }
     }
-    // The writer fills the digest in once it has written the payload.
-    plan.Script.Header(Line::Banner) = BannerWithDigest(plan.Script.Header(Line::Banner), {});
-    const std::string script = ValueOrThrow<PackageWriteError>(WriteScript(plan.Script));
-    const SetupFileLayout layout =
-        ValueOrThrow<PackageWriteError>(WriteSetupFile(stub, script, plan.Payload, output));
+    const SetupFileLayout layout = WritePlannedPackage(plan, stub, output);
     out << "wrote " << PathToUtf8(output) << ": " << Thousands(layout.FileSize())
         << " bytes (setup program " << Thousands(layout.ImageSize) << ", padding " << layout.Padding
         << ", script " << Thousands(layout.ScriptSize) << ", " << plan.Payload.size() << " files "

@@ -11,9 +11,11 @@
 
 #include "format/Cp1251.h"
 #include "format/FileEntryCheck.h"
+#include "format/PayloadDigest.h"
 #include "format/Scramble.h"
 #include "format/UninstallNameCheck.h"
 #include "format/ValueForms.h"
+#include "tools/FormatErrors.h"
 #include "tools/PackageFields.h"
 
 namespace {
@@ -350,6 +352,36 @@ private:
                     plan.Script.ShortcutLines);
     }
 
+    // Windows folds the case of every letter, Cyrillic included: one name, in any case, is
+    // one file, and a name cannot be a file and a folder of the same installation.
+    void RefuseClashingName(const SectionValues& values, const IniEntry& name,
+                            const std::string& fileName) {
+        const std::string folded = UpperCaseCp1251(fileName);
+        const auto [first, added] = fileNames_.emplace(folded, name);
+        if (!added) {
+            values.Reject(name, "\"" + name.Value + "\" is installed twice (first on line " +
+                                    std::to_string(first->second.Line) + ")");
+        }
+        if (const auto inside = folders_.find(folded); inside != folders_.end()) {
+            values.Reject(name, "\"" + name.Value + "\" is installed as a file, but \"" +
+                                    inside->second.Value + "\" (line " +
+                                    std::to_string(inside->second.Line) +
+                                    ") is installed inside it as a folder");
+        }
+        for (size_t end = folded.find('\\'); end != std::string::npos;
+             end = folded.find('\\', end + 1)) {
+            const std::string folder = folded.substr(0, end);
+            if (const auto file = fileNames_.find(folder); file != fileNames_.end()) {
+                values.Reject(name, "\"" + name.Value + "\" is installed inside \"" +
+                                        Cp1251ToUtf8(fileName.substr(0, end)) +
+                                        "\" as a folder, but \"" + file->second.Value +
+                                        "\" (line " + std::to_string(file->second.Line) +
+                                        ") is installed as a file");
+            }
+            folders_.emplace(folder, name);
+        }
+    }
+
     void AddFileEntry(const IniSection& section, PackagePlan& plan) {
         const SectionValues values = EntryValues(section, FileFields());
         EntryInput<FileLine> input = ReadEntry(section, values, FileFields());
@@ -368,11 +400,7 @@ private:
                                     "as CON, NUL, COM1 or LPT1, no \":\" and no control "
                                     "characters");
         }
-        const auto [first, added] = fileNames_.emplace(UpperCaseCp1251(fileName), name.Line);
-        if (!added) {
-            values.Reject(name, "\"" + name.Value + "\" is installed twice (first on line " +
-                                    std::to_string(first->second) + ")");
-        }
+        RefuseClashingName(values, name, fileName);
         std::error_code error;
         const uint64_t size = std::filesystem::file_size(path, error);
         if (error) values.Reject(source, "cannot read the file: " + error.message());
@@ -399,7 +427,10 @@ private:
     std::vector<std::filesystem::path> searchDirs_;
     std::vector<IniSection> sections_;
     int programLine_ = 0;
-    std::map<std::string, int> fileNames_;
+    // Upper-case cp1251 names of the files so far, and of the folders they lie in, each with
+    // the first entry's name.
+    std::map<std::string, IniEntry> fileNames_;
+    std::map<std::string, IniEntry> folders_;
 };
 
 }  // namespace
@@ -416,4 +447,12 @@ std::filesystem::path PathFromUtf8(const std::string& text) {
 PackagePlan PlanPackage(const std::filesystem::path& description,
                         const std::vector<std::filesystem::path>& payloadDirs) {
     return DescriptionReader(description, payloadDirs).Plan();
+}
+
+SetupFileLayout WritePlannedPackage(PackagePlan plan, const std::filesystem::path& stub,
+                                    const std::filesystem::path& output) {
+    // The writer fills the digest in once it has written the payload.
+    plan.Script.Header(Line::Banner) = BannerWithDigest(plan.Script.Header(Line::Banner), {});
+    const std::string script = ValueOrThrow<PackageWriteError>(WriteScript(plan.Script));
+    return ValueOrThrow<PackageWriteError>(WriteSetupFile(stub, script, plan.Payload, output));
 }

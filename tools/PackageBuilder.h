@@ -20,6 +20,13 @@ struct PackagePlan {
 PackagePlan PlanPackage(const std::filesystem::path& description,
                         const std::vector<std::filesystem::path>& payloadDirs);
 
+// Writes the setup file `output`: `stub` with the planned package behind it, the banner ending
+// in the digest of the payload bytes as written. Throws PackageWriteError when it cannot, among
+// others when a payload file's size is no longer the planned one; the earlier `output`, if
+// any, is then left as it was.
+SetupFileLayout WritePlannedPackage(PackagePlan plan, const std::filesystem::path& stub,
+                                    const std::filesystem::path& output);
+
 // UTF-8 text of a path, for messages and descriptions.
 std::string PathToUtf8(const std::filesystem::path& path);
 // A path from UTF-8 text, whatever the system's own code page is.

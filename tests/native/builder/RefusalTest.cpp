@@ -97,6 +97,28 @@ const Case kCases[] = {
      "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = ёлка\\a.bin\n[file]\n"
      "source = a.bin\nname = ЁЛКА\\a.bin\n",
      "demo.ini:8: [file] name: \"ЁЛКА\\a.bin\" is installed twice (first on line 5)"},
+    // A name that one entry installs as a file and another as a folder: setup could make
+    // only one of them.
+    {"file, then a file inside it",
+     "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = a\n[file]\nsource = "
+     "a.bin\nname = A\\b.txt\n",
+     "demo.ini:8: [file] name: \"A\\b.txt\" is installed inside \"A\" as a folder, but \"a\" "
+     "(line 5) is installed as a file"},
+    {"file inside a folder, then a file of the folder's name",
+     "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = A\\b.txt\n[file]\nsource "
+     "= a.bin\nname = a\n",
+     "demo.ini:8: [file] name: \"a\" is installed as a file, but \"A\\b.txt\" (line 5) is "
+     "installed inside it as a folder"},
+    {"file two folders down, then a file of the outer folder's name",
+     "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = Data\\Sub\\c.bin\n[file]\n"
+     "source = a.bin\nname = DATA\n",
+     "demo.ini:8: [file] name: \"DATA\" is installed as a file, but \"Data\\Sub\\c.bin\" (line "
+     "5) is installed inside it as a folder"},
+    {"Cyrillic file, then a file inside it in another case",
+     "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = Данные\\Ёж\n[file]\n"
+     "source = a.bin\nname = ДАННЫЕ\\ёЖ\\b.txt\n",
+     "demo.ini:8: [file] name: \"ДАННЫЕ\\ёЖ\\b.txt\" is installed inside \"ДАННЫЕ\\ёЖ\" as a "
+     "folder, but \"Данные\\Ёж\" (line 5) is installed as a file"},
     {"parent folder",
      "[package]\nprogram_name = Demo\n[file]\nsource = a.bin\nname = ..\\..\\Windows\\x.dll\n",
      "demo.ini:5: [file] name: \"..\\..\\Windows\\x.dll\" is not a path inside the install folder"},
@@ -204,6 +226,24 @@ TEST_F(BuilderTest, AcceptsAnyUninstallNameWhenNoUninstallInformationIsWritten) 
                       (dir_ / "out.exe").string()}))
         << err_;
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out.exe"));
+}
+
+// Only a whole folder name clashes with a file: a file named like the start of a folder's
+// name, and files sharing a folder in any case, are fine.
+TEST_F(BuilderTest, AcceptsFilesThatShareAFolderOrBeginLikeOne) {
+    Write("a.bin", "payload");
+    const auto stub = Write("setup.exe", "MZ stub");
+    const auto description = Write("demo.ini",
+                                   "[package]\nprogram_name = Demo\n"
+                                   "[file]\nsource = a.bin\nname = Data\\a.bin\n"
+                                   "[file]\nsource = a.bin\nname = DATA\\Sub\\b.bin\n"
+                                   "[file]\nsource = a.bin\nname = Dat\n"
+                                   "[file]\nsource = a.bin\nname = Data.bin\n"
+                                   "[file]\nsource = a.bin\nname = Данные\\ёж.bin\n"
+                                   "[file]\nsource = a.bin\nname = ДАННЫЕ\\Ёж\n");
+    EXPECT_EQ(kExitOk, Run({"build", description.string(), "--stub", stub.string(), "-o",
+                            (dir_ / "out.exe").string()}))
+        << err_;
 }
 
 // A payload over the format's 2 GiB is refused before anything is written, and a build that

@@ -5,8 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "clock/Settings_win.h"
 #include "tests/wine/clock/ClockDriver_win.h"
 #include "tests/wine/clock/LiteralRegion_win.h"
+#include "tests/wine/support/Registry.h"
+#include "tests/wine/support/Utf8.h"
 
 namespace {
 
@@ -41,6 +44,51 @@ void RaisePanel(ClockProcess& clock) {
     ClickAt(clock.Screen(kMLabel.x, kMLabel.y));
     ASSERT_TRUE(WaitUntil([&] { return clock.PanelTop() == kPanelRaised; }))
         << "panel top " << clock.PanelTop();
+}
+
+// The clock's settings key with a DACL that grants nobody anything, until destroyed. Its
+// owner may still change the DACL, and so gives the key back for the next test.
+class DeniedSettingsKey {
+public:
+    DeniedSettingsKey() {
+        UniqueKey key;
+        if (RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, WRITE_DAC, nullptr,
+                            key.Put(), nullptr) != ERROR_SUCCESS) {
+            return;
+        }
+        ACL nobody{};
+        SECURITY_DESCRIPTOR descriptor{};
+        denied_ =
+            InitializeAcl(&nobody, sizeof nobody, ACL_REVISION) &&
+            InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+            SetSecurityDescriptorDacl(&descriptor, TRUE, &nobody, FALSE) &&
+            RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, &descriptor) == ERROR_SUCCESS;
+    }
+    ~DeniedSettingsKey() {
+        UniqueKey key;
+        SECURITY_DESCRIPTOR descriptor{};
+        // A null DACL grants everyone everything again.
+        EXPECT_TRUE(RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, WRITE_DAC, key.Put()) ==
+                        ERROR_SUCCESS &&
+                    InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) &&
+                    SetSecurityDescriptorDacl(&descriptor, TRUE, nullptr, FALSE) &&
+                    RegSetKeySecurity(key.Get(), DACL_SECURITY_INFORMATION, &descriptor) ==
+                        ERROR_SUCCESS)
+            << "the settings key stays denied";
+    }
+    bool Denied() const { return denied_; }
+
+private:
+    bool denied_ = false;
+};
+
+// A message box of the clock's process, once shown.
+HWND ClockMessage(const ClockProcess& clock) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(clock.Window(), &process);
+    HWND box = nullptr;
+    WaitUntil([&] { return (box = VisibleTopLevel(process, L"#32770")) != nullptr; });
+    return box;
 }
 
 class ClockProgram : public testing::Test {
@@ -425,4 +473,85 @@ TEST_F(ClockProgram, RunsAlikeWithoutTheCursorFile) {
     Drag(from, {from.x + 15, from.y + 5}, 1);
     EXPECT_TRUE(WaitUntil([&] { return clock.WindowRect().left == before.left + 15; }));
     RaisePanel(clock);
+}
+
+// Values that are not text read as absent: the clock starts where it starts the first time,
+// in the normal band, and "Rec in Reg" stores the choice over the wrong value.
+TEST_F(ClockProgram, SettingsOfTheWrongTypeReadAsAbsent) {
+    const RegValue number{REG_DWORD, std::string("\xB8\x0B\0\0", 4)};  // 3000
+    ASSERT_TRUE(SetRegValue(HKEY_CURRENT_USER, kSettingsKey, L"Left", number));
+    ASSERT_TRUE(SetRegValue(HKEY_CURRENT_USER, kSettingsKey, L"Top", RegValue{REG_BINARY, "1500"}));
+    ASSERT_TRUE(SetRegValue(HKEY_CURRENT_USER, kSettingsKey, L"OnTop",
+                            RegValue{REG_DWORD, std::string("\1\0\0\0", 4)}));
+    ClockProcess clock;
+    ASSERT_TRUE(clock.WaitForWindow());
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    EXPECT_EQ(clock.WindowRect().left, work.left + (work.right - work.left - 296) / 2 - 48);
+    EXPECT_EQ(clock.WindowRect().top, work.top + (work.bottom - work.top - 310) / 2 - 36);
+
+    // The message loop, which takes the click on "M", starts once the stored choice is applied.
+    RaisePanel(clock);
+    const HWND check = clock.PanelControl(L"Поверх всего");
+    EXPECT_FALSE(clock.Topmost());
+    EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    Click(check);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    Click(clock.PanelControl(L"Rec in Reg"));
+    EXPECT_TRUE(WaitUntil([&] { return Text(ReadSetting(L"OnTop")) == "1"; }))
+        << "OnTop " << Text(ReadSetting(L"OnTop"));
+    EXPECT_TRUE(clock.Topmost());
+}
+
+// A settings key the user may neither read nor write: the clock starts where it starts the
+// first time, and a choice or a position it cannot store takes effect for this run and is
+// reported, not dropped without a word.
+TEST_F(ClockProgram, SettingsKeyItMayNotUse) {
+    PutSetting(L"Left", L"3000");
+    PutSetting(L"Top", L"1500");
+    PutSetting(L"OnTop", L"1");
+    DeniedSettingsKey denied;
+    ASSERT_TRUE(denied.Denied());
+    UniqueKey probe;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kSettingsKey, 0, KEY_QUERY_VALUE, probe.Put()),
+              ERROR_ACCESS_DENIED);
+
+    ClockProcess clock;
+    ASSERT_TRUE(clock.WaitForWindow());
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    EXPECT_EQ(clock.WindowRect().left, work.left + (work.right - work.left - 296) / 2 - 48);
+
+    RaisePanel(clock);
+    const HWND check = clock.PanelControl(L"Поверх всего");
+    EXPECT_FALSE(clock.Topmost()) << "the stored choice cannot be read";
+    EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    Click(check);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    Click(clock.PanelControl(L"Rec in Reg"));
+    HWND message = ClockMessage(clock);
+    ASSERT_NE(message, nullptr) << "the choice was not stored, and nothing said so";
+    EXPECT_NE(DialogText(message).find(L"«Поверх всего» действует, пока часы открыты, но не "
+                                       L"сохранено"),
+              std::wstring::npos)
+        << ToUtf8(DialogText(message));
+    EXPECT_TRUE(clock.Topmost()) << "the choice holds for this run";
+    Screenshot(message, "clock-on-top-not-stored");
+    Click(GetDlgItem(message, IDOK));
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(message); }));
+
+    const POINT frame = clock.Screen(kFrame.x, kFrame.y);
+    Xdotool("mousemove " + std::to_string(frame.x) + " " + std::to_string(frame.y) +
+            " click --repeat 2 --delay 60 1");
+    message = ClockMessage(clock);
+    ASSERT_NE(message, nullptr) << "the position was not stored, and nothing said so";
+    EXPECT_NE(DialogText(message).find(L"Положение часов не сохранено"), std::wstring::npos)
+        << ToUtf8(DialogText(message));
+    Click(GetDlgItem(message, IDOK));
+    EXPECT_TRUE(clock.WaitForExit()) << "the double-click still ends the clock";
+    EXPECT_EQ(clock.ExitCode(), 0u);
 }

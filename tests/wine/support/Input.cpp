@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/wine/support/FindWindows.h"
 #include "tests/wine/support/UnixCommand.h"
@@ -13,6 +14,35 @@ namespace {
 
 std::string At(int x, int y) {
     return std::to_string(x) + " " + std::to_string(y);
+}
+
+INPUT KeyInput(WORD virtualKey, wchar_t character, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.wScan = character;
+    input.ki.dwFlags = flags;
+    return input;
+}
+
+// Down and up of each key, in one go through the system's input queue to the window that has
+// the keyboard focus.
+void SendKeys(const std::vector<INPUT>& keys) {
+    std::vector<INPUT> strokes;
+    for (INPUT key : keys) {
+        strokes.push_back(key);
+        key.ki.dwFlags |= KEYEVENTF_KEYUP;
+        strokes.push_back(key);
+    }
+    const UINT sent = SendInput(static_cast<UINT>(strokes.size()), strokes.data(), sizeof(INPUT));
+    EXPECT_EQ(sent, strokes.size()) << "keys the input queue did not take";
+}
+
+HWND KeyboardFocusOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
+    return info.hwndFocus;
 }
 
 }  // namespace
@@ -62,21 +92,31 @@ void PressKey(std::string_view keys) {
 }
 
 void TypeText(std::string_view text) {
-    Xdotool("type --delay 100 " + ShellQuote(text));
+    // xdotool types a character that the keyboard map lacks (Cyrillic here) by remapping a
+    // spare key for it, and Wine now and then reads that key before or after the remapping: a
+    // letter lost or another one typed. A Unicode key names the character itself.
+    std::vector<INPUT> keys;
+    for (wchar_t character : FromUtf8(text)) {
+        keys.push_back(KeyInput(0, character, KEYEVENTF_UNICODE));
+    }
+    SendKeys(keys);
 }
 
 bool ReplaceText(HWND edit, std::string_view text) {
-    const std::wstring wanted = FromUtf8(text);
-    // Under Wine a burst of synthetic keys now and then loses one; a person would look and
-    // type again, and so does this.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        Click(edit);
-        std::string keys = "--delay 40 End";
-        for (size_t i = 0; i < TextOf(edit).size(); ++i) keys += " BackSpace";
-        PressKey(keys);
-        if (!WaitUntil([edit] { return TextOf(edit).empty(); }, 2000)) continue;
-        if (!text.empty()) TypeText(text);
-        if (WaitUntil([&] { return TextOf(edit) == wanted; }, 2000)) return true;
+    // Typed once: a key that does not arrive is a fault to see, not one to type again.
+    Click(edit);
+    if (!WaitUntil([edit] { return KeyboardFocusOf(edit) == edit; })) {
+        ADD_FAILURE() << "the click gave the edit box no keyboard focus";
+        return false;
     }
-    return false;
+    std::vector<INPUT> keys = {KeyInput(VK_END, 0, 0)};
+    keys.resize(1 + TextOf(edit).size(), KeyInput(VK_BACK, 0, 0));
+    SendKeys(keys);
+    if (!WaitUntil([edit] { return TextOf(edit).empty(); })) {
+        ADD_FAILURE() << "End and BackSpace left \"" << ToUtf8(TextOf(edit)) << "\"";
+        return false;
+    }
+    TypeText(text);
+    const std::wstring wanted = FromUtf8(text);
+    return WaitUntil([&] { return TextOf(edit) == wanted; });
 }

@@ -1,5 +1,6 @@
-// Real input on the test display through xdotool, as a person gives it: the pointer moves and
-// clicks, keys are pressed, text is typed. Each call returns once xdotool has sent it.
+// Real input on the test display, as a person gives it: the pointer moves and clicks and keys
+// are pressed through xdotool; text is typed as Unicode keys through the system's input queue.
+// Each call returns once its input has been sent.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +21,7 @@ void Drag(POINT from, POINT to, int button = 1);
 void ClickCloseBox(HWND window);
 // xdotool key names, separated by blanks: "Return", "Escape", "Return Up".
 void PressKey(std::string_view keys);
+// Types the text (UTF-8) into the window that has the keyboard focus.
 void TypeText(std::string_view text);
-// Clicks into an edit box, empties it and types the text (ASCII); true once the box holds it.
+// Clicks into an edit box, empties it and types the text once; true once the box holds it.
 bool ReplaceText(HWND edit, std::string_view text);
