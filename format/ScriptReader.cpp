@@ -19,6 +19,10 @@ constexpr char kEndOfText = 26;
 // ends before the count is met is damaged: reading on would only yield empty lines.
 Status ReadLines(ScriptLineReader& reader, int64_t count, const char* listName,
                  std::vector<std::string>& lines, int64_t& scriptLength, uint64_t bodySize) {
+    // Every line takes at least its CR LF of the body, so a count beyond that fails below
+    // before it could be reserved for.
+    const uint64_t room = (bodySize - static_cast<uint64_t>(scriptLength)) / 2;
+    lines.reserve(lines.size() + static_cast<size_t>(std::min(static_cast<uint64_t>(count), room)));
     for (int64_t i = 0; i < count; ++i) {
         std::string line;
         const Result<bool> read = reader.ReadLine(line);

@@ -9,6 +9,7 @@
 #include "common/DllSearch_win.h"
 #include "common/FatalError.h"
 #include "common/NumberText.h"
+#include "common/PlantedFault.h"
 #include "common/ProgramPath_win.h"
 #include "common/Result.h"
 #include "common/Unique.h"
@@ -265,7 +266,9 @@ int Uninstaller::RemoveAll(const UninstallIni& ini, const RemovalPlan& plan,
                            const InstallPlace& place, Removal& removal) {
     const std::wstring installFolder = Wide(place.Folder);
     const std::wstring record = installFolder + L"\\" + kIniName;
+    PlantedFault("removal-start");
     removal.RemoveInstalledFiles(plan.Files);
+    PlantedFault("after-files");
     for (const RegistryValueRef& value : ini.Values) removal.RemoveRegistryValue(value);
     std::vector<std::wstring> programs = ProgramsFolders();
     for (const PlannedPath& link : plan.Links) removal.RemoveShortcut(link, programs);

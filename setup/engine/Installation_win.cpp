@@ -20,9 +20,15 @@
 
 namespace {
 
+void SleepFor(unsigned milliseconds) {
+    ::Sleep(milliseconds);
+}
+
+PauseFunction pause = SleepFor;
+
 // StatusPauseCount counts these calls: a new one goes there too.
 void Pause() {
-    ::Sleep(kStatusPauseMs);
+    pause(kStatusPauseMs);
 }
 
 // Every file the installation writes into the install folder, and the uninstaller's own, whose
@@ -123,4 +129,10 @@ Result<InstallOutcome> RunInstallation(InstallerState& installer, InstallContext
     Pause();
     context.MoveToFinishPage();
     return InstallOutcome::Finished;
+}
+
+PauseFunction SetPauseFunction(PauseFunction function) {
+    const PauseFunction previous = pause;
+    pause = function;
+    return previous;
 }

@@ -23,5 +23,10 @@ bool RestartWindows(UINT flags);
 
 // What RestartWindows finally calls; ExitWindowsEx unless a test put its own in.
 using ExitWindowsFunction = BOOL(WINAPI*)(UINT flags, DWORD reason);
-// Returns the function used before.
+// Returns the function used before; null stands for ExitWindowsEx.
 ExitWindowsFunction SetExitWindowsFunction(ExitWindowsFunction function);
+
+// What each status pause of the installation finally calls (DesignedWaits.h); Sleep unless a
+// test put its own in. Returns the function used before.
+using PauseFunction = void (*)(unsigned milliseconds);
+PauseFunction SetPauseFunction(PauseFunction function);

@@ -1,5 +1,6 @@
 #include "setup/engine/Journal.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -16,7 +17,10 @@ void AppendNumber(std::string& to, uint32_t value) {
 // The record's fields: numbers little-endian, texts closed by a zero byte, a value's data last.
 class Writer {
 public:
-    explicit Writer(Kind kind) { body_ += static_cast<char>(kind); }
+    explicit Writer(Kind kind, size_t bytes = 0) {
+        body_.reserve(bytes + 1);
+        body_ += static_cast<char>(kind);
+    }
     Writer& Byte(uint8_t value) {
         body_ += static_cast<char>(value);
         return *this;
@@ -56,6 +60,7 @@ uint32_t NumberAt(std::string_view bytes, size_t at) {
 
 std::string Writer::Framed() const {
     std::string frame;
+    frame.reserve(body_.size() + 8);
     AppendNumber(frame, static_cast<uint32_t>(body_.size()));
     frame += body_;
     AppendNumber(frame, Checksum(body_));
@@ -76,10 +81,10 @@ public:
         at_ += 4;
         return value;
     }
-    std::string Text() {
+    std::string_view Text() {
         const size_t end = body_.find('\0', at_);
-        if (end == std::string_view::npos) return Bad(), std::string();
-        std::string text(body_.substr(at_, end - at_));
+        if (end == std::string_view::npos) return Bad(), std::string_view();
+        const std::string_view text = body_.substr(at_, end - at_);
         at_ = end + 1;
         return text;
     }
@@ -136,7 +141,11 @@ std::string BeginRecord(uint32_t id) {
 
 std::string PlanRecord(std::string_view installFolder, const std::vector<std::string>& folders,
                        const std::vector<PlannedFile>& files) {
-    Writer writer(Kind::Plan);
+    // Sized ahead: a payload of many files makes one large record.
+    size_t bytes = installFolder.size() + 9;
+    for (const std::string& folder : folders) bytes += folder.size() + 1;
+    for (const PlannedFile& file : files) bytes += file.Name.size() + 2;
+    Writer writer(Kind::Plan, bytes);
     writer.Text(installFolder).Number(static_cast<uint32_t>(folders.size()));
     for (const std::string& folder : folders) writer.Text(folder);
     writer.Number(static_cast<uint32_t>(files.size()));
@@ -183,54 +192,74 @@ std::string AsideSuffix(uint32_t id, uint32_t number) {
     return ".~setup-" + HexText(id, 8) + "-" + std::to_string(number);
 }
 
+ReplayStep Replay::Step(size_t index) const {
+    if (index < planAt_) return steps_[index];
+    index -= planAt_;
+    if (index >= planSteps_.size()) return steps_[planAt_ + index - planSteps_.size()];
+    const uint32_t file = planSteps_[index];
+    std::string path = folder_ + (names_.data() + nameAt_[file]);
+    std::string aside = path + AsideSuffix(id_, file);
+    if (Committed) return {StepKind::DeleteAside, {}, std::move(aside), {}};
+    return FileStep(changes_[file], std::move(path), std::move(aside));
+}
+
 Result<Replay> PlanReplay(std::string_view journal) {
     const std::vector<std::string_view> records = Records(journal);
     // The journal is made before its first record: without one, nothing was done.
     if (records.empty()) return Replay{};
     if (records[0][0] != static_cast<char>(Kind::Begin))
         return Fail("the journal has no beginning");
-    const uint32_t id = Reader(records[0].substr(1)).Number();
 
     Replay replay;
+    replay.id_ = Reader(records[0].substr(1)).Number();
     std::vector<ReplayStep> folders, keys;
-    std::vector<ReplayStep> undo;  // in record order, reversed below
-    // Where the plan's files stand in `undo`, in file order; FileState records name them by index.
-    size_t planStart = 0, planCount = 0;
+    std::vector<ReplayStep> undo;  // in record order but for the payload's files
+    bool planned = false;
+    size_t planAt = 0;  // where the payload's files stand in `undo`
     for (size_t r = 1; r < records.size(); ++r) {
         Reader read(records[r].substr(1));
         switch (static_cast<Kind>(records[r][0])) {
             case Kind::Plan: {
-                const std::string folder = read.Text();
+                if (planned) return Fail("the journal plans its payload twice");
+                planned = true;
+                planAt = undo.size();
+                replay.folder_ = read.Text();
                 const uint32_t folderCount = read.Number();
                 for (uint32_t i = 0; i < folderCount && read.Good(); ++i) {
-                    folders.push_back({StepKind::RemoveFolder, read.Text(), {}, {}});
+                    folders.push_back({StepKind::RemoveFolder, std::string(read.Text()), {}, {}});
                 }
                 const uint32_t fileCount = read.Number();
-                planStart = undo.size();
+                // Each file takes at least two bytes of the record.
+                const size_t files = std::min<size_t>(fileCount, records[r].size() / 2);
+                replay.changes_.reserve(files);
+                replay.nameAt_.reserve(files);
+                replay.names_.reserve(records[r].size());
                 for (uint32_t i = 0; i < fileCount && read.Good(); ++i) {
-                    const FileChange change = ChangeOf(read.Byte());
-                    std::string path = folder + read.Text();
-                    undo.push_back(FileStep(change, path, path + AsideSuffix(id, i)));
+                    replay.changes_.push_back(ChangeOf(read.Byte()));
+                    replay.nameAt_.push_back(static_cast<uint32_t>(replay.names_.size()));
+                    replay.names_ += read.Text();
+                    replay.names_ += '\0';
                 }
-                planCount = undo.size() - planStart;
                 break;
             }
             case Kind::FileState: {
                 const uint32_t index = read.Number();
                 const FileChange change = ChangeOf(read.Byte());
-                if (index >= planCount) return Fail("the journal changes a file it did not plan");
-                ReplayStep& step = undo[planStart + index];
-                step = FileStep(change, std::move(step.Path), std::move(step.Aside));
+                if (index >= replay.changes_.size()) {
+                    return Fail("the journal changes a file it did not plan");
+                }
+                replay.changes_[index] = change;
                 break;
             }
             case Kind::Folder:
-                folders.push_back({StepKind::RemoveFolder, read.Text(), {}, {}});
+                folders.push_back({StepKind::RemoveFolder, std::string(read.Text()), {}, {}});
                 break;
             case Kind::File: {
                 const uint32_t number = read.Number();
                 const FileChange change = ChangeOf(read.Byte());
-                std::string path = read.Text();
-                undo.push_back(FileStep(change, path, path + AsideSuffix(id, number)));
+                std::string path(read.Text());
+                std::string aside = path + AsideSuffix(replay.id_, number);
+                undo.push_back(FileStep(change, std::move(path), std::move(aside)));
                 break;
             }
             case Kind::Key: {
@@ -260,17 +289,26 @@ Result<Replay> PlanReplay(std::string_view journal) {
         if (!read.Good() || !read.AtEnd()) return Fail("the journal holds a damaged record");
     }
 
+    const auto fileCount = static_cast<uint32_t>(replay.changes_.size());
+    replay.planSteps_.reserve(replay.Committed ? 0 : fileCount);
     if (replay.Committed) {
-        for (ReplayStep& step : undo) {
-            if (step.Kind == StepKind::RestoreFile) {
-                replay.Steps.push_back({StepKind::DeleteAside, {}, std::move(step.Aside), {}});
+        for (size_t i = 0; i < undo.size(); ++i) {
+            if (i == planAt) replay.planAt_ = replay.steps_.size();
+            if (undo[i].Kind == StepKind::RestoreFile) {
+                replay.steps_.push_back({StepKind::DeleteAside, {}, std::move(undo[i].Aside), {}});
             }
+        }
+        if (planAt == undo.size()) replay.planAt_ = replay.steps_.size();
+        for (uint32_t file = 0; file < fileCount; ++file) {
+            if (replay.changes_[file] == FileChange::Replaced) replay.planSteps_.push_back(file);
         }
         return replay;
     }
-    replay.Steps.assign(std::make_move_iterator(undo.rbegin()),
-                        std::make_move_iterator(undo.rend()));
-    for (auto it = folders.rbegin(); it != folders.rend(); ++it) replay.Steps.push_back(*it);
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it) replay.Steps.push_back(*it);
+    replay.steps_.assign(std::make_move_iterator(undo.rbegin()),
+                         std::make_move_iterator(undo.rend()));
+    replay.planAt_ = undo.size() - planAt;
+    for (uint32_t file = fileCount; file > 0; --file) replay.planSteps_.push_back(file - 1);
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) replay.steps_.push_back(*it);
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) replay.steps_.push_back(*it);
     return replay;
 }

@@ -19,7 +19,7 @@ enum class FileChange : uint8_t { Created, Replaced };
 // A payload file as planned before the first is written: its name below the install folder
 // and whether a file stood at its target.
 struct PlannedFile {
-    std::string Name;
+    std::string_view Name;
     bool Existed = false;
 };
 
@@ -70,14 +70,34 @@ struct ReplayStep {
     std::string Aside;
     ValueBefore Value;
 };
-struct Replay {
+
+// The steps in order. The payload's files, which may be a great many, are kept as little more
+// than their names and made into steps one at a time, so that a replay costs a few bytes a file
+// besides the file's name.
+class Replay {
+public:
     bool Committed = false;
-    std::vector<ReplayStep> Steps;
+
+    size_t StepCount() const { return steps_.size() + planSteps_.size(); }
+    ReplayStep Step(size_t index) const;
+
+private:
+    friend Result<Replay> PlanReplay(std::string_view journal);
+
+    uint32_t id_ = 0;
+    std::vector<ReplayStep> steps_;  // every step but those of the payload's files
+    size_t planAt_ = 0;              // where the payload's steps stand among steps_
+    std::string folder_;             // the install folder the payload's names are below
+    std::string names_;              // the payload's names, each closed by a zero byte
+    std::vector<uint32_t> nameAt_;   // where each payload file's name begins in names_
+    std::vector<FileChange> changes_;
+    std::vector<uint32_t> planSteps_;  // the payload files that take a step, in step order
 };
 
 // A committed journal asks for the moved-aside files to be deleted; any other is undone:
 // files and values in the reverse order of their records, then the folders and keys made,
 // innermost first. Each step can be repeated without harm, so a replay cut short is simply
 // replayed again. A journal without a whole record asks for nothing. Fails when the journal
-// does not begin with its Begin record or holds a record it cannot read.
+// does not begin with its Begin record, plans its payload twice or holds a record it cannot
+// read.
 Result<Replay> PlanReplay(std::string_view journal);

@@ -78,7 +78,7 @@ Result<InstallOutcome> ExtractPayloadFiles(const PackageScript& script, InstallC
     if (!count) return Fail(count.Error());
     const int total = *count > 0 ? *count : 0;
 
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
     names.reserve(static_cast<size_t>(total));
     for (int i = 0; i < total; ++i) {
         names.push_back(script.Entry(static_cast<size_t>(i), FileLine::FileName));

@@ -1,9 +1,14 @@
 #include "common/Unique.h"
 #include "setup/engine/Installation_win.h"
+#include "setup/engine/RestartFlags.h"
+
+static_assert(kRestartFlag == EWX_REBOOT && kForceFlag == EWX_FORCE);
 
 namespace {
 
-ExitWindowsFunction exitWindows = ::ExitWindowsEx;
+// Null until a test puts its own in: set before any constructor runs, so that a test's own
+// static initialiser may replace it.
+ExitWindowsFunction exitWindows = nullptr;
 
 // Without the privilege the system refuses the restart. Every system this program runs on
 // belongs to the NT family, which has it. A failure here shows as a refused restart.
@@ -29,7 +34,7 @@ void EnableShutdownPrivilege() {
 
 bool RestartWindows(UINT flags) {
     EnableShutdownPrivilege();
-    return exitWindows(flags, 0) != FALSE;
+    return (exitWindows ? exitWindows : ::ExitWindowsEx)(flags, 0) != FALSE;
 }
 
 ExitWindowsFunction SetExitWindowsFunction(ExitWindowsFunction function) {

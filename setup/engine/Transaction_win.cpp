@@ -2,7 +2,7 @@
 
 #include <sddl.h>
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "common/NumberText.h"
 #include "format/ScriptLayout_win.h"
@@ -194,9 +194,9 @@ bool RunStep(const ReplayStep& step) {
 // installing page shows the undo, its bar running back from barWidth.
 std::string RunSteps(const Replay& replay, InstallContext* context, int barWidth) {
     std::string failed;
-    const size_t total = replay.Steps.size();
+    const size_t total = replay.StepCount();
     for (size_t done = 0; done < total; ++done) {
-        const ReplayStep& step = replay.Steps[done];
+        const ReplayStep step = replay.Step(done);
         if (!RunStep(step) && failed.empty()) {
             failed = step.Kind == StepKind::RestoreValue || step.Kind == StepKind::RemoveKey
                          ? step.Value.KeyPath
@@ -300,32 +300,32 @@ Status Transaction::Append(const std::string& record) {
 }
 
 Status Transaction::PlanPayload(const std::string& installFolder,
-                                const std::vector<std::string>& names,
+                                const std::vector<std::string_view>& names,
                                 PSECURITY_DESCRIPTOR folderSecurity) {
+    // The folders to make, outermost first: the install folder's missing ones (even without
+    // files), then each file's in the order the files come. A set finds the ones met before,
+    // however many folders the payload has.
     std::vector<std::string> folders;
+    std::unordered_set<std::string> seen;
+    const auto addMissing = [&](const std::string& folder) {
+        for (const std::wstring& missing : MissingFolders(WidenCp1251(folder))) {
+            std::string made = Narrow(missing);
+            if (seen.insert(made).second) folders.push_back(std::move(made));
+        }
+    };
+    addMissing(installFolder);
     std::vector<PlannedFile> files;
     files.reserve(names.size());
-    std::string lastFolder;
-    for (const std::string& name : names) {
-        const std::string target = installFolder + name;
+    existed_.reserve(names.size());
+    std::string target, lastFolder;
+    for (const std::string_view name : names) {
+        target.assign(installFolder).append(name);
         if (const std::string folder = FolderPart(target); folder != lastFolder) {
-            for (const std::wstring& missing : MissingFolders(WidenCp1251(folder))) {
-                const std::string made = Narrow(missing);
-                if (std::find(folders.begin(), folders.end(), made) == folders.end()) {
-                    folders.push_back(made);
-                }
-            }
+            addMissing(folder);
             lastFolder = folder;
         }
         files.push_back({name, IsFile(WidenCp1251(target))});
         existed_.push_back(files.back().Existed);
-    }
-    // The install folder itself, even without files.
-    for (const std::wstring& missing : MissingFolders(WidenCp1251(installFolder))) {
-        const std::string made = Narrow(missing);
-        if (std::find(folders.begin(), folders.end(), made) == folders.end()) {
-            folders.insert(folders.begin(), made);
-        }
     }
     nextAside_ = static_cast<uint32_t>(files.size());
     if (Status planned = Append(PlanRecord(installFolder, folders, files)); !planned)

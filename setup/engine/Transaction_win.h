@@ -49,7 +49,7 @@ public:
     // One record for the payload before its first file: the folders to make and, for each
     // name (below installFolder, which ends with "\"), whether its target exists. Then makes
     // the folders, each with folderSecurity (none: what its parent passes on).
-    Status PlanPayload(const std::string& installFolder, const std::vector<std::string>& names,
+    Status PlanPayload(const std::string& installFolder, const std::vector<std::string_view>& names,
                        PSECURITY_DESCRIPTOR folderSecurity);
     // Payload file `index` (of the plan) at target: an existing file is moved aside and a new
     // one created in its place. Empty when it cannot be; GetLastError tells why.

@@ -1,9 +1,10 @@
 // What "Готово" does: starts the installed program, the readme and the end command, offers a
 // restart, then closes the wizard, which ends the program.
-#include "setup/engine/Folders_win.h"
-#include "setup/engine/Installation_win.h"
 #include "format/PackageScript.h"
 #include "format/ValueForms.h"
+#include "setup/engine/Folders_win.h"
+#include "setup/engine/Installation_win.h"
+#include "setup/engine/RestartFlags.h"
 #include "setup/wizard/LaunchCommand_win.h"
 #include "setup/wizard/SetupForm_win.h"
 
@@ -27,9 +28,7 @@ void SetupForm::RunFinishActions() {
         std::wstring caption = L"Установка " + WidenCp1251(Header(Line::ProgramName));
         if (MessageBoxW(Form.Handle(), L"Необходимо перезагрузить компьютер. Зделать это сейчас?",
                         caption.c_str(), MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES) {
-            // Line::RestartMode on asks for an ordinary restart, otherwise a forced one.
-            RestartWindows(IsFlagOn(Header(Line::RestartMode)) ? EWX_REBOOT
-                                                               : EWX_REBOOT | EWX_FORCE);
+            RestartWindows(RestartFlags(Script()));
         }
     }
     Form.RequestClose();

@@ -1,14 +1,16 @@
-// The engine's small tables: progress widths, registry data, shortcut paths, file errors.
+// The engine's small tables: progress widths, registry data, shortcut paths, file errors, the
+// restart's flags.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "format/PackageScript.h"
 #include "setup/engine/BusyTargets.h"
 #include "setup/engine/FileIoError.h"
 #include "setup/engine/PayloadFiles.h"
 #include "setup/engine/RegistryEntries.h"
+#include "setup/engine/RestartFlags.h"
 #include "setup/engine/Shortcuts.h"
-#include "format/PackageScript.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/support/ValueOf.h"
 
@@ -113,6 +115,25 @@ TEST(BusyTargets, ProgramToCloseIsAFileNameAlone) {
         script.HeaderLines.assign(kHeaderLineCount, "");
         script.Header(Line::UninstallOption4) = c.line;
         EXPECT_EQ(ProgramToClose(script), c.program);
+    }
+}
+
+// Only a restart-mode line of exactly "1" waits for the programs that would hold the restart
+// up; every other line forces them to close.
+TEST(Restart, FlagsFromTheRestartModeLine) {
+    struct Case {
+        std::string line;
+        unsigned flags;
+    } cases[] = {
+        {"1", 2},  {"0", 6}, {"", 6},   {" 1", 6}, {"1 ", 6},
+        {"01", 6}, {"2", 6}, {"$1", 6}, {"-1", 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.line + "'");
+        PackageScript script;
+        script.HeaderLines.assign(kHeaderLineCount, "");
+        script.Header(Line::RestartMode) = c.line;
+        EXPECT_EQ(RestartFlags(script), c.flags);
     }
 }
 

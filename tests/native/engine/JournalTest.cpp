@@ -47,7 +47,8 @@ std::string Described(const Replay& replay) {
     static const char* const kNames[] = {"delete ",        "restore ",       "delete aside ",
                                          "remove folder ", "restore value ", "remove key "};
     std::string text = replay.Committed ? "committed\n" : "";
-    for (const ReplayStep& step : replay.Steps) {
+    for (size_t i = 0; i < replay.StepCount(); ++i) {
+        const ReplayStep step = replay.Step(i);
         text += kNames[static_cast<int>(step.Kind)];
         switch (step.Kind) {
             case StepKind::RestoreFile:
@@ -118,6 +119,47 @@ TEST(Journal, CommittedDeletesOnlyTheMovedAsideFiles) {
                   kAside + "3\n");
 }
 
+// The payload's files keep their place among the records: the restart's pending operations
+// are cleared before the plan, the uninstaller's record is written after it.
+TEST(Journal, ThePayloadKeepsItsPlaceAmongTheRecords) {
+    const std::string undone = BeginRecord(kId) +
+                               FileRecord("C:\\Before.txt", 2, FileChange::Replaced) +
+                               PlanRecord(kFolder, {}, {{"a", true}, {"b", false}}) +
+                               FileRecord("C:\\After.txt", 3, FileChange::Replaced) +
+                               FileRecord("C:\\Last.txt", 4, FileChange::Created);
+    struct Case {
+        const char* name;
+        std::string journal;
+        std::string steps;
+    } cases[] = {
+        {"undone", undone,
+         "delete C:\\Last.txt\n"
+         "restore C:\\After.txt" +
+             kAside +
+             "3 -> C:\\After.txt\n"
+             "delete C:\\App\\b\n"
+             "restore C:\\App\\a" +
+             kAside +
+             "0 -> C:\\App\\a\n"
+             "restore C:\\Before.txt" +
+             kAside + "2 -> C:\\Before.txt\n"},
+        {"committed", undone + CommitRecord(),
+         "committed\n"
+         "delete aside C:\\Before.txt" +
+             kAside +
+             "2\n"
+             "delete aside C:\\App\\a" +
+             kAside +
+             "0\n"
+             "delete aside C:\\After.txt" +
+             kAside + "3\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReplayOf(c.journal), c.steps);
+    }
+}
+
 // A power cut while a record is appended leaves part of it: the journal ends before it, as if
 // it had never been written (its step had not begun).
 TEST(Journal, ATornLastRecordIsNotThere) {
@@ -168,6 +210,7 @@ TEST(Journal, RefusesWhatItCannotRead) {
         {"an unknown kind", begin + framed("\x63xyz")},
         {"a file state beyond the plan", begin + plan + FileStateRecord(1, FileChange::Created)},
         {"a file state without a plan", begin + FileStateRecord(0, FileChange::Created)},
+        {"a second plan", begin + plan + plan},
         {"a folder record without its zero", begin + framed("\x04"
                                                             "C:\\x")},
         {"bytes after a record's fields", begin + framed(std::string("\x08", 1) + "junk")},
@@ -181,20 +224,23 @@ TEST(Journal, RefusesWhatItCannotRead) {
 // A payload of many files costs the journal a few bytes per file besides the file's name, in
 // one record, whatever the number of files.
 TEST(Journal, ThePlanCostsTwoBytesPerFileBesidesItsName) {
-    std::vector<PlannedFile> files;
-    size_t names = 0;
+    std::vector<std::string> names;
     for (int i = 0; i < 5000; ++i) {
-        files.push_back(
-            {"dir" + std::to_string(i % 10) + "\\file" + std::to_string(i) + ".bin", i % 3 == 0});
-        names += files.back().Name.size();
+        names.push_back("dir" + std::to_string(i % 10) + "\\file" + std::to_string(i) + ".bin");
+    }
+    std::vector<PlannedFile> files;
+    size_t bytes = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        files.push_back({names[i], i % 3 == 0});
+        bytes += names[i].size();
     }
     const std::string record = PlanRecord(kFolder, {}, files);
-    EXPECT_EQ(record.size(), names + 2 * files.size() + kFolder.size() + 1 + 4 + 4 + 1 + 8);
+    EXPECT_EQ(record.size(), bytes + 2 * files.size() + kFolder.size() + 1 + 4 + 4 + 1 + 8);
     const Replay replay = ValueOf(PlanReplay(BeginRecord(kId) + record));
-    ASSERT_EQ(replay.Steps.size(), files.size());
-    EXPECT_EQ(replay.Steps.front().Path, kFolder + files.back().Name);
-    EXPECT_EQ(replay.Steps.back().Kind, StepKind::RestoreFile) << "file 0 existed";
-    EXPECT_EQ(replay.Steps.back().Aside, kFolder + files.front().Name + kAside + "0");
+    ASSERT_EQ(replay.StepCount(), files.size());
+    EXPECT_EQ(replay.Step(0).Path, kFolder + names.back());
+    EXPECT_EQ(replay.Step(files.size() - 1).Kind, StepKind::RestoreFile) << "file 0 existed";
+    EXPECT_EQ(replay.Step(files.size() - 1).Aside, kFolder + names.front() + kAside + "0");
 }
 
 TEST(Journal, AsideNames) {

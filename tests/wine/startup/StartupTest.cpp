@@ -111,6 +111,28 @@ std::vector<std::wstring> InstallSide() {
     return seen;
 }
 
+// One damaged setup file: the message, the splash behind it, exit code 2, nothing installed. A
+// row that fails ends here, and the table goes on to the next.
+void ExpectDamagedPackageMessage(const wchar_t* name, const std::string& file,
+                                 bool takeScreenshot) {
+    const std::vector<std::wstring> installSideBefore = InstallSide();
+    SetupRun run(name, file);
+    ASSERT_TRUE(run.Started());
+    HWND box = run.WaitForWindow(L"#32770", L"Ошибка");
+    ASSERT_NE(box, nullptr) << "no damaged-data message";
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), nullptr) << "the message has no owner";
+    EXPECT_NE(DialogText(box).find(L"Данные повреждены или отсутствуют!"), std::wstring::npos)
+        << "text: " << ToUtf8(DialogText(box));
+    HWND splash = run.Window(kSplashClass, L"SetupProgram");
+    EXPECT_TRUE(splash && ::IsWindowVisible(splash)) << "the splash stays while it is shown";
+    HWND background = run.Window(kBackgroundClass, L"Ground");
+    EXPECT_FALSE(background && ::IsWindowVisible(background));
+    if (takeScreenshot) Screenshot("startup-damaged");
+    PressButton(box, IDOK);
+    EXPECT_EQ(run.ExitCode(), static_cast<DWORD>(kDamagedPackageExitCode));
+    EXPECT_EQ(InstallSide(), installSideBefore) << "a damaged package wrote to the install side";
+}
+
 TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
     const std::string image = SetupImage();
     const std::string body = ExamplePackage().Body();
@@ -145,23 +167,7 @@ TEST(Startup, DamagedPackagesShowTheMessageAndEndWithCode2) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.name));
-        const std::vector<std::wstring> installSideBefore = InstallSide();
-        SetupRun run(c.name, c.file);
-        ASSERT_TRUE(run.Started());
-        HWND box = run.WaitForWindow(L"#32770", L"Ошибка");
-        ASSERT_NE(box, nullptr) << "no damaged-data message";
-        EXPECT_EQ(::GetWindow(box, GW_OWNER), nullptr) << "the message has no owner";
-        EXPECT_NE(DialogText(box).find(L"Данные повреждены или отсутствуют!"), std::wstring::npos)
-            << "text: " << ToUtf8(DialogText(box));
-        HWND splash = run.Window(kSplashClass, L"SetupProgram");
-        EXPECT_TRUE(splash && ::IsWindowVisible(splash)) << "the splash stays while it is shown";
-        HWND background = run.Window(kBackgroundClass, L"Ground");
-        EXPECT_FALSE(background && ::IsWindowVisible(background));
-        if (c.file == image) Screenshot("startup-damaged");
-        PressButton(box, IDOK);
-        EXPECT_EQ(run.ExitCode(), static_cast<DWORD>(kDamagedPackageExitCode));
-        EXPECT_EQ(InstallSide(), installSideBefore)
-            << "a damaged package wrote to the install side";
+        ExpectDamagedPackageMessage(c.name, c.file, c.file == image);
     }
 }
 
@@ -360,6 +366,40 @@ TEST(Startup, CloseRequestToTheBackgroundAsksFirst) {
             EXPECT_TRUE(::IsWindowVisible(background)) << "No: everything stays";
         }
     }
+}
+
+// Whether window lies above other in the z-order.
+bool IsAbove(HWND window, HWND other) {
+    for (HWND w = ::GetWindow(other, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV)) {
+        if (w == window) return true;
+    }
+    return false;
+}
+
+// A click on the background, away from the wizard, brings the wizard back in front of it and
+// makes it the window the user works with: the background never hides the wizard.
+TEST(Startup, ClickOnTheBackgroundBringsTheWizardForward) {
+    SetupRun run(L"background-click", SetupFile(ExamplePackage()));
+    ASSERT_TRUE(run.Started());
+    HWND wizard = run.WaitForWindow(L"BrisomelSetupForm", nullptr);
+    ASSERT_NE(wizard, nullptr);
+    HWND background = run.Window(kBackgroundClass, L"Ground");
+    ASSERT_TRUE(background && ::IsWindowVisible(background));
+    // The wizard sent behind the background, as a click elsewhere may leave it.
+    ::SetWindowPos(wizard, background, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_TRUE(WaitUntil([&] { return IsAbove(background, wizard); })) << "still in front";
+
+    // Left of the wizard, half-way down: the gradient, away from both labels.
+    RECT rect{};
+    ::GetWindowRect(wizard, &rect);
+    ASSERT_GT(rect.left, 40) << "no room for a click beside the wizard";
+    ClickAt(POINT{rect.left / 2, (rect.top + rect.bottom) / 2});
+    EXPECT_TRUE(WaitUntil([&] { return IsAbove(wizard, background); }))
+        << "the wizard stays behind the background";
+    EXPECT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == wizard; }))
+        << "the wizard is not the active window";
+    EndThroughTheSplash(run);
+    EXPECT_EQ(run.ExitCode(), 0u);
 }
 
 // Welcome and folder pages, then "Установить" on the ready page; returns once the installing

@@ -444,6 +444,56 @@ TEST(Uninstaller, RemovesTheInstallationAfterTheUserAgrees) {
         << "the temporary copy deletes itself";
 }
 
+// A fault the uninstaller cannot go on from (memory that runs out, planted in a build of its
+// own) ends it through its last-resort report: before anything is removed with "nothing removed"
+// and exit code 1; once part of the installation is gone with exit code 3 and the record, the
+// entry and the uninstaller kept, so that another run removes the rest.
+TEST(Uninstaller, AFaultTellsWhetherAnythingWasRemovedByItsExitCode) {
+    struct Case {
+        const wchar_t* tag;
+        const char* point;  // common/PlantedFault.h
+        DWORD exitCode;
+        std::wstring caption, text;
+        bool filesRemoved;
+    } cases[] = {
+        {L"fault-before", "removal-start", kNothingRemoved, L"Удаление программы",
+         L"Непредвиденная ошибка: Out of memory\n\nНичего не удалено.", false},
+        {L"fault-after", "after-files", kSomeLeft, L"Удаление программы Брисомель fault-after",
+         L"Удаление прервано непредвиденной ошибкой: Out of memory.\n\nЧасть программы уже "
+         L"удалена. Если она осталась в списке установленных программ, запустите удаление снова.",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.tag));
+        Installation installation(c.tag);
+        Options options;
+        options.AskFirst = L"0";
+        installation.Make(options);
+        ASSERT_TRUE(CopyFileW(WindowsPath(PLANTED_FAULT_UNINSTALL_EXE).c_str(),
+                              installation.Files[2].c_str(), FALSE));
+        SetEnvironmentVariableA("BRISOMEL_PLANTED_FAULT", c.point);
+        Process run = Start(installation.Files[2]);
+        SetEnvironmentVariableA("BRISOMEL_PLANTED_FAULT", nullptr);
+
+        HWND report = WaitForMessageBox(run, L"Out of memory");
+        ASSERT_NE(report, nullptr) << "no report of the fault";
+        EXPECT_EQ(ToUtf8(TextOf(report)), ToUtf8(c.caption));
+        EXPECT_EQ(ToUtf8(MessageOf(report)), ToUtf8(c.text));
+        Press(report, IDOK);
+        EXPECT_EQ(run.WaitExit(), c.exitCode);
+
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(FileExists(installation.Files[i]), !c.filesRemoved)
+                << ToUtf8(installation.Files[i]);
+        EXPECT_TRUE(FileExists(installation.Files[2])) << "the uninstaller stays";
+        EXPECT_TRUE(ReadFileBytes(installation.IniPath()) == installation.IniText(options))
+            << "the record still lists everything";
+        EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, installation.UninstallKey));
+        EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, kRunKey, installation.RunValue));
+        EXPECT_TRUE(FileExists(installation.Link));
+    }
+}
+
 TEST(Uninstaller, RemovesTheWholeFolderWithoutAskingWhenTold) {
     Installation installation(L"2");
     Options options;

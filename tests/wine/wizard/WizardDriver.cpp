@@ -39,11 +39,12 @@ ScriptBuilder& AddClockShortcut(ScriptBuilder& script, const char* place) {
     return script.AddShortcut(Cp1251Text(place), Cp1251Text("Часы"), "Clock.exe");
 }
 
-std::wstring WriteSetupFile(const ScriptBuilder& script, const std::wstring& folder) {
+std::wstring WriteSetupFile(const ScriptBuilder& script, const std::wstring& folder,
+                            const std::wstring& program) {
     const std::wstring path = folder + L"\\setup.exe";
-    const std::optional<std::string> program = ReadFileBytes(BuildPath(L"setup/setup.exe"));
-    EXPECT_TRUE(program.has_value()) << "setup.exe not found";
-    WriteFileBytes(path, script.SetupFile(program.value_or("")));
+    const std::optional<std::string> image = ReadFileBytes(BuildPath(program));
+    EXPECT_TRUE(image.has_value()) << ToUtf8(program) << " not found";
+    WriteFileBytes(path, script.SetupFile(image.value_or("")));
     return path;
 }
 

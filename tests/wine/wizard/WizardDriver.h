@@ -29,8 +29,12 @@ ScriptBuilder BasicScript();
 // Adds the shortcut "Часы" to Clock.exe in a place named in UTF-8.
 ScriptBuilder& AddClockShortcut(ScriptBuilder& script, const char* place);
 
-// The built setup program followed by the package; returns its path.
-std::wstring WriteSetupFile(const ScriptBuilder& script, const std::wstring& folder);
+// The built setup program (program, a path in the build tree) followed by the package, as
+// setup.exe in folder; returns its path.
+std::wstring WriteSetupFile(const ScriptBuilder& script, const std::wstring& folder,
+                            const std::wstring& program = L"setup/setup.exe");
+// The wizard tests' build of setup: planted faults and a recorded restart (its CMakeLists.txt).
+constexpr wchar_t kSetupWithSeams[] = L"tests/wine/wizard/setup_test_seams.exe";
 
 class SetupRun {
 public:

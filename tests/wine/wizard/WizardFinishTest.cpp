@@ -1,6 +1,7 @@
 // "Готово" and what follows: the installed program, the readme and the end command are
-// started in this order, then the restart question; and the last-resort error report for a
-// licence font line that is not a number.
+// started in this order, then the restart question and, on "Yes", the restart the script asks
+// for; the start command when the wizard first shows; and the last-resort error report, for a
+// licence font line that is not a number and for a fault planted in the tests' build of setup.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,6 +153,98 @@ TEST(WizardFinish, BadLicenceFontLineEndsThroughApplicationError) {
                   std::string::npos)
             << text;
         if (c.line == Line::LicenseFontSize) Screenshot(report, "wizard-application-error");
+        Click(GetDlgItem(report, IDOK));
+        EXPECT_EQ(run.WaitExit(), 1u);
+    }
+}
+
+// Drives a run of BasicScript's pages from the welcome page to the finish page and presses
+// "Готово" there.
+void InstallAndFinish(SetupRun& run) {
+    HWND wizard = run.Wizard();
+    ASSERT_NE(wizard, nullptr);
+    // A click first: keys reach the wizard only once it has the focus.
+    HWND next = WizardControl(wizard, WizardControlId::NextButton);
+    Click(next);
+    PressKey("Return Return");  // ready, install
+    ASSERT_TRUE(WaitUntil([&] { return TextOf(next) == L"Готово"; }));
+    Click(next);
+}
+
+// The start command runs once, as the wizard first shows and before the user has done anything,
+// with its parameters as the script gives them; with its flag off nothing starts. "Yes" to the
+// restart question asks Windows for the restart the restart-mode line names, and setup then
+// ends. The tests' build of setup writes the restart down instead of making it. One run of the
+// whole wizard serves both, as each run takes seconds.
+TEST(WizardFinish, StartCommandOnceAtTheFirstShowingAndTheRestartOnYes) {
+    struct Case {
+        const char* name;
+        const char* runAtStart;   // Line::RunAtStart
+        const char* restartMode;  // Line::RestartMode
+        std::vector<std::string> started;
+        std::string restart;
+    } cases[] = {
+        {"start command, ordinary restart",
+         "1",
+         "1",
+         {"start.exe|one \"two three\""},
+         "flags 2 reason 0\r\n"},
+        {"no start command, forced restart", "0", "0", {}, "flags 6 reason 0\r\n"},
+    };
+    const std::wstring recorder = BuildPath(L"tests/wine/wizard/wizard_recorder.exe");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring work = FreshFolder(L"start-and-restart");
+        ASSERT_TRUE(CopyTo(recorder, work + L"\\start.exe"));
+        const std::wstring started = work + L"\\started.log";
+        const std::wstring restart = work + L"\\restart.log";
+        ScriptBuilder script = BasicScript();
+        script.Set(Line::RunAtStart, c.runAtStart)
+            .Set(Line::StartProgram, Narrow(work) + "\\start.exe")
+            .Set(Line::StartParameters, "one \"two three\"")
+            .Set(Line::OfferRestart, "1")
+            .Set(Line::RestartMode, c.restartMode);
+        SetEnvironmentVariableW(L"BRISOMEL_STARTED_LOG", started.c_str());
+        SetEnvironmentVariableW(L"BRISOMEL_RESTART_LOG", restart.c_str());
+        SetupRun run(WriteSetupFile(script, work, kSetupWithSeams));
+        SetEnvironmentVariableW(L"BRISOMEL_STARTED_LOG", nullptr);
+        SetEnvironmentVariableW(L"BRISOMEL_RESTART_LOG", nullptr);
+        HWND wizard = run.Wizard();
+        ASSERT_NE(wizard, nullptr);
+        if (!c.started.empty()) {
+            EXPECT_TRUE(WaitUntil([&] { return !StartedInOrder(started).empty(); }))
+                << "nothing started while the wizard shows its first page";
+        }
+        EXPECT_TRUE(IsShown(WizardControl(wizard, WizardControlId::WelcomeTitle)));
+
+        InstallAndFinish(run);
+        HWND question = run.WaitTopLevel(L"Установка Часы");
+        ASSERT_NE(question, nullptr) << "no restart question";
+        Click(GetDlgItem(question, IDYES));
+        EXPECT_EQ(run.WaitExit(), 0u);
+        EXPECT_EQ(ReadFileBytes(restart).value_or(""), c.restart);
+        EXPECT_TRUE(WaitForChildrenToEnd(run.ProcessId())) << Joined(StartedInOrder(started));
+        EXPECT_EQ(Joined(StartedInOrder(started)), Joined(c.started)) << "started once";
+    }
+}
+
+// A fault setup cannot go on from (memory that runs out, planted in the tests' build of setup as
+// it starts, and once its windows and the load timer are up) ends in the last-resort report with
+// its exact text, exit code 1; nothing of setup goes on under the box.
+TEST(WizardFinish, APlantedFaultEndsThroughApplicationError) {
+    for (const wchar_t* point : {L"setup-start", L"setup-windows"}) {
+        SCOPED_TRACE(ToUtf8(point));
+        SetEnvironmentVariableW(L"BRISOMEL_PLANTED_FAULT", point);
+        SetupRun run(WriteSetupFile(BasicScript(), FreshFolder(L"planted-fault"), kSetupWithSeams));
+        SetEnvironmentVariableW(L"BRISOMEL_PLANTED_FAULT", nullptr);
+        HWND report = run.WaitTopLevel(L"Application Error");
+        ASSERT_NE(report, nullptr) << "no error report";
+        EXPECT_EQ(ToUtf8(DialogText(report)), "std::bad_alloc: Out of memory");
+        // The load timer would have brought the wizard up within its half second.
+        EXPECT_FALSE(WaitUntil(
+            [&] { return VisibleTopLevel(run.ProcessId(), L"BrisomelSetupForm") != nullptr; },
+            2000))
+            << "the wizard shows under the report";
         Click(GetDlgItem(report, IDOK));
         EXPECT_EQ(run.WaitExit(), 1u);
     }

@@ -1,0 +1,169 @@
+// The script loader and the installation's records at scale, natively: how long reading and
+// checking a script of N file entries takes against a script of one entry, and how many bytes a
+// file costs in what setup keeps (the loaded script, the journal and the journal's replay at the
+// commit and at an undo). Bytes are counted by this program's own operator new: "held" is what
+// stays allocated once the step is done, "peak" the most that was allocated at once during it,
+// each less what the one-entry script needs, divided by the extra entries.
+//   load_bench [entries=20000] [runs=5]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "format/ScriptReader.h"
+#include "setup/engine/Journal.h"
+#include "tests/support/ScriptBuilder.h"
+
+namespace {
+
+size_t g_live = 0;
+size_t g_peak = 0;
+
+// Every allocation carries its size in front, so that a release can be counted.
+constexpr size_t kHeader = alignof(std::max_align_t);
+
+void* Allocate(size_t size) {
+    auto* block = static_cast<char*>(std::malloc(size + kHeader));
+    if (!block) throw std::bad_alloc();
+    *reinterpret_cast<size_t*>(block) = size;
+    g_live += size;
+    g_peak = std::max(g_peak, g_live);
+    return block + kHeader;
+}
+
+void Release(void* pointer) {
+    if (!pointer) return;
+    char* block = static_cast<char*>(pointer) - kHeader;
+    g_live -= *reinterpret_cast<size_t*>(block);
+    std::free(block);
+}
+
+// What a step allocates: held afterwards and at most at once, beyond what was live before it.
+struct Bytes {
+    size_t held = 0;
+    size_t peak = 0;
+};
+
+template <typename Step>
+Bytes Measure(Step step) {
+    const size_t before = g_live;
+    g_peak = g_live;
+    step();
+    return {g_live - before, g_peak - before};
+}
+
+double Seconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// The body of a script of `entries` files spread over folders of 100, named as packages do.
+std::string Body(int entries) {
+    ScriptBuilder script = InstallableScript();
+    script.Set(Line::InstallFolder, "C:\\Program Files\\Bench\\");
+    for (int i = 0; i < entries; ++i) {
+        script.AddFileEntry(
+            "data\\part" + std::to_string(i / 100) + "\\file" + std::to_string(i) + ".txt", "0");
+    }
+    return script.Body();
+}
+
+// What one script costs: the load's time (best of runs) and the bytes of each structure.
+struct Figures {
+    double loadSeconds = 1e9;
+    Bytes script, journal, commitReplay, undoReplay;
+};
+
+Figures Run(int entries, int runs) {
+    const std::string body = Body(entries);
+    Figures f;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        const Result<PackageScript> script = ReadPackageScript(body);
+        f.loadSeconds = std::min(f.loadSeconds, Seconds(std::chrono::steady_clock::now() - start));
+        if (!script) {
+            std::fprintf(stderr, "the script does not load: %s\n", script.Error().c_str());
+            std::exit(1);
+        }
+    }
+    std::optional<Result<PackageScript>> loaded;
+    f.script = Measure([&] { loaded.emplace(ReadPackageScript(body)); });
+    const PackageScript& script = **loaded;
+
+    // The journal as an installation of these files into an empty folder writes it.
+    std::string journal;
+    f.journal = Measure([&] {
+        std::vector<PlannedFile> files;
+        files.reserve(script.FileEntries());
+        for (size_t i = 0; i < script.FileEntries(); ++i) {
+            files.push_back({script.Entry(i, FileLine::FileName), false});
+        }
+        journal = BeginRecord(1) + PlanRecord(script.Header(Line::InstallFolder), {}, files);
+    });
+    const auto replay = [&journal] {
+        if (!PlanReplay(journal)) std::exit(1);
+    };
+    f.undoReplay = Measure(replay);
+    journal += CommitRecord();
+    f.commitReplay = Measure(replay);
+    return f;
+}
+
+double PerFile(size_t large, size_t small, int entries) {
+    return (static_cast<double>(large) - static_cast<double>(small)) / (entries - 1);
+}
+
+}  // namespace
+
+void* operator new(size_t size) {
+    return Allocate(size);
+}
+void* operator new[](size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* pointer) noexcept {
+    Release(pointer);
+}
+void operator delete[](void* pointer) noexcept {
+    Release(pointer);
+}
+void operator delete(void* pointer, size_t) noexcept {
+    Release(pointer);
+}
+void operator delete[](void* pointer, size_t) noexcept {
+    Release(pointer);
+}
+
+int main(int argc, char** argv) {
+    const int entries = argc > 1 ? std::atoi(argv[1]) : 20000;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    if (entries < 2 || runs < 1) {
+        std::fprintf(stderr, "usage: load_bench [entries >= 2] [runs >= 1]\n");
+        return 2;
+    }
+    const Figures one = Run(1, runs);
+    const Figures many = Run(entries, runs);
+    std::printf("load of 1 entry: %.2f ms; of %d entries: %.2f ms (%.2f ms more)\n",
+                one.loadSeconds * 1e3, entries, many.loadSeconds * 1e3,
+                (many.loadSeconds - one.loadSeconds) * 1e3);
+    const struct {
+        const char* what;
+        Bytes Figures::*bytes;
+    } rows[] = {
+        {"loaded script", &Figures::script},
+        {"journal (plan record)", &Figures::journal},
+        {"replay at the commit", &Figures::commitReplay},
+        {"replay at an undo", &Figures::undoReplay},
+    };
+    std::printf("bytes a file     held   peak\n");
+    for (const auto& row : rows) {
+        const Bytes& a = many.*row.bytes;
+        const Bytes& b = one.*row.bytes;
+        std::printf("%-22s %6.1f %6.1f\n", row.what, PerFile(a.held, b.held, entries),
+                    PerFile(a.peak, b.peak, entries));
+    }
+    return 0;
+}

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# setup at scale under Wine: the load of a script of many file entries against one of none
+# (wizard_start_bench), and the peak working set of whole installations of small payloads of
+# different numbers of files (install_bench, every installed file checked against its source).
+#   tests/bench/load/memory-bench.sh [ENTRIES [FILES...]]   (defaults: 20000, then 500 100000)
+# The native side, the loader's time and the bytes a file costs in each structure, is
+# build/native/tests/bench/load/load_bench.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+build=${BRISOMEL_BUILD:-$root/build}
+tree=$build/win64
+packsetup=$build/native/tools/packsetup
+stub=$tree/setup/setup.exe
+entries=${1:-20000}
+shift || true
+counts=("$@")
+[ ${#counts[@]} -gt 0 ] || counts=(500 100000)
+for f in "$packsetup" "$stub" "$tree/tests/bench/install/install_bench.exe" \
+    "$tree/tests/bench/startup/wizard_start_bench.exe"; do
+    [ -e "$f" ] || { echo "missing $f: build the native and win64 trees first" >&2; exit 2; }
+done
+
+export BRISOMEL_WINE_DIR=$tree/wine
+"$root/cmake/wine-env.sh" start "$BRISOMEL_WINE_DIR"
+work=$BRISOMEL_WINE_DIR/prefix/drive_c/bench-memory
+win='C:\bench-memory'
+rm -rf "$work"
+mkdir -p "$work"
+
+echo "== load of $entries empty file entries against none (best of 3)"
+"$root/cmake/wine-run.sh" "$tree/tests/bench/startup/wizard_start_bench.exe" \
+    "Z:${stub//\//\\}" "$entries" | tr -d '\r'
+
+# COUNT files of 64 bytes each, 100 to a folder, bytes from a fixed seed.
+make_payload() {
+    python3 - "$1" "$2" <<'EOF'
+import os, random, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+data = random.Random(1)
+for i in range(count):
+    sub = f"{folder}/part{i // 100}"
+    if i % 100 == 0:
+        os.makedirs(sub, exist_ok=True)
+    with open(f"{sub}/file{i}.bin", "wb") as out:
+        out.write(data.randbytes(64))
+EOF
+}
+
+describe() {
+    local payload=$1 folder=$2
+    printf '[package]\nbanner = packsetup\nprogram_name = Bench\nprogram_group = Bench\n'
+    printf 'install_folder = %s\n\n' "$folder"
+    printf '[wizard]\ncaption = Bench\n\n[background]\nshow = no\n\n[licence]\npage = no\n\n'
+    printf '[finish]\nrun = no\n\n'
+    printf '[install]\nwrite_registry = no\ncreate_shortcuts = no\nwrite_uninstall = no\n'
+    (cd "$payload" && find . -type f | sort) | while read -r f; do
+        f=${f#./}
+        printf '\n[file]\nname = %s\nsource = %s\nattributes = archive\n' "${f//\//\\}" "$f"
+    done
+}
+
+for count in "${counts[@]}"; do
+    echo "== installation of $count files of 64 bytes"
+    make_payload "$work/payload-$count" "$count"
+    describe "$work/payload-$count" "$win\\out-$count" >"$work/setup-$count.ini"
+    "$packsetup" build "$work/setup-$count.ini" --payload-dir "$work/payload-$count" \
+        --stub "$stub" -o "$work/setup-$count.exe" >/dev/null
+    "$root/cmake/wine-run.sh" "$tree/tests/bench/install/install_bench.exe" 1 \
+        setup "setup, $count files" "$win\\setup-$count.exe" "$win\\payload-$count" \
+        "$win\\out-$count" | tr -d '\r'
+    rm -rf "$work/payload-$count" "$work/out-$count"
+done
+rm -rf "$work"
