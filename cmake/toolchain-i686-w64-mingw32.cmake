@@ -12,3 +12,7 @@ string(APPEND CMAKE_CXX_FLAGS_INIT " -mpreferred-stack-boundary=2")
 # the one shared original serves them all.
 string(APPEND CMAKE_C_FLAGS_INIT " -fno-ipa-sra -fno-ipa-cp")
 string(APPEND CMAKE_CXX_FLAGS_INIT " -fno-ipa-sra -fno-ipa-cp")
+# Constructors and destructors as the usual shared complete and base versions: GCC's one
+# combined version of each (its default at -Os) is local to its source file on this target, so
+# every file carried its own copy of the same string and container ones.
+string(APPEND CMAKE_CXX_FLAGS_INIT " -fno-declone-ctor-dtor")

@@ -49,6 +49,7 @@ void SayAlreadyRunning() {
                           L"Дождитесь, пока оно закончится."
                         : L"Удаление программы уже идёт. Дождитесь, пока оно закончится.",
                 L"Удаление программы", MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
-    // This box took the front: the running one's window gets it back.
-    if (running && IsWindow(running)) BringToFront(running);
+    // This box took the front: the running one's window gets it back (if it has ended since,
+    // both calls fail on the stale handle and do nothing).
+    if (running) BringToFront(running);
 }

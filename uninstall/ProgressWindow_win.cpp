@@ -146,7 +146,7 @@ bool ProgressWindow::Next(RemovalStep step, const std::wstring& item) {
     const bool newStep = !started_ || step != step_;
     started_ = true;
     step_ = step;
-    const DWORD now = GetTickCount();
+    const ULONGLONG now = GetTickCount64();
     if (window_ && (newStep || now - lastRefresh_ >= kRefreshMilliseconds)) {
         lastRefresh_ = now;
         Refresh(Wide(StatusText(step)).c_str(), item);
