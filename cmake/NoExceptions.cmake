@@ -15,6 +15,6 @@ endfunction()
 
 brisomel_without_exceptions(
     common_core lean_runtime close_program_win
-    package_format setup_startup_core setup_startup_win setup_controls_core setup_controls
+    package_format sha256_portable setup_startup_core setup_startup_win setup_controls_core setup_controls
     setup_engine_core setup_engine_win setup_wizard_core setup_wizard_win setup_app_win setup
     uninstall_core uninstall_win Uninstall)

@@ -7,9 +7,11 @@
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
+// Built from the same units read as the other type, so that only the (pointer, length)
+// constructor each string type has anyway is used, not a converting one for every caller.
 inline std::wstring Wide(std::u16string_view text) {
-    return {text.begin(), text.end()};
+    return {reinterpret_cast<const wchar_t*>(text.data()), text.size()};
 }
 inline std::u16string Portable(std::wstring_view text) {
-    return {text.begin(), text.end()};
+    return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
 }

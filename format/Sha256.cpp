@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// BRISOMEL_SHA256_PORTABLE_ONLY: for a program that hashes only a few small files and is
+// measured by its size (the uninstaller), the portable rounds alone.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && \
+    !defined(BRISOMEL_SHA256_PORTABLE_ONLY)
 #include <cpuid.h>
 #include <immintrin.h>
 #define BRISOMEL_SHA_EXTENSIONS 1

@@ -67,14 +67,16 @@ ScriptColor ColorFromInteger(int32_t value) {
 int32_t FontCellHeight(int32_t size) {
     // size x 1.55 in hundredths, rounded to the nearest whole number with halves to even.
     // Integer arithmetic, because 1.55 has no exact binary form and a double misrounds halves.
-    const int64_t hundredths = int64_t{size} * 155;
-    int64_t whole = hundredths / 100;
-    int64_t rest = hundredths % 100;
+    // Whole hundreds and the rest apart, so that only 32-bit numbers are divided: a 64-bit
+    // division brings the run-time library's into the 32-bit programs.
+    const int32_t fraction = size % 100 * 155;  // hundredths, of the same sign as size
+    int64_t whole = int64_t{size / 100} * 155 + fraction / 100;
+    int32_t rest = fraction % 100;
     if (rest < 0) {
         whole -= 1;
         rest += 100;
     }
-    if (rest > 50 || (rest == 50 && whole % 2 != 0)) whole += 1;
+    if (rest > 50 || (rest == 50 && (whole & 1) != 0)) whole += 1;
     // Sizes beyond a billion cannot name a real font; keep the result inside the type.
     if (whole > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     if (whole < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();

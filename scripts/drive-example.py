@@ -362,18 +362,34 @@ def start(program, extra_env=None):
 HELD_FILE = "Uninstall.exe"
 
 
-def write_holder():
-    """Builds hold-write.c; returns the environment that preloads it into one setup run, and
-    the folder through which it says it holds and is told to go on."""
+def write_holder(variable="BRISOMEL_HOLD_FILE", held_path=None):
+    """Builds hold-write.c; returns the environment that preloads it into one program's run,
+    holding the first write into held_path (BRISOMEL_HOLD_FILE) or, once armed, the first
+    look-up of it (BRISOMEL_HOLD_LOOKUP), and the folder through which it is armed, says it
+    holds and is told to go on."""
     signal = OUT / "hold"
     shutil.rmtree(signal, ignore_errors=True)
     signal.mkdir(parents=True)
     library = OUT / "hold-write.so"
     subprocess.run(["gcc", "-shared", "-fPIC", "-O2", "-o", str(library),
                     str(ROOT / "scripts" / "hold-write.c"), "-ldl"], check=True)
-    held_file = os.path.realpath(INSTALL_DIR / HELD_FILE)
-    return {"LD_PRELOAD": str(library), "BRISOMEL_HOLD_FILE": held_file,
+    held_file = os.path.realpath(held_path or INSTALL_DIR / HELD_FILE)
+    return {"LD_PRELOAD": str(library), variable: held_file,
             "BRISOMEL_HOLD_SIGNAL": str(signal)}, signal
+
+
+def unix_path(windows_path):
+    """The file a C:\\ path of the prefix names."""
+    if not windows_path.upper().startswith("C:\\"):
+        raise SystemExit(f"not a path on the prefix's drive C: {windows_path}")
+    return PREFIX / "drive_c" / windows_path[3:].replace("\\", "/")
+
+
+def first_listed_shortcut():
+    """The first shortcut Uninstall.ini lists: the uninstaller removes it after the files and
+    the registry values."""
+    lines = (INSTALL_DIR / "Uninstall.ini").read_bytes().decode("cp1251").split("\r\n")
+    return unix_path(lines[lines.index("[Links]") + 1])
 
 
 def wine(*args):
@@ -668,7 +684,10 @@ def close_clock():
 
 
 def uninstall():
-    uninstaller = start(INSTALL_DIR / "Uninstall.exe")
+    # Its removal of the example is over in a moment: the look-up of the first shortcut is held
+    # while the progress window is captured, with the files and values before it counted.
+    holder_env, signal = write_holder("BRISOMEL_HOLD_LOOKUP", first_listed_shortcut())
+    uninstaller = start(INSTALL_DIR / "Uninstall.exe", holder_env)
 
     def box_painted(box):
         x, y, width, height = geometry(box)
@@ -676,9 +695,21 @@ def uninstall():
 
     question = find_window(UNINSTALL_TITLE)
     screenshot("uninstall-question", "The uninstaller asks first", shows=box_painted(question))
+    # Every path was looked up before the question; from now on only the removal looks.
+    (signal / "arm").touch()
     press(question, "Return")  # "Да"
     wait_gone(question)
-    report = find_window(UNINSTALL_TITLE, timeout=120, other_than=(question,))
+    held = until(lambda: (signal / "held").exists(), 60, interval=0.05)
+    expect(held, "the uninstaller held its removal of the first shortcut for the screenshot")
+    progress = find_window(UNINSTALL_TITLE, other_than=(question,)) if held else None
+    if progress:
+        screenshot("uninstall-progress", "The uninstaller's progress window, caught as it removes "
+                   "the first shortcut: the step, the shortcut, the bar with the files and "
+                   "registry values before it", shows=box_painted(progress))
+    (signal / "go").touch()
+    if progress:
+        wait_gone(progress)
+    report = find_window(UNINSTALL_TITLE, timeout=120, other_than=(question, progress))
     screenshot("uninstall-report", "The uninstaller's closing report: the clock closed, "
                "everything removed", shows=box_painted(report))
     press(report, "Return")

@@ -85,23 +85,13 @@ std::wstring LongPath(const std::wstring& path) {
     return std::wstring(kLongPrefix) + path;
 }
 
-ResolvedPath ResolvePath(std::u16string_view path) {
+namespace {
+
+// Walks the names from walked, the final form of a folder that exists; text is the whole path
+// as given, for what cannot be resolved.
+ResolvedPath WalkFrom(std::wstring walked, const std::vector<std::wstring>& names,
+                      const std::wstring& text) {
     using State = ResolvedPath::State;
-    if (IsNetworkPath(path)) return Resolved(State::Network, Wide(path));
-    if (!IsFullPath(path)) return Resolved(State::Unavailable, Wide(path), ERROR_INVALID_NAME);
-    const std::wstring text = Wide(path);
-
-    // The volume root names the drive as the system really maps it (a drive letter made with
-    // subst, a network drive).
-    UniqueFile root =
-        OpenNoFollow(std::wstring(kLongPrefix) + text.substr(0, 2) + L"\\", FILE_READ_ATTRIBUTES);
-    if (!root) return Resolved(State::Unavailable, text, GetLastError());
-    std::wstring walked = FinalPathOf(root.Get(), {});
-    if (walked.empty()) return Resolved(State::Unavailable, text, GetLastError());
-    if (walked.compare(0, kNetworkPrefix.size(), kNetworkPrefix) == 0)
-        return Resolved(State::Network, text);
-
-    std::vector<std::wstring> names = NamesOf(std::wstring_view(text).substr(3));
     for (size_t i = 0; i < names.size(); ++i) {
         std::wstring probe = walked + L"\\" + names[i];
         WIN32_FIND_DATAW found{};
@@ -135,6 +125,26 @@ ResolvedPath ResolvePath(std::u16string_view path) {
         !IsSamePath(Portable(where), Portable(walked)))
         return Resolved(State::Link, walked);
     return Resolved(State::Exists, walked);
+}
+
+}  // namespace
+
+ResolvedPath ResolvePath(std::u16string_view path) {
+    using State = ResolvedPath::State;
+    if (IsNetworkPath(path)) return Resolved(State::Network, Wide(path));
+    if (!IsFullPath(path)) return Resolved(State::Unavailable, Wide(path), ERROR_INVALID_NAME);
+    const std::wstring text = Wide(path);
+
+    // The volume root names the drive as the system really maps it (a drive letter made with
+    // subst, a network drive).
+    UniqueFile root =
+        OpenNoFollow(std::wstring(kLongPrefix) + text.substr(0, 2) + L"\\", FILE_READ_ATTRIBUTES);
+    if (!root) return Resolved(State::Unavailable, text, GetLastError());
+    std::wstring walked = FinalPathOf(root.Get(), {});
+    if (walked.empty()) return Resolved(State::Unavailable, text, GetLastError());
+    if (walked.compare(0, kNetworkPrefix.size(), kNetworkPrefix) == 0)
+        return Resolved(State::Network, text);
+    return WalkFrom(std::move(walked), NamesOf(std::wstring_view(text).substr(3)), text);
 }
 
 DeleteAttempt DeleteExact(const std::wstring& finalPath, bool folder) {

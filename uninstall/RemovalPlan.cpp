@@ -162,9 +162,31 @@ Result<RemovalPlan, RemovalRefused> PlanRemoval(const UninstallIni& ini, const I
         plan.DataFolder = std::move(*folder);
     }
 
+    // The record lists the files of a folder one after another: the folder is resolved once for
+    // its run, and each file is planned as that final form and its own name. The deletion
+    // opens each file without following a link and checks its final path through that handle,
+    // so nothing is left to trust here but the folder.
+    std::u16string_view runFolder;
+    ResolvedPath runResolved;
     for (const ListedPath& file : ini.Files) {
         const int line = FileLineNumber(ini.Record, file.Entry);
-        ResolvedPath resolved = resolve(file.Path);
+        const FolderAndName split = SplitLastName(file.Path);
+        ResolvedPath resolved;
+        if (split.Name.find(u'~') != std::u16string_view::npos) {
+            // Perhaps an 8.3 name, whose long form only the file system knows.
+            resolved = resolve(file.Path);
+        } else {
+            if (runFolder.empty() || split.Folder != runFolder) {
+                runFolder = split.Folder;
+                runResolved = resolve(runFolder);
+            }
+            resolved = runResolved;
+            if (resolved.What == State::Exists || resolved.What == State::Missing) {
+                if (resolved.Final.empty() || resolved.Final.back() != u'\\')
+                    resolved.Final += u'\\';
+                resolved.Final += split.Name;
+            }
+        }
         bool known = resolved.What == State::Exists || resolved.What == State::Missing;
         if (resolved.What == State::Network ||
             (known && !IsInsideFolder(resolved.Final, place.Folder))) {

@@ -2,7 +2,8 @@
 // record is first resolved to its final form (long names, the drive it really lies on), so
 // that the folder rules judge the place itself and not the way the record spells it: an 8.3
 // name, another drive letter for the same folder. A path that passes through a junction or a
-// symbolic link anywhere from the volume root is never followed.
+// symbolic link anywhere from the volume root is never followed. A file of [Files] is resolved
+// through its folder only: the file itself is checked through its own handle as it is deleted.
 #pragma once
 
 #include <cstddef>

@@ -27,6 +27,10 @@ HKEY RootKeyToClean(std::string_view name) {
     return PredefinedKey(*root);
 }
 
+std::u16string_view FolderOf(std::u16string_view path) {
+    return path.substr(0, path.find_last_of(u'\\'));
+}
+
 std::wstring WithoutLeadingBackslashes(std::wstring path) {
     size_t start = path.find_first_not_of(L'\\');
     return start == std::wstring::npos ? std::wstring() : path.substr(start);
@@ -42,6 +46,11 @@ Removal::Removal(std::wstring installFolder, std::wstring ownFile, std::wstring 
 bool Removal::IsKeptForTheEnd(const std::wstring& path) const {
     return IsSamePath(Portable(path), Portable(ownFile_)) ||
            IsSamePath(Portable(path), Portable(record_));
+}
+
+bool Removal::GoOn(RemovalStep step, const std::wstring& item) {
+    if (!stopped_ && observer_ && !observer_->Next(step, item)) stopped_ = true;
+    return !stopped_;
 }
 
 void Removal::CouldNotRemove(const std::wstring& what, unsigned long error) {
@@ -84,15 +93,27 @@ void Removal::RemoveEmptyFoldersUpTo(const std::wstring& path, const std::wstrin
     }
 }
 
-void Removal::RemoveInstalledFile(const PlannedPath& file) {
+void Removal::RemoveInstalledFiles(const std::vector<PlannedPath>& files) {
+    for (size_t i = 0; i < files.size(); ++i) {
+        const bool nextElsewhere =
+            i + 1 == files.size() || FolderOf(files[i + 1].Path) != FolderOf(files[i].Path);
+        RemoveInstalledFile(files[i], nextElsewhere);
+    }
+}
+
+void Removal::RemoveInstalledFile(const PlannedPath& file, bool tryFolders) {
     std::wstring path = Wide(file.Path);
     if (IsKeptForTheEnd(path)) return;
+    if (!GoOn(RemovalStep::Files, path)) {
+        left_.Files.push_back(file.Entry);
+        return;
+    }
     DeleteOutcome outcome = Delete(path, false, installFolder_);
     if (outcome == DeleteOutcome::Failed) {
         left_.Files.push_back(file.Entry);
         return;
     }
-    if (outcome == DeleteOutcome::NotPlanned) return;
+    if (outcome == DeleteOutcome::NotPlanned || !tryFolders) return;
     size_t failed = remains_.size();
     RemoveEmptyFoldersUpTo(path, installFolder_, installFolder_);
     // A folder that stays is tried again with its file on the next run.
@@ -106,6 +127,10 @@ void Removal::RemoveRegistryValue(const RegistryValueRef& value) {
     std::wstring where = Wide(std::u16string(value.RootKey.begin(), value.RootKey.end())) + L"\\" +
                          keyPath + L" : " +
                          (value.ValueName.empty() ? L"(по умолчанию)" : Wide(value.ValueName));
+    if (!GoOn(RemovalStep::RegistryValues, where)) {
+        left_.Values.push_back(value.Entry);
+        return;
+    }
     UniqueKey key;
     LSTATUS status = RegOpenKeyExW(root, keyPath.c_str(), 0, KEY_SET_VALUE, key.Put());
     if (status == ERROR_SUCCESS) {
@@ -137,6 +162,10 @@ void Removal::RemoveRegistryValue(const RegistryValueRef& value) {
 void Removal::RemoveUninstallEntry(const std::wstring& name) {
     if (name.empty()) return;
     std::wstring path = UninstallEntryKey(name);
+    if (!GoOn(RemovalStep::Entry, L"HKEY_LOCAL_MACHINE\\" + path)) {
+        left_.UninstallEntry = true;
+        return;
+    }
     LSTATUS status = RegDeleteTreeW(HKEY_LOCAL_MACHINE, path.c_str());
     if (status == ERROR_SUCCESS) {
         ++removed_;
@@ -149,6 +178,10 @@ void Removal::RemoveUninstallEntry(const std::wstring& name) {
 void Removal::RemoveShortcut(const PlannedPath& link,
                              const std::vector<std::wstring>& programsFolders) {
     std::wstring path = Wide(link.Path);
+    if (!GoOn(RemovalStep::Shortcuts, path)) {
+        left_.Links.push_back(link.Entry);
+        return;
+    }
     // Shortcuts lie in folders their user may change, so none is left to a restart: it stays
     // listed for the next run instead.
     DeleteOutcome outcome = Delete(path, false, {});
@@ -158,7 +191,7 @@ void Removal::RemoveShortcut(const PlannedPath& link,
 }
 
 bool Removal::RemoveTree(const std::wstring& root, bool removeRoot,
-                         const std::wstring& scheduleBase) {
+                         const std::wstring& scheduleBase, RemovalStep step) {
     // Everything is found first, parents before their contents, then deleted from the end, so
     // that a deep tree needs no deep recursion.
     std::vector<std::pair<std::wstring, bool>> found;
@@ -190,19 +223,26 @@ bool Removal::RemoveTree(const std::wstring& root, bool removeRoot,
             }
         } while (FindNextFileW(find.Get(), &entry));
     }
-    for (auto it = found.rbegin(); it != found.rend(); ++it)
+    if (observer_) observer_->Add(found.size());
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        if (!GoOn(step, it->first)) return false;
         Delete(it->first, it->second, scheduleBase);
+    }
     return remains_.size() == failed;
 }
 
 void Removal::RemoveDataFolder(const std::wstring& folder) {
     // The user's data folder is one the user may write, so nothing in it is left to a restart
     // (a link planted there by then would lead the deletion elsewhere): it stays listed.
-    if (!RemoveTree(folder, true, {})) left_.DataFolder = true;
+    if (!GoOn(RemovalStep::DataFolder, folder) ||
+        !RemoveTree(folder, true, {}, RemovalStep::DataFolder))
+        left_.DataFolder = true;
 }
 
 void Removal::RemoveInstallFolderContents() {
-    if (!RemoveTree(installFolder_, false, installFolder_)) left_.InstallFolderContents = true;
+    if (!GoOn(RemovalStep::InstallFolder, installFolder_) ||
+        !RemoveTree(installFolder_, false, installFolder_, RemovalStep::InstallFolder))
+        left_.InstallFolderContents = true;
 }
 
 bool Removal::InstallFolderHoldsOtherFiles() const {

@@ -9,7 +9,21 @@
 
 #include "uninstall/FinalPaths_win.h"
 #include "uninstall/RemovalPlan.h"
+#include "uninstall/RemovalProgress.h"
 #include "uninstall/UninstallIni.h"
+
+// Whoever shows the removal: told of each item before it is removed, and asked whether to go
+// on. Called on the removal's own thread, between items.
+class RemovalObserver {
+public:
+    // False once the user has asked to stop: the item is then not touched.
+    virtual bool Next(RemovalStep step, const std::wstring& item) = 0;
+    // More items than counted: the contents of a folder removed as a whole, once listed.
+    virtual void Add(size_t items) = 0;
+
+protected:
+    ~RemovalObserver() = default;
+};
 
 class Removal {
 public:
@@ -18,8 +32,15 @@ public:
     // is the install folder. All paths are final forms.
     Removal(std::wstring installFolder, std::wstring ownFile, std::wstring record);
 
-    // A file of the installation, then its sub-folders of the install folder left empty.
-    void RemoveInstalledFile(const PlannedPath& file);
+    // Shown each item from now on; once it asks to stop, every item still to come is left, as
+    // entries of the record, untouched.
+    void Watch(RemovalObserver* observer) { observer_ = observer; }
+    // Whether the user asked to stop.
+    bool Stopped() const { return stopped_; }
+
+    // The files of the installation, each followed by its sub-folders of the install folder
+    // once they are left empty.
+    void RemoveInstalledFiles(const std::vector<PlannedPath>& files);
     // A registry value, then the keys it leaves empty as far as KeysRemovableWhenEmpty allows.
     void RemoveRegistryValue(const RegistryValueRef& value);
     // The entry of the system's list of installed programs, with all it holds.
@@ -53,13 +74,19 @@ public:
     const std::vector<InUse>& InUseAtTheEnd() const { return inUse_; }
 
 private:
+    // The folders are tried only when the next file lies elsewhere: before, the folder still
+    // holds that file, and trying it would be in vain.
+    void RemoveInstalledFile(const PlannedPath& file, bool tryFolders);
     // Deletes one object; base, when not empty, is where an object in use is scheduled up to.
     DeleteOutcome Delete(const std::wstring& path, bool folder, const std::wstring& base);
     void RemoveEmptyFoldersUpTo(const std::wstring& path, const std::wstring& base,
                                 const std::wstring& scheduleBase);
     // Everything below root (and root itself when asked), never entering a link. False when
     // something could not be removed.
-    bool RemoveTree(const std::wstring& root, bool removeRoot, const std::wstring& scheduleBase);
+    bool RemoveTree(const std::wstring& root, bool removeRoot, const std::wstring& scheduleBase,
+                    RemovalStep step);
+    // Tells the observer of the next item; false when the removal is to stop before it.
+    bool GoOn(RemovalStep step, const std::wstring& item);
     bool IsKeptForTheEnd(const std::wstring& path) const;
     // Lists what stays for the report, with the system's reason.
     void CouldNotRemove(const std::wstring& what, unsigned long error);
@@ -72,4 +99,6 @@ private:
     std::vector<std::wstring> remains_;
     std::vector<std::wstring> skipped_;
     std::vector<InUse> inUse_;
+    RemovalObserver* observer_ = nullptr;
+    bool stopped_ = false;
 };

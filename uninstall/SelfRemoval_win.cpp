@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cwchar>
 #include <iterator>
 #include <vector>
 
@@ -38,9 +37,12 @@ std::wstring ParentOf(const std::wstring& path) {
 std::wstring HandleText(HANDLE handle) {
     return DecimalText<wchar_t>(reinterpret_cast<ULONG_PTR>(handle));
 }
+// Its leading digits; by hand, as the C library's wcstoull brings its locale-aware parser.
 HANDLE HandleOf(const std::wstring& text) {
-    return reinterpret_cast<HANDLE>(
-        static_cast<ULONG_PTR>(std::wcstoull(text.c_str(), nullptr, 10)));
+    ULONG_PTR value = 0;
+    for (size_t i = 0; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i)
+        value = value * 10 + static_cast<ULONG_PTR>(text[i] - L'0');
+    return reinterpret_cast<HANDLE>(value);
 }
 
 std::vector<std::wstring> Arguments(const wchar_t* commandLine) {

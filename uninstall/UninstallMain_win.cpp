@@ -15,10 +15,13 @@
 #include "common/Unique.h"
 #include "common/WideText_win.h"
 #include "format/UninstallRecord.h"
+#include "uninstall/AlreadyRunning_win.h"
 #include "uninstall/FinalPaths_win.h"
 #include "uninstall/FolderSecurity_win.h"
 #include "uninstall/MessageText.h"
+#include "uninstall/ProgressWindow_win.h"
 #include "uninstall/RemovalPlan.h"
+#include "uninstall/RemovalProgress.h"
 #include "uninstall/Removal_win.h"
 #include "uninstall/SelfRemoval_win.h"
 #include "uninstall/SystemFolders_win.h"
@@ -119,6 +122,7 @@ public:
 
 private:
     int Say(const std::wstring& text, UINT icon, int code) const {
+        window_.Hide();
         MessageBoxW(nullptr, text.c_str(), caption_.c_str(), MB_OK | icon | MB_SETFOREGROUND);
         return code;
     }
@@ -141,6 +145,7 @@ private:
     std::wstring displayName_ = L"из папки " + Quoted(folder_);
     std::string recordDigest_;          // of the record as read
     const Removal* removal_ = nullptr;  // once the removal has begun
+    ProgressWindow window_;
 };
 
 // The uninstaller that runs, for the last-resort report.
@@ -171,6 +176,8 @@ Result<std::string, std::wstring> Uninstaller::ReadIni() const {
 }
 
 int Uninstaller::Run() {
+    // Made at once, hidden, so that a second start finds this one.
+    window_.Create(caption_);
     const Result<std::string, std::wstring> bytes = ReadIni();
     if (!bytes) return SayNothingRemoved(bytes.Error());
     const Result<UninstallIni, UninstallIniError> parsed = ParseUninstallIni(*bytes);
@@ -182,6 +189,7 @@ int Uninstaller::Run() {
     if (!ini.ProgramName.empty()) {
         caption_ += L" " + Wide(ini.ProgramName);
         displayName_ = Quoted(Wide(ini.ProgramName));
+        window_.SetCaption(caption_);
     }
 
     // Every path is judged in its final form before anything is touched.
@@ -205,6 +213,9 @@ int Uninstaller::Run() {
     const bool looseFolder = FolderLetsStandardUsersWrite(Wide(place.Folder));
     if ((ini.AskFirst || looseFolder) && !Confirm(plan, looseFolder)) return kCancelled;
 
+    window_.Begin(RemovalItems(plan, ini.Values.size()));
+    if (!ini.ProgramToClose.empty())
+        window_.ShowStatus(L"Закрытие программы " + Quoted(Wide(ini.ProgramToClose)) + L"...");
     if (!ini.ProgramToClose.empty() &&
         !CloseProgram(Wide(ini.ProgramToClose), kCloseWaitMilliseconds)) {
         return SayNothingRemoved(L"Программа " + Quoted(Wide(ini.ProgramToClose)) +
@@ -212,6 +223,7 @@ int Uninstaller::Run() {
     }
     Removal removal(Wide(place.Folder), Wide(place.OwnFile), Wide(place.Folder) + L"\\" + kIniName);
     removal_ = &removal;
+    removal.Watch(&window_);
     const int code = RemoveAll(ini, plan, place, removal);
     removal_ = nullptr;
     return code;
@@ -255,7 +267,7 @@ int Uninstaller::RemoveAll(const UninstallIni& ini, const RemovalPlan& plan,
     const std::wstring installFolder = Wide(place.Folder);
     const std::wstring record = installFolder + L"\\" + kIniName;
     PlantedFault("removal-start");
-    for (const PlannedPath& file : plan.Files) removal.RemoveInstalledFile(file);
+    removal.RemoveInstalledFiles(plan.Files);
     PlantedFault("after-files");
     for (const RegistryValueRef& value : ini.Values) removal.RemoveRegistryValue(value);
     std::vector<std::wstring> programs = ProgramsFolders();
@@ -268,6 +280,7 @@ int Uninstaller::RemoveAll(const UninstallIni& ini, const RemovalPlan& plan,
         removal.RemoveUninstallEntry(Wide(ini.UninstallKeyName));
     std::vector<std::wstring> skipped = WideAll(plan.Skipped);
     skipped.insert(skipped.end(), removal.Skipped().begin(), removal.Skipped().end());
+    window_.Hide();
     if (!removal.Left().Empty()) return KeepForTheNextRun(ini, removal, record, skipped);
 
     bool recordStays = !removal.RemoveFile(record);
@@ -314,18 +327,19 @@ int Uninstaller::KeepForTheNextRun(const UninstallIni& ini, const Removal& remov
         ReplaceRecord(record, WriteUninstallRecord(RecordOfWhatIsLeft(ini.Record, removal.Left())),
                       Wide(ini.UninstallKeyName), recordDigest_);
     bool scheduled = ScheduleAtRestart(removal.InUseAtTheEnd());
-    std::wstring text = L"Программа " + displayName_ +
-                        L" удалена не полностью. Не удалось удалить:\n" +
-                        Listed(removal.Remains()) + L"\n\n";
+    std::wstring text = L"Программа " + displayName_ + L" удалена не полностью. ";
+    if (removal.Stopped()) text = L"Удаление программы " + displayName_ + L" остановлено. ";
+    if (!removal.Remains().empty())
+        text += L"Не удалось удалить:\n" + Listed(removal.Remains()) + L"\n\n";
     if (scheduled) {
         text +=
             L"Файлы, занятые другими программами, будут удалены при следующей перезагрузке "
             L"компьютера.\n\n";
     }
-    text +=
-        L"Программа удаления и запись в списке установленных программ сохранены: закройте "
-        L"программы, которые могут это использовать, и запустите удаление снова, чтобы "
-        L"удалить остальное.";
+    text += L"Программа удаления и запись в списке установленных программ сохранены: ";
+    if (!removal.Remains().empty())
+        text += L"закройте программы, которые могут это использовать, и ";
+    text += L"запустите удаление снова, чтобы удалить остальное.";
     if (!rewritten) text += L"\n\n" + rewritten.Error();
     if (!skipped.empty()) text += L"\n\nНе тронуто:\n" + Listed(skipped);
     return Say(text, MB_ICONWARNING, kSomeLeft);
@@ -357,7 +371,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const wchar_t* commandLine = GetCommandLineW();
     if (IsSelfRemovalStart(commandLine)) return RunSelfRemoval(commandLine);
     UniqueHandle busy(CreateMutexW(nullptr, FALSE, kMutexName));
-    if (busy && GetLastError() == ERROR_ALREADY_EXISTS) return kBusy;
+    if (busy && GetLastError() == ERROR_ALREADY_EXISTS) {
+        SayAlreadyRunning();
+        return kBusy;
+    }
     Uninstaller uninstaller;
     running = &uninstaller;
     return uninstaller.Run();

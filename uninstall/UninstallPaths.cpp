@@ -83,6 +83,14 @@ bool IsFullPath(std::u16string_view path) {
     return true;
 }
 
+FolderAndName SplitLastName(std::u16string_view path) {
+    while (!path.empty() && IsSeparator(path.back())) path.remove_suffix(1);
+    size_t cut = path.size();
+    while (cut > 0 && !IsSeparator(path[cut - 1])) --cut;
+    const size_t folderEnd = cut > 0 && cut - 1 > RootLength(path) ? cut - 1 : cut;
+    return {path.substr(0, folderEnd), TrimDotsAndBlanks(path.substr(cut))};
+}
+
 bool IsNetworkPath(std::u16string_view path) {
     return RootLength(path) > 2;
 }

@@ -29,6 +29,13 @@ bool IsShortcutPath(std::u16string_view path);
 // The program a command line starts (an UninstallString): the text between its leading quotes,
 // or the whole text when it does not begin with one (an unquoted path keeps its blanks).
 std::u16string ProgramOfCommand(std::u16string_view command);
+// The folder a full path lies in (a drive's root keeps its "\") and the path's last name as
+// Windows takes it, without trailing dots and blanks: "C:\a\b.txt." gives "C:\a" and "b.txt".
+struct FolderAndName {
+    std::u16string_view Folder;
+    std::u16string_view Name;
+};
+FolderAndName SplitLastName(std::u16string_view path);
 // "C:\" or "\\server\share": a folder that is a whole drive.
 bool IsDriveRoot(std::u16string_view path);
 

@@ -1,7 +1,8 @@
 // Whole installations timed side by side: setup.exe driven through its wizard as a person
 // drives it, and other installers run to their end. nsis-compare.sh builds the setup files and
-// the peers from the same payload and runs this program with them.
-//   install_bench.exe RUNS ((setup | peer | floor) NAME PROGRAM SOURCE FOLDER)...
+// the peers from the same payload and runs this program with them; uninstall-bench.sh times
+// the removal of an installation by its Uninstall.exe beside the installation itself.
+//   install_bench.exe RUNS ((setup | peer | floor | uninstall) NAME PROGRAM SOURCE FOLDER)...
 // Each installation goes into FOLDER, emptied before every run, and must leave there exactly
 // the files of SOURCE, the payload it was built from (sizes and SHA-256 digests), or the
 // benchmark fails and leaves FOLDER as the run left it. Each figure is the best of RUNS.
@@ -12,7 +13,10 @@
 // "Установить" until the finish page, less the pauses); the rest is the wizard's pages, driven
 // as fast as they answer, and the end after "Готово". Also the peak working set of setup's
 // process. Each setup file is compared with every peer of the same payload; "floor" names the
-// bare loop of install_floor.exe, given the setup file whose payload it writes.
+// bare loop of install_floor.exe, given the setup file whose payload it writes. For uninstall:
+// a setup file whose package writes the uninstall entry and asks nothing before the removal;
+// after each run of setup, FOLDER's Uninstall.exe is timed from its start to its end (exit code
+// 0, FOLDER gone), and the removal is compared with the installation.
 #include <windows.h>
 // psapi.h needs the types of windows.h.
 #include <psapi.h>
@@ -197,14 +201,18 @@ std::wstring FloorProgram() {
     return program.substr(0, program.rfind(L'\\') + 1) + L"install_floor.exe";
 }
 
+enum class Kind { Setup, Peer, Uninstall };
+
 struct Installer {
-    bool isSetup = false;
+    Kind kind = Kind::Peer;
     std::wstring name, program, source, folder;
     std::wstring arguments;  // for a peer
-    int statusPauses = 0;    // for setup
-    SetupFigures setup;      // for setup
+    int statusPauses = 0;    // for setup and uninstall
+    SetupFigures setup;      // for setup and uninstall
     double runMs = -1;       // for a peer
-    double Ms() const { return isSetup ? setup.wholeMs : runMs; }
+    double removalMs = -1;   // for uninstall
+    bool IsSetup() const { return kind != Kind::Peer; }
+    double Ms() const { return IsSetup() ? setup.wholeMs : runMs; }
 };
 
 // Every run must leave the source's files in the folder; the folder is emptied only after it
@@ -212,7 +220,7 @@ struct Installer {
 bool Measure(Installer& installer, const FileTree& source, int runs) {
     for (int run = 0; run < runs; ++run) {
         DeleteTree(installer.folder);
-        if (installer.isSetup) {
+        if (installer.IsSetup()) {
             SetupFigures once;
             if (!RunSetup(installer.program, installer.statusPauses, once)) return false;
             if (installer.setup.wholeMs < 0 || once.wholeMs < installer.setup.wholeMs) {
@@ -223,9 +231,21 @@ bool Measure(Installer& installer, const FileTree& source, int runs) {
             if (once < 0) return false;
             if (installer.runMs < 0 || once < installer.runMs) installer.runMs = once;
         }
-        if (!FolderMatches(source, installer.folder)) {
+        const bool uninstall = installer.kind == Kind::Uninstall;
+        if (!FolderMatches(source, installer.folder, uninstall ? L"Uninstall.ini" : L"")) {
             std::printf("%s: kept as the run left it\n", ToUtf8(installer.folder).c_str());
             return false;
+        }
+        if (uninstall) {
+            const double removal = RunPeer(installer.folder + L"\\Uninstall.exe", L"");
+            if (removal < 0) return Failed("Uninstall.exe did not end with exit code 0");
+            // Its copy removes Uninstall.exe and the folder once the uninstaller has ended.
+            const bool gone = WaitUntil([&] {
+                return ::GetFileAttributesW(installer.folder.c_str()) == INVALID_FILE_ATTRIBUTES;
+            });
+            if (!gone) return Failed("the install folder is still there after the removal");
+            if (installer.removalMs < 0 || removal < installer.removalMs)
+                installer.removalMs = removal;
         }
     }
     DeleteTree(installer.folder);
@@ -237,17 +257,20 @@ bool Measure(Installer& installer, const FileTree& source, int runs) {
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: install_bench RUNS ((setup | peer | floor) NAME PROGRAM SOURCE "
-                     "FOLDER)...\n");
+                     "usage: install_bench RUNS ((setup | peer | floor | uninstall) NAME PROGRAM "
+                     "SOURCE FOLDER)...\n");
         return 2;
     }
     const int runs = std::max(1, _wtoi(argv[1]));
     std::vector<Installer> installers;
     for (int i = 2; i < argc;) {
         const std::wstring kind = argv[i];
-        if ((kind == L"setup" || kind == L"peer" || kind == L"floor") && i + 4 < argc) {
+        if ((kind == L"setup" || kind == L"peer" || kind == L"floor" || kind == L"uninstall") &&
+            i + 4 < argc) {
             Installer installer;
-            installer.isSetup = kind == L"setup";
+            installer.kind = kind == L"setup"       ? Kind::Setup
+                             : kind == L"uninstall" ? Kind::Uninstall
+                                                    : Kind::Peer;
             installer.name = argv[i + 1];
             installer.program = argv[i + 2];
             installer.source = argv[i + 3];
@@ -275,7 +298,7 @@ int wmain(int argc, wchar_t** argv) {
                         ToUtf8(installer.source).c_str());
             return 1;
         }
-        if (installer.isSetup) {
+        if (installer.IsSetup()) {
             const std::optional<int> pauses = StatusPausesOf(installer.program);
             if (!pauses) {
                 std::printf("%s: cannot read the script of %s\n", ToUtf8(installer.name).c_str(),
@@ -292,7 +315,7 @@ int wmain(int argc, wchar_t** argv) {
                         ToUtf8(installer.name).c_str());
             return 1;
         }
-        if (installer.isSetup) {
+        if (installer.IsSetup()) {
             const SetupFigures& f = installer.setup;
             std::printf(
                 "%s: whole process %.0f ms less the load timer and %d status pauses of %u ms = "
@@ -300,6 +323,14 @@ int wmain(int argc, wchar_t** argv) {
                 "less the pauses + end %.0f; peak working set %.1f MB\n",
                 ToUtf8(installer.name).c_str(), f.wholeMs, installer.statusPauses, kStatusPauseMs,
                 f.startMs, f.loadMs, f.pagesMs, f.installMs, f.endMs, f.peakMb);
+            if (installer.kind == Kind::Uninstall) {
+                std::printf(
+                    "%s: installation %.0f ms less the pauses, whole setup process %.0f ms; "
+                    "removal by Uninstall.exe %.0f ms, its whole process: the removal takes "
+                    "%.2fx the installation\n",
+                    ToUtf8(installer.name).c_str(), f.installMs, f.wholeMs, installer.removalMs,
+                    installer.removalMs / f.installMs);
+            }
         } else {
             std::printf("%s: whole process %.0f ms\n", ToUtf8(installer.name).c_str(),
                         installer.runMs);
@@ -310,10 +341,10 @@ int wmain(int argc, wchar_t** argv) {
     // floor's) divided by setup's: whole process against whole process, and setup's load and
     // installation alone (what it does without a person) against the same.
     for (const Installer& setup : installers) {
-        if (!setup.isSetup) continue;
+        if (!setup.IsSetup()) continue;
         const double work = setup.setup.loadMs + setup.setup.installMs;
         for (const Installer& peer : installers) {
-            if (peer.isSetup || peer.source != setup.source) continue;
+            if (peer.IsSetup() || peer.source != setup.source) continue;
             std::printf("%s against %s: %.2fx whole, %.2fx load and installation (%.0f ms)\n",
                         ToUtf8(setup.name).c_str(), ToUtf8(peer.name).c_str(),
                         peer.Ms() / setup.Ms(), peer.Ms() / work, work);

@@ -66,19 +66,7 @@ for i, count in enumerate(counts):
 EOF
 }
 
-# A package description without background, licence, registry, shortcuts or uninstall entry.
-describe() {
-    local payload=$1 folder=$2
-    printf '[package]\nbanner = packsetup\nprogram_name = Bench\nprogram_group = Bench\n'
-    printf 'install_folder = %s\n\n' "$folder"
-    printf '[wizard]\ncaption = Bench\n\n[background]\nshow = no\n\n[licence]\npage = no\n\n'
-    printf '[finish]\nrun = no\n\n'
-    printf '[install]\nwrite_registry = no\ncreate_shortcuts = no\nwrite_uninstall = no\n'
-    (cd "$payload" && find . -type f | sort) | while read -r f; do
-        f=${f#./}
-        printf '\n[file]\nname = %s\nsource = %s\nattributes = archive\n' "${f//\//\\}" "$f"
-    done
-}
+source "$here/describe.sh"
 
 nsis_script() {
     local name=$1 payload=$2 extra=$3

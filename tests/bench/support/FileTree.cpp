@@ -75,8 +75,15 @@ std::vector<std::string> TreeDifferences(const FileTree& expected, const FileTre
     return differences;
 }
 
-bool FolderMatches(const FileTree& source, const std::wstring& folder) {
-    const std::vector<std::string> differences = TreeDifferences(source, ReadFileTree(folder));
+bool FolderMatches(const FileTree& source, const std::wstring& folder, const std::wstring& record) {
+    FileTree found = ReadFileTree(folder);
+    std::vector<std::string> differences;
+    if (!record.empty() && found.erase(record) == 0) {
+        differences.push_back(ToUtf8(record) + ": missing, the installer's record");
+    }
+    for (std::string& difference : TreeDifferences(source, found)) {
+        differences.push_back(std::move(difference));
+    }
     if (differences.empty()) return true;
     std::printf("%s does not hold the source's files: %zu differences\n", ToUtf8(folder).c_str(),
                 differences.size());

@@ -29,6 +29,8 @@ FileTree ReadFileTree(const std::wstring& folder);
 // being in expected; empty when the two match.
 std::vector<std::string> TreeDifferences(const FileTree& expected, const FileTree& found);
 
-// Whether folder holds exactly the files of source; when it does not, the differences (the first
-// ten) are printed to standard output.
-bool FolderMatches(const FileTree& source, const std::wstring& folder);
+// Whether folder holds exactly the files of source, and the installer's record when one is named
+// (a file it writes beside the payload, there but not held against the source); when it does
+// not, the differences (the first ten) are printed to standard output.
+bool FolderMatches(const FileTree& source, const std::wstring& folder,
+                   const std::wstring& record = {});

@@ -3,6 +3,7 @@
 // followed. The file system is a small table here; the real one is tested under Wine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -82,6 +83,8 @@ FakeFileSystem Machine() {
         {u"C:\\PROGRA~1", u"C:\\Program Files"},
         {u"S:\\", u"C:\\Program Files\\Часы\\"},
         {u"C:\\Users\\Мария\\Desktop\\REPORT~1.LNK", u"C:\\Users\\Мария\\Desktop\\report.lnkx"},
+        {u"C:\\Program Files\\Часы\\ЧАСЫ~1.EXE", u"C:\\Program Files\\Часы\\Часы.exe"},
+        {u"C:\\Program Files\\Часы\\UNINST~1.EXE", u"C:\\Program Files\\Часы\\Uninstall.exe"},
     };
     fs.Links = {u"C:\\Documents and Settings", u"C:\\ProgramData\\Ссылка",
                 u"C:\\Program Files\\Часы\\Plugins"};
@@ -156,6 +159,24 @@ TEST(RemovalPlan, PlansThePlaceItselfAndSkipsWhatItWillNotFollow) {
         {"a file through another drive letter for the install folder",
          IniBytes("S:\\Часы.exe", kLink),
          {file},
+         {kLink},
+         "",
+         ""},
+        {"a name with trailing dots and blanks, which Windows drops",
+         IniBytes(file + ". .", kLink),
+         {file},
+         {kLink},
+         "",
+         ""},
+        {"a file by its 8.3 name",
+         IniBytes("C:\\Program Files\\Часы\\ЧАСЫ~1.EXE", kLink),
+         {file},
+         {kLink},
+         "",
+         ""},
+        {"the uninstaller by its 8.3 name, left for the end",
+         IniBytes("C:\\PROGRA~1\\Часы\\UNINST~1.EXE", kLink),
+         {},
          {kLink},
          "",
          ""},
@@ -421,4 +442,37 @@ TEST(RemovalPlan, KeepsAFolderThatHeldSomethingBeforeSetup) {
         EXPECT_EQ(plan.RemoveWholeFolder, c.removeWholeFolder);
         EXPECT_EQ(plan.KeepsEarlierFolder, c.keepsEarlierFolder);
     }
+}
+
+// A record lists thousands of files, a folder's one after another: each folder is looked up once
+// for its run of files, never each file, whose final path the deletion checks through its own
+// handle.
+TEST(RemovalPlan, LooksUpEachFolderOnceForItsRunOfFiles) {
+    const std::string folder = "C:\\Program Files\\Часы";
+    const std::vector<std::string> files = {
+        folder + "\\a.exe",       folder + "\\b.exe", folder + "\\Data\\c.bmp",
+        folder + "\\Data\\d.bmp", folder + "\\e.exe",
+    };
+    // Six files, no registry values, no shortcuts.
+    const std::string bytes = Cp1251Lines(
+        {"[Settings]", "6",      "Часы",    "1",           "0",      " ",       " ",
+         "0",          "0",      "[Files]", files[0],      files[1], files[2],  files[3],
+         files[4],     kOwnFile, "[Regs]",  "[RegsKeyUn]", "Часы",   "[Links]", "[End]"});
+    const FakeFileSystem fs = Machine();
+    std::vector<std::string> asked;
+    const ResolvePathFunction recording = [&](std::u16string_view path) {
+        asked.push_back(Utf8(path));
+        return fs(path);
+    };
+    const InstallPlace place = ValueOf(ResolveInstallPlace(Utf16(kOwnFile), fs));
+    const RemovalPlan plan =
+        ValueOf(PlanRemoval(ValueOf(ParseUninstallIni(bytes)), place, ThisInstallationsEntry(),
+                            Kept(place.Folder), recording));
+    EXPECT_EQ(Utf8Paths(plan.Files), files);
+    const auto times = [&asked](const std::string& path) {
+        return std::count(asked.begin(), asked.end(), path);
+    };
+    for (const std::string& file : files) EXPECT_EQ(times(file), 0) << file;
+    EXPECT_EQ(times(folder + "\\Data"), 1);
+    EXPECT_EQ(times(folder), 2) << "two runs of files in the install folder";
 }

@@ -117,6 +117,27 @@ TEST(UninstallPaths, ListsTheFoldersBetween) {
     }
 }
 
+// The deletion opens the name as written in the long form, which drops nothing: the name must
+// already be the one Windows takes.
+TEST(UninstallPaths, SplitsOffTheLastName) {
+    struct Case {
+        std::u16string path, folder, name;
+    } cases[] = {
+        {u"C:\\P\\B\\a.exe", u"C:\\P\\B", u"a.exe"},
+        {u"C:\\P\\B\\a.exe. . ", u"C:\\P\\B", u"a.exe"},
+        {u"C:/P/B/a.exe", u"C:/P/B", u"a.exe"},
+        {u"C:\\P\\B\\Data\\", u"C:\\P\\B", u"Data"},
+        {u"C:\\a.exe", u"C:\\", u"a.exe"},
+        {u"\\\\server\\share\\a.exe", u"\\\\server\\share\\", u"a.exe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.path));
+        const FolderAndName split = SplitLastName(c.path);
+        EXPECT_EQ(Utf8(split.Folder), Utf8(c.folder));
+        EXPECT_EQ(Utf8(split.Name), Utf8(c.name));
+    }
+}
+
 TEST(UninstallPaths, RefusesToRemoveFoldersOfTheSystemAndTheUser) {
     ProtectedFolders kept;
     kept.KeptWithContents = {u"C:\\Windows"};

@@ -8,6 +8,7 @@
 #include <windows.h>
 // After windows.h, which they need.
 #include <aclapi.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <sddl.h>
 #include <shlobj.h>
@@ -40,6 +41,7 @@
 #include "tests/wine/support/UnixCommand.h"
 #include "tests/wine/support/Utf8.h"
 #include "tests/wine/support/Wait.h"
+#include "uninstall/ProgressWindow_win.h"
 
 namespace {
 
@@ -243,7 +245,8 @@ Process Start(const std::wstring& program, const std::wstring& arguments = {}) {
 }
 
 // The message box the process shows, once its text holds the given words.
-HWND WaitForMessageBox(const Process& started, const std::wstring& words) {
+HWND WaitForMessageBox(const Process& started, const std::wstring& words,
+                       DWORD timeout = kWaitMilliseconds) {
     HWND found = nullptr;
     WaitUntil(
         [&] {
@@ -252,7 +255,7 @@ HWND WaitForMessageBox(const Process& started, const std::wstring& words) {
                 found = box;
             return found != nullptr;
         },
-        kWaitMilliseconds);
+        timeout);
     return found;
 }
 
@@ -590,19 +593,195 @@ TEST(Uninstaller, DamagedOrMissingFileRemovesNothing) {
     }
 }
 
-TEST(Uninstaller, ASecondStartEndsAtOnceAndNoMeansNothingIsRemoved) {
+// A second start while one runs brings the running one's window to the front, in front of
+// another program's window the user had gone on to, says why nothing else happens and ends.
+void ExpectSecondStartBringsForward(const Installation& installation, HWND running) {
+    RECT area{};
+    GetWindowRect(running, &area);
+    HWND other = CreateWindowExW(0, L"STATIC", L"Другая программа", WS_POPUP | WS_VISIBLE,
+                                 area.left - 20, area.top - 20, area.right - area.left + 40,
+                                 area.bottom - area.top + 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    struct Destroy {
+        HWND window;
+        ~Destroy() { DestroyWindow(window); }
+    } destroy{other};
+    SetForegroundWindow(other);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }))
+        << "the other program's window does not come to the front";
+
+    Process second = Start(installation.Files[2]);
+    HWND said = WaitForMessageBox(second, L"уже идёт");
+    ASSERT_NE(said, nullptr) << "the second start says nothing";
+    EXPECT_NE(MessageOf(said).find(L"передний план"), std::wstring::npos)
+        << ToUtf8(MessageOf(said));
+    Screenshot("uninstall-already-running");
+    Press(said, IDOK);
+    EXPECT_EQ(second.WaitExit(), kBusy);
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == running; }, kWaitMilliseconds))
+        << "the running uninstaller's window is not in front";
+}
+
+TEST(Uninstaller, ASecondStartBringsTheFirstForwardAndNoMeansNothingIsRemoved) {
     Installation installation(L"4");
     installation.Make(Options{});
     Process first = Start(installation.Files[2]);
     HWND question = WaitForMessageBox(first, L"Удалить программу");
     ASSERT_NE(question, nullptr);
 
-    Process second = Start(installation.Files[2]);
-    EXPECT_EQ(second.WaitExit(), kBusy);
+    ExpectSecondStartBringsForward(installation, question);
 
     Press(question, IDNO);
     EXPECT_EQ(first.WaitExit(), kCancelled);
     installation.ExpectAllThere();
+}
+
+// Enough files that removing them takes a while, listed in the record after the installation's
+// own, in its Data folder. Every one is checked before anything is removed, which on a busy
+// machine takes a while too: the waits for the uninstaller's first window and for its end are
+// bounded by kManyFilesWaitMilliseconds.
+constexpr int kManyFiles = 3000;
+constexpr DWORD kManyFilesWaitMilliseconds = 300000;
+
+void AddManyFiles(Installation& installation, const Options& options) {
+    for (int i = 0; i < kManyFiles; ++i) {
+        installation.Files.push_back(installation.Folder + L"\\Data\\файл " + std::to_wstring(i) +
+                                     L".dat");
+        ASSERT_TRUE(WriteFileBytes(installation.Files.back(), "data"));
+    }
+    installation.WriteRecord(installation.IniText(options));
+}
+
+LRESULT BarPosition(HWND bar) {
+    return SendMessageW(bar, PBM_GETPOS, 0, 0);
+}
+
+// The progress window, once the uninstaller shows it.
+HWND WaitForProgressWindow(const Process& run, DWORD timeout = kWaitMilliseconds) {
+    HWND window = nullptr;
+    WaitUntil(
+        [&] {
+            window = VisibleTopLevel(run.Id(), kProgressWindowClass);
+            return window != nullptr;
+        },
+        timeout);
+    return window;
+}
+
+// After "Yes" the removal of a few thousand files shows at once a window with the program's name
+// in its caption, the step, the item and a bar that moves; it closes before the report.
+TEST(Uninstaller, ShowsItsProgressWhileItRemoves) {
+    Installation installation(L"P");
+    installation.Make(Options{});
+    AddManyFiles(installation, Options{});
+    Process run = Start(installation.Files[2]);
+    HWND question = WaitForMessageBox(run, L"Удалить программу", kManyFilesWaitMilliseconds);
+    ASSERT_NE(question, nullptr) << "no confirmation appeared";
+    Press(question, IDYES);
+
+    HWND window = WaitForProgressWindow(run, 500);
+    EXPECT_NE(window, nullptr) << "no progress window within half a second after the answer";
+    if (!window) window = WaitForProgressWindow(run);
+    ASSERT_NE(window, nullptr) << "no progress window at all";
+    EXPECT_EQ(TextOf(window), L"Удаление программы " + installation.Name);
+    HWND bar = ChildById(window, kBarId);
+    ASSERT_NE(bar, nullptr);
+    LRESULT first = 0;
+    EXPECT_TRUE(WaitUntil([&] { return (first = BarPosition(bar)) > 0; }, kWaitMilliseconds))
+        << "the bar stays at its start";
+    EXPECT_EQ(TextOf(ChildById(window, kStatusId)), L"Удаление файлов...");
+    const std::wstring item = TextOf(ChildById(window, kItemId));
+    EXPECT_EQ(item.rfind(installation.Folder + L"\\Data\\файл ", 0), 0u) << ToUtf8(item);
+    Screenshot("uninstall-progress");
+    EXPECT_TRUE(WaitUntil([&] { return BarPosition(bar) > first; }, kWaitMilliseconds))
+        << "the bar does not move on from " << first;
+
+    HWND report = WaitForMessageBox(run, L"удалена");
+    ASSERT_NE(report, nullptr) << "no final report appeared";
+    EXPECT_FALSE(IsWindowVisible(window)) << "the progress window stays over the report";
+    Press(report, IDOK);
+    EXPECT_EQ(run.WaitExit(kManyFilesWaitMilliseconds), kRemoved);
+    EXPECT_TRUE(WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
+    installation.ExpectInstallationGone();
+}
+
+// A close request to the progress window asks whether to stop. Stopped, the removal ends after
+// the item under way, as one that left something: the record lists exactly what is still there,
+// the entry vouches for it, and a second run removes the rest. Meanwhile a second start brings
+// the question forward. Not stopped, the removal goes on to its end.
+TEST(Uninstaller, ACloseRequestStopsTheRemovalForASecondRunToFinish) {
+    struct Case {
+        const char* name;
+        int answer;
+        DWORD exitCode;
+    } cases[] = {{"stopped", IDYES, kSomeLeft}, {"going on", IDNO, kRemoved}};
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation(L"S" + std::to_wstring(++row));
+        Options options;
+        options.AskFirst = L"0";
+        installation.Make(options);
+        AddManyFiles(installation, options);
+        Process run = Start(installation.Files[2]);
+        HWND window = WaitForProgressWindow(run, kManyFilesWaitMilliseconds);
+        ASSERT_NE(window, nullptr) << "no progress window";
+        HWND bar = ChildById(window, kBarId);
+        EXPECT_TRUE(WaitUntil([&] { return BarPosition(bar) > 0; }, kWaitMilliseconds));
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        HWND ask = WaitForMessageBox(run, L"Остановить удаление?");
+        ASSERT_NE(ask, nullptr) << "the close request asks nothing";
+        if (row == 1) {
+            Screenshot("uninstall-stop-question");
+            ExpectSecondStartBringsForward(installation, ask);
+        }
+        Press(ask, c.answer);
+        if (c.answer == IDNO) {
+            EXPECT_EQ(run.WaitExit(kManyFilesWaitMilliseconds), c.exitCode);
+            EXPECT_TRUE(
+                WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
+            installation.ExpectInstallationGone();
+            continue;
+        }
+        HWND report = WaitForMessageBox(run, L"остановлено");
+        ASSERT_NE(report, nullptr) << "no report of the stop";
+        EXPECT_NE(MessageOf(report).find(L"запустите удаление снова"), std::wstring::npos)
+            << ToUtf8(MessageOf(report));
+        EXPECT_FALSE(IsWindowVisible(window)) << "the progress window stays over the report";
+        Screenshot("uninstall-stopped");
+        Press(report, IDOK);
+        EXPECT_EQ(run.WaitExit(), c.exitCode);
+
+        // The record lists what is still there, and only that; the entry vouches for it.
+        const std::string rewritten = ReadFileBytes(installation.IniPath()).value_or("");
+        const UninstallRecord left = ValueOf(ReadUninstallRecord(rewritten));
+        size_t there = 0;
+        for (const std::wstring& file : installation.Files) {
+            const bool listed =
+                std::find(left.Files.begin(), left.Files.end(), Cp1251(file)) != left.Files.end();
+            if (file == installation.Files[2]) {
+                EXPECT_TRUE(FileExists(file)) << "the uninstaller stays";
+                continue;
+            }
+            EXPECT_EQ(FileExists(file), listed) << ToUtf8(file);
+            there += listed;
+        }
+        EXPECT_GT(there, 0u) << "the removal was not stopped";
+        EXPECT_EQ(left.FileCount, std::to_string(left.Files.size()));
+        EXPECT_EQ(left.Values.size(), 3u) << "the registry values, after the files, stay listed";
+        EXPECT_EQ(left.Links.size(), 1u);
+        EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, installation.UninstallKey));
+        const std::optional<RegValue> digest =
+            ReadRegValue(HKEY_LOCAL_MACHINE, installation.UninstallKey, L"UninstallIniSha256");
+        ASSERT_TRUE(digest.has_value());
+        EXPECT_EQ(RegString(*digest), Utf16(RecordDigest(rewritten)));
+
+        Process again = Start(installation.Files[2]);
+        EXPECT_EQ(again.WaitExit(kManyFilesWaitMilliseconds), kRemoved);
+        EXPECT_TRUE(
+            WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
+        installation.ExpectInstallationGone();
+    }
 }
 
 // A file in use stays with everything needed to remove it later: the entry in the list of
@@ -853,6 +1032,15 @@ TEST(Uninstaller, HostileRecordsLeaveEverythingOutsideAlone) {
              a.Links.push_back(std::make_unique<UnixLink>(i.Folder + L"\\Data", canary));
          },
          L"через ссылку", kRemovedSkipping},
+        // The plan looks up only a file's folder: the file itself is checked as it is deleted.
+        {"a link at a file of the installation",
+         [](Arrangement& a, Installation& i, Options&, const std::wstring&,
+            const std::wstring& canary) {
+             const Canary& target = a.AddCanary(canary);
+             DeleteFileW(i.Files[1].c_str());
+             a.Links.push_back(std::make_unique<UnixLink>(i.Files[1], target.File));
+         },
+         L"ссылка или уже не то", kRemovedSkipping},
         {"a network path",
          [](Arrangement& a, Installation&, Options& o, const std::wstring& data,
             const std::wstring&) {

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The removal of an installation of 20,000 files by its Uninstall.exe, beside the installation
+# itself, in one run: setup is driven through its wizard as in nsis-compare.sh (its figure is
+# the installation from the press on "Установить" to the finish page, less its designed
+# pauses; its whole process is shown beside it), the installed files are held against the
+# payload, then the install folder's Uninstall.exe runs from its start to its end, with its
+# progress window and without a question (the package's "confirm = no"), and must leave no
+# install folder. Both figures are printed side by side, each the best of RUNS.
+#
+# Needs the native and win64 trees built (scripts/build.sh native win64).
+#   tests/bench/install/uninstall-bench.sh [RUNS] [FILES] [build folder]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+runs=${1:-3}
+files=${2:-20000}
+build=${3:-${BRISOMEL_BUILD:-$root/build}}
+tree=$build/win64
+packsetup=$build/native/tools/packsetup
+bench=$tree/tests/bench/install/install_bench.exe
+stub=$tree/setup/setup.exe
+uninstaller=$tree/uninstall/Uninstall.exe
+for f in "$packsetup" "$bench" "$stub" "$uninstaller"; do
+    [ -e "$f" ] || { echo "missing $f: build the native and win64 trees first" >&2; exit 2; }
+done
+
+export BRISOMEL_WINE_DIR=$tree/wine
+"$root/cmake/wine-env.sh" start "$BRISOMEL_WINE_DIR"
+work=$BRISOMEL_WINE_DIR/prefix/drive_c/bench-uninstall
+win='C:\bench-uninstall'
+rm -rf "$work"
+mkdir -p "$work/payload"
+
+# FILES small files (1 to 4 KB, bytes from a fixed seed) in 100 folders, and the uninstaller.
+python3 - "$work/payload" "$files" <<'EOF'
+import os, random, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+data = random.Random(1)
+for i in range(count):
+    os.makedirs(f"{folder}/dir{i % 100}", exist_ok=True)
+    with open(f"{folder}/dir{i % 100}/file{i}.bin", "wb") as out:
+        out.write(data.randbytes(data.randint(1024, 4096)))
+EOF
+cp "$uninstaller" "$work/payload/Uninstall.exe"
+
+source "$here/describe.sh"
+describe "$work/payload" "$win\\out" uninstall >"$work/setup.ini"
+"$packsetup" build "$work/setup.ini" --payload-dir "$work/payload" --stub "$stub" \
+    -o "$work/setup.exe" >/dev/null
+echo "payload: $files files of 1 to 4 KB and Uninstall.exe, $(du -sm "$work/payload" | cut -f1) MB; best of $runs runs"
+
+"$root/cmake/wine-run.sh" "$bench" "$runs" \
+    uninstall "$files files" "$win\\setup.exe" "$win\\payload" "$win\\out" | tr -d '\r'
+rm -rf "$work"
