@@ -194,7 +194,7 @@ TEST_F(ClockProgram, PanelSlidesUpAndDownAndMIsDisabledWhileUp) {
     ClickAt(clock.Screen(kMLabel.x, kMLabel.y));
     Click(check);
     ASSERT_TRUE(WaitUntil([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
-    EXPECT_EQ(clock.PanelTop(), kPanelRaised);
+    EXPECT_EQ(clock.PanelTop(), kPanelRaised) << "the click on the disabled M moved the panel";
 
     Click(clock.PanelControl(L"Hide this now!"));
     EXPECT_TRUE(WaitUntil([&] { return clock.PanelTop() == kPanelResting; }))
