@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,15 @@ void Click(HWND window) {
         << "window disabled: " << ToUtf8(ClassOf(root)) << " \"" << ToUtf8(TextOf(root))
         << "\", clicked: " << ToUtf8(ClassOf(window)) << " \"" << ToUtf8(TextOf(window)) << "\"";
     const POINT centre = CenterOf(window);
-    ClickAt(centre.x, centre.y);
+    // A window Windows already calls visible may not be on the X display yet, and a click then
+    // goes to the window beneath: the pointer goes there first and the click waits (up to 3 s)
+    // until X has the window under it. Wine names a top-level window's X window in a property.
+    const auto shown = reinterpret_cast<uintptr_t>(::GetPropW(root, L"__wine_x11_whole_window"));
+    if (shown == 0) return ClickAt(centre.x, centre.y);
+    RunUnix("/usr/bin/xdotool mousemove " + At(centre.x, centre.y) +
+            "; for i in $(seq 150); do [ \"$(/usr/bin/xdotool getmouselocation --shell | sed -n "
+            "'s/^WINDOW=//p')\" = " +
+            std::to_string(shown) + " ] && break; sleep 0.02; done; /usr/bin/xdotool click 1");
 }
 
 void Drag(POINT from, POINT to, int button) {
