@@ -193,8 +193,11 @@ TEST_F(ClockProgram, PanelSlidesUpAndDownAndMIsDisabledWhileUp) {
     const HWND check = clock.PanelControl(L"Поверх всего");
     ClickAt(clock.Screen(kMLabel.x, kMLabel.y));
     Click(check);
-    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
-    EXPECT_EQ(clock.PanelTop(), kPanelRaised);
+    // A panel the click on "M" set moving may take the box away from under the pointer.
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED; }))
+        << "the check box did not turn, the panel stands at " << clock.PanelTop() << ", not "
+        << kPanelRaised;
+    EXPECT_EQ(clock.PanelTop(), kPanelRaised) << "the click on the disabled M moved the panel";
 
     Click(clock.PanelControl(L"Hide this now!"));
     EXPECT_TRUE(WaitUntil([&] { return clock.PanelTop() == kPanelResting; }))

@@ -39,14 +39,14 @@ void SendKeys(const std::vector<INPUT>& keys) {
     EXPECT_EQ(sent, strokes.size()) << "keys the input queue did not take";
 }
 
+}  // namespace
+
 HWND KeyboardFocusOf(HWND window) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
     return info.hwndFocus;
 }
-
-}  // namespace
 
 void Xdotool(std::string_view arguments) {
     RunUnix("/usr/bin/xdotool " + std::string(arguments));

@@ -21,6 +21,8 @@ void Drag(POINT from, POINT to, int button = 1);
 void ClickCloseBox(HWND window);
 // xdotool key names, separated by blanks: "Return", "Escape", "Return Up".
 void PressKey(std::string_view keys);
+// The control that has the keyboard focus in the thread that owns the window, if any.
+HWND KeyboardFocusOf(HWND window);
 // Types the text (UTF-8) into the window that has the keyboard focus.
 void TypeText(std::string_view text);
 // Clicks into an edit box, empties it and types the text once; true once the box holds it.

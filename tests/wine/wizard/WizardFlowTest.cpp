@@ -98,6 +98,7 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
         if (c.shortcuts)
             AddClockShortcut(AddClockShortcut(script, "Пуск->Программы"), "Рабочий стол");
         script.SetLicense(Cp1251Text("Лицензия: пользуйтесь на здоровье."));
+        script.Set(Line::OfferReadmeCheck, "1");  // a control to move the focus to at the end
         std::wstring folder = FreshFolder(FromUtf8(std::string("flow-") + c.name));
         SetupRun run(WriteSetupFile(script, folder));
         HWND wizard = run.Wizard();
@@ -173,17 +174,20 @@ TEST(WizardFlow, EachSequenceForwardBackAndToTheEnd) {
         EXPECT_EQ(ToUtf8(TextOf(At(wizard, Id::FinishText))),
                   "Установка программы \"Часы\" успешно завершена.");
         Screenshot(wizard, "wizard-" + std::string(c.name) + "-9-finish");
-        // Escape does nothing once Cancel is hidden. Keys and clicks are handled in the order
-        // they come, so the click on "Готово" that follows shows it: a question raised by
-        // Escape would be up before the click and hold the program, which now ends.
-        PressKey("Escape");
+        // Escape does nothing once Cancel is hidden. Keys are handled in the order they come,
+        // so the Tab after it marks its end: once the focus has left the readme box for
+        // another control of the wizard, Escape has done all it will, and neither ended the
+        // program nor raised a question (which would take the Tab itself).
+        HWND readme = At(wizard, Id::ReadmeCheck);
+        Click(readme);  // unticked, so "Готово" opens nothing
+        ASSERT_TRUE(
+            WaitUntil([&] { return SendMessageW(readme, BM_GETCHECK, 0, 0) == BST_UNCHECKED; }));
+        PressKey("Escape Tab");
+        ASSERT_TRUE(WaitUntil([&] {
+            HWND focus = KeyboardFocusOf(wizard);
+            return focus != readme && IsChild(wizard, focus);
+        })) << "Escape on the finish page ended the program or asked the close question";
         Click(At(wizard, Id::NextButton));
-        HWND question = nullptr;
-        EXPECT_TRUE(WaitUntil([&] {
-            question = run.FindTopLevel(kQuestionCaption);
-            return question || run.WaitExit(0);
-        })) << "the program neither ends nor asks";
-        EXPECT_EQ(question, nullptr) << "Escape on the finish page asks the close question";
         EXPECT_EQ(run.WaitExit(), 0u) << "\"Готово\" ends the program";
     }
 }
