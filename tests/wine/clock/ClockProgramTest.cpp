@@ -91,6 +91,17 @@ HWND ClockMessage(const ClockProcess& clock) {
     return box;
 }
 
+// Where the clock stands when it has no usable stored place: its visible skin (columns 48..343
+// and rows 36..345 of the window) centred in the work area.
+POINT CentredPlace() {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& work = monitor.rcWork;
+    return {work.left + (work.right - work.left - 296) / 2 - 48,
+            work.top + (work.bottom - work.top - 310) / 2 - 36};
+}
+
 class ClockProgram : public testing::Test {
 protected:
     void SetUp() override {
@@ -298,9 +309,8 @@ TEST_F(ClockProgram, StartPositionWithoutAUsablePosition) {
     GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
     const RECT screen = monitor.rcMonitor;
     const RECT work = monitor.rcWork;
-    // The visible skin is columns 48..343 and rows 36..345 of the window.
-    const int centredLeft = work.left + (work.right - work.left - 296) / 2 - 48;
-    const int centredTop = work.top + (work.bottom - work.top - 310) / 2 - 36;
+    const int centredLeft = CentredPlace().x;
+    const int centredTop = CentredPlace().y;
     const auto twips = [](int pixels) { return std::to_wstring(pixels * 15); };
     struct Case {
         const char* name;
@@ -488,12 +498,8 @@ TEST_F(ClockProgram, SettingsOfTheWrongTypeReadAsAbsent) {
                             RegValue{REG_DWORD, std::string("\1\0\0\0", 4)}));
     ClockProcess clock;
     ASSERT_TRUE(clock.WaitForWindow());
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
-    EXPECT_EQ(clock.WindowRect().left, work.left + (work.right - work.left - 296) / 2 - 48);
-    EXPECT_EQ(clock.WindowRect().top, work.top + (work.bottom - work.top - 310) / 2 - 36);
+    EXPECT_EQ(clock.WindowRect().left, CentredPlace().x);
+    EXPECT_EQ(clock.WindowRect().top, CentredPlace().y);
 
     // The message loop, which takes the click on "M", starts once the stored choice is applied.
     RaisePanel(clock);
@@ -523,11 +529,7 @@ TEST_F(ClockProgram, SettingsKeyItMayNotUse) {
 
     ClockProcess clock;
     ASSERT_TRUE(clock.WaitForWindow());
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
-    const RECT& work = monitor.rcWork;
-    EXPECT_EQ(clock.WindowRect().left, work.left + (work.right - work.left - 296) / 2 - 48);
+    EXPECT_EQ(clock.WindowRect().left, CentredPlace().x);
 
     RaisePanel(clock);
     const HWND check = clock.PanelControl(L"Поверх всего");

@@ -24,6 +24,25 @@ std::vector<std::string> StartedInOrder(const std::wstring& log) {
     return lines;
 }
 
+// Drives a run of BasicScript's pages from the welcome page to the finish page; returns its
+// "Готово" button, or null with a failure when the page did not come.
+HWND ToTheFinishPage(SetupRun& run) {
+    HWND wizard = run.Wizard();
+    if (wizard == nullptr) {
+        ADD_FAILURE() << "no wizard";
+        return nullptr;
+    }
+    // A click first: keys reach the wizard only once it has the focus.
+    HWND next = WizardControl(wizard, WizardControlId::NextButton);
+    Click(next);
+    PressKey("Return Return");  // ready, install
+    if (!WaitUntil([&] { return TextOf(next) == L"Готово"; })) {
+        ADD_FAILURE() << "no finish page";
+        return nullptr;
+    }
+    return next;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
     for (const auto& line : lines) all += "[" + line + "]";
@@ -99,13 +118,9 @@ TEST(WizardFinish, FinishActionsStartInOrder) {
         // The installing page moves on by itself; its working folder is the install folder,
         // so only the setup's own folder holds the bare command.
         SetupRun run(WriteSetupFile(script, work), install);
-        HWND wizard = run.Wizard();
-        ASSERT_NE(wizard, nullptr);
-        // A click first: keys reach the wizard only once it has the focus.
-        HWND next = WizardControl(wizard, WizardControlId::NextButton);
-        Click(next);
-        PressKey("Return Return");  // ready, install
-        ASSERT_TRUE(WaitUntil([&] { return TextOf(next) == L"Готово"; }));
+        HWND next = ToTheFinishPage(run);
+        ASSERT_NE(next, nullptr);
+        HWND wizard = ::GetAncestor(next, GA_ROOT);
         HWND runCheck = WizardControl(wizard, WizardControlId::RunCheck);
         EXPECT_EQ(IsShown(runCheck), c.runOffered);
         if (c.untickRun) {
@@ -158,16 +173,10 @@ TEST(WizardFinish, BadLicenceFontLineEndsThroughApplicationError) {
     }
 }
 
-// Drives a run of BasicScript's pages from the welcome page to the finish page and presses
-// "Готово" there.
+// ToTheFinishPage, and "Готово" pressed there.
 void InstallAndFinish(SetupRun& run) {
-    HWND wizard = run.Wizard();
-    ASSERT_NE(wizard, nullptr);
-    // A click first: keys reach the wizard only once it has the focus.
-    HWND next = WizardControl(wizard, WizardControlId::NextButton);
-    Click(next);
-    PressKey("Return Return");  // ready, install
-    ASSERT_TRUE(WaitUntil([&] { return TextOf(next) == L"Готово"; }));
+    HWND next = ToTheFinishPage(run);
+    ASSERT_NE(next, nullptr);
     Click(next);
 }
 
