@@ -20,16 +20,11 @@ packsetup=$build/native/tools/packsetup
 bench=$tree/tests/bench/install/install_bench.exe
 stub=$tree/setup/setup.exe
 uninstaller=$tree/uninstall/Uninstall.exe
-for f in "$packsetup" "$bench" "$stub" "$uninstaller"; do
-    [ -e "$f" ] || { echo "missing $f: build the native and win64 trees first" >&2; exit 2; }
-done
+source "$here/wine-work.sh"
+need_built "$packsetup" "$bench" "$stub" "$uninstaller"
 
-export BRISOMEL_WINE_DIR=$tree/wine
-"$root/cmake/wine-env.sh" start "$BRISOMEL_WINE_DIR"
-work=$BRISOMEL_WINE_DIR/prefix/drive_c/bench-uninstall
-win='C:\bench-uninstall'
-rm -rf "$work"
-mkdir -p "$work/payload"
+wine_work uninstall
+mkdir "$work/payload"
 
 # FILES small files (1 to 4 KB, bytes from a fixed seed) in 100 folders, and the uninstaller.
 python3 - "$work/payload" "$files" <<'EOF'
