@@ -93,9 +93,9 @@ EOF
 # never stands in the way of the next one.
 msi_package() {
     local name=$1 payload=$2
-    (cd "$payload" && find . -type f | sed 's|^\./||' | sort) |
-        wixl-heat --directory-ref INSTALLDIR --component-group Payload --var var.Payload \
-            --win64 >"$work/$name-files.wxs"
+    (cd "$payload" && find . -type f | sort) |
+        wixl-heat --prefix ./ --directory-ref INSTALLDIR --component-group Payload \
+            --var var.Payload --win64 >"$work/$name-files.wxs"
     cat >"$work/$name.wxs" <<EOF
 <?xml version="1.0" encoding="utf-8"?>
 <Wix xmlns="http://schemas.microsoft.com/wix/2006/wi">
