@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Win32 calls a file costs: setup (driven through its wizard by install_bench.exe, as in
 # nsis-compare.sh) and install_floor.exe, the bare loop, each install a payload of FILES and
-# one of 2 x FILES small files under Wine's relay trace, restricted to the calls made from
-# their own modules (HKCU\Software\Wine\Debug RelayFromInclude, set for the run and taken away
-# after it). The extra FILES files' calls, divided by FILES, are what one file costs: the
+# one of 2 x FILES small files under Wine's relay trace (its chattiest internal calls left out
+# through HKCU\Software\Wine\Debug RelayExclude, set for the run and taken away after it;
+# RelayFromInclude, which would keep only the programs' own calls, kept nothing out under this
+# Wine). The extra FILES files' calls, divided by FILES, are what one file costs: the
 # fixed costs of the start, the wizard and the end fall out. Prints, for each function called,
 # setup's and the floor's calls a file. The installed files are checked as in every benchmark.
 # Calls made for the display (the message pump, the status text, the bar) follow the clock,
@@ -13,41 +14,21 @@
 #   tests/bench/install/calls-per-file.sh [FILES=200] [build folder]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
+source "$here/bench-env.sh"
 files=${1:-200}
-build=${2:-${BRISOMEL_BUILD:-$root/build}}
-tree=$build/win64
-packsetup=$build/native/tools/packsetup
-bench=$tree/tests/bench/install/install_bench.exe
-stub=$tree/setup/setup.exe
-source "$here/wine-work.sh"
+use_build "${2:-${BRISOMEL_BUILD:-$root/build}}"
 need_built "$packsetup" "$bench" "$stub"
 wine_work calls
 source "$here/describe.sh"
 
-# COUNT files of 1 to 4 KB (bytes from a fixed seed) in 10 folders, as the 20,000 files of
-# nsis-compare.sh are spread.
-make_payload() {
-    python3 - "$1" "$2" <<'PY'
-import os, random, sys
-folder, count = sys.argv[1], int(sys.argv[2])
-data = random.Random(1)
-for i in range(count):
-    os.makedirs(f"{folder}/dir{i % 10}", exist_ok=True)
-    with open(f"{folder}/dir{i % 10}/file{i}.bin", "wb") as out:
-        out.write(data.randbytes(data.randint(1024, 4096)))
-PY
-}
-
 counts=("$files" $((2 * files)))
-modules=install_floor
 args=()
 for n in "${counts[@]}"; do
-    make_payload "$work/payload-$n" "$n"
+    # In 10 folders, as the 20,000 files of nsis-compare.sh are spread.
+    small_files "$work/payload-$n" "$n" 10
     describe "$work/payload-$n" "$win\\out-setup-$n" >"$work/setup-$n.ini"
     "$packsetup" build "$work/setup-$n.ini" --payload-dir "$work/payload-$n" --stub "$stub" \
         -o "$work/setup-$n.exe" >/dev/null
-    modules+=";setup-$n"
     args+=(setup "setup $n" "$win\\setup-$n.exe" "$win\\payload-$n" "$win\\out-setup-$n"
         floor "floor $n" "$win\\setup-$n.exe" "$win\\payload-$n" "$win\\out-floor-$n")
 done
@@ -55,7 +36,8 @@ done
 debug='HKCU\Software\Wine\Debug'
 wine_reg() { "$root/cmake/wine-run.sh" reg "$@" >/dev/null; }
 # Wine's own list, and the calls its own libraries make most among themselves: traced, they
-# slow the wizard past the benchmark's waits for its buttons, and setup makes none of them.
+# slow the wizard past the benchmark's waits for its buttons. What is left out is counted for
+# neither program.
 quiet='ntdll.RtlEnterCriticalSection;ntdll.RtlTryEnterCriticalSection;'
 quiet+='ntdll.RtlLeaveCriticalSection;kernel32.48;kernel32.49;kernel32.94;kernel32.95;'
 quiet+='kernel32.96;kernel32.97;kernel32.98;kernel32.TlsGetValue;kernel32.TlsSetValue;'
@@ -64,9 +46,8 @@ quiet+='ntdll.RtlAllocateHeap;ntdll.RtlFreeHeap;ntdll.memmove;ntdll.memcmp;'
 quiet+='ntdll.RtlCompareUnicodeStrings;kernel32.HeapFree;kernel32.CompareStringOrdinal;'
 quiet+='kernel32.lstrcmpiW;ucrtbase.isspace;ucrtbase.wcslen;ucrtbase.bsearch;ucrtbase.wcschr;'
 quiet+='user32.GetClassNameW'
-wine_reg add "$debug" /v RelayFromInclude /d "$modules" /f
 wine_reg add "$debug" /v RelayExclude /d "$quiet" /f
-trap 'wine_reg delete "$debug" /v RelayFromInclude /f; wine_reg delete "$debug" /v RelayExclude /f' EXIT
+trap 'wine_reg delete "$debug" /v RelayExclude /f' EXIT
 WINEDEBUG=+pid,+relay "$root/cmake/wine-run.sh" "$bench" 1 "${args[@]}" | tr -d '\r' \
     >"$work/trace.txt"
 grep -v ':Ret \|:Call \|^[0-9a-f]*:[0-9a-f]*:trace:' "$work/trace.txt" || true

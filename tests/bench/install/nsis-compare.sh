@@ -30,14 +30,10 @@
 # farm-bench is installed, the two are also timed as whole runs taken in turn (farm-bench --vs).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
+source "$here/bench-env.sh"
 runs=${1:-3}
-build=${2:-${BRISOMEL_BUILD:-$root/build}}
-tree=$build/win64
-packsetup=$build/native/tools/packsetup
-bench=$tree/tests/bench/install/install_bench.exe
-stub=${BRISOMEL_SETUP_STUB:-$tree/setup/setup.exe}
-source "$here/wine-work.sh"
+use_build "${2:-${BRISOMEL_BUILD:-$root/build}}"
+stub=${BRISOMEL_SETUP_STUB:-$stub}
 need_built "$packsetup" "$bench" "$stub"
 missing=()
 command -v makensis >/dev/null || missing+=(nsis)

@@ -7,18 +7,13 @@
 # build/native/tests/bench/load/load_bench.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-build=${BRISOMEL_BUILD:-$root/build}
-tree=$build/win64
-packsetup=$build/native/tools/packsetup
-stub=$tree/setup/setup.exe
+source "$here/../install/bench-env.sh"
+use_build "${BRISOMEL_BUILD:-$root/build}"
 entries=${1:-20000}
 shift || true
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(500 100000)
-source "$here/../install/wine-work.sh"
-need_built "$packsetup" "$stub" "$tree/tests/bench/install/install_bench.exe" \
-    "$tree/tests/bench/startup/wizard_start_bench.exe"
+need_built "$packsetup" "$stub" "$bench" "$tree/tests/bench/startup/wizard_start_bench.exe"
 
 wine_work memory
 
@@ -49,7 +44,7 @@ for count in "${counts[@]}"; do
     describe "$work/payload-$count" "$win\\out-$count" >"$work/setup-$count.ini"
     "$packsetup" build "$work/setup-$count.ini" --payload-dir "$work/payload-$count" \
         --stub "$stub" -o "$work/setup-$count.exe" >/dev/null
-    "$root/cmake/wine-run.sh" "$tree/tests/bench/install/install_bench.exe" 1 \
+    "$root/cmake/wine-run.sh" "$bench" 1 \
         setup "setup, $count files" "$win\\setup-$count.exe" "$win\\payload-$count" \
         "$win\\out-$count" | tr -d '\r'
     rm -rf "$work/payload-$count" "$work/out-$count"
