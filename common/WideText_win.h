@@ -15,3 +15,7 @@ inline std::wstring Wide(std::u16string_view text) {
 inline std::u16string Portable(std::wstring_view text) {
     return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
 }
+// The same units without a copy, for a portable function that only reads them.
+inline std::u16string_view PortableView(std::wstring_view text) {
+    return {reinterpret_cast<const char16_t*>(text.data()), text.size()};
+}

@@ -161,7 +161,8 @@ DeleteAttempt DeleteExact(const std::wstring& finalPath, bool folder) {
         return {DeleteOutcome::NotPlanned};
     std::wstring where = FinalPathOf(object.Get(), std::wstring_view(finalPath).substr(0, 2));
     if (where.empty()) return {DeleteOutcome::Failed, GetLastError()};
-    if (!IsSamePath(Portable(where), Portable(finalPath))) return {DeleteOutcome::NotPlanned};
+    if (!IsSamePath(PortableView(where), PortableView(finalPath)))
+        return {DeleteOutcome::NotPlanned};
 
     // Setup may have made the file read-only; that is no reason to keep it.
     FILE_BASIC_INFO basic{};

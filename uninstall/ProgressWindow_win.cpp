@@ -85,7 +85,8 @@ bool ProgressWindow::Create(const std::wstring& caption) {
     const int margin = line;
     const int width = kClientWidth - 2 * margin;
     const int clientHeight = margin + line + line / 2 + line + line + line + margin;
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    // A fixed window: its close box only, which asks whether to stop.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
     RECT frame{0, 0, kClientWidth, clientHeight};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     RECT work{};

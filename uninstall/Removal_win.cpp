@@ -41,11 +41,13 @@ std::wstring WithoutLeadingBackslashes(std::wstring path) {
 Removal::Removal(std::wstring installFolder, std::wstring ownFile, std::wstring record)
     : installFolder_(std::move(installFolder)),
       ownFile_(std::move(ownFile)),
-      record_(std::move(record)) {}
+      record_(std::move(record)),
+      ownFileKey_(PathKey(PortableView(ownFile_))),
+      recordKey_(PathKey(PortableView(record_))) {}
 
 bool Removal::IsKeptForTheEnd(const std::wstring& path) const {
-    return IsSamePath(Portable(path), Portable(ownFile_)) ||
-           IsSamePath(Portable(path), Portable(record_));
+    const std::u16string key = PathKey(PortableView(path));
+    return key == ownFileKey_ || key == recordKey_;
 }
 
 bool Removal::GoOn(RemovalStep step, const std::wstring& item) {

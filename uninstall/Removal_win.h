@@ -94,6 +94,9 @@ private:
     std::wstring installFolder_;
     std::wstring ownFile_;
     std::wstring record_;
+    // Their comparison forms (PathKey), made once: every file of the removal is held to them.
+    std::u16string ownFileKey_;
+    std::u16string recordKey_;
     int removed_ = 0;
     Leftovers left_;
     std::vector<std::wstring> remains_;

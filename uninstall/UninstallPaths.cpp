@@ -33,15 +33,21 @@ size_t RootLength(std::u16string_view path) {
     return share == std::u16string_view::npos ? path.size() : share;
 }
 
-std::vector<std::u16string_view> Names(std::u16string_view rest) {
-    std::vector<std::u16string_view> names;
+// Calls each with every name of rest, in order; empty names (repeated separators) are none.
+template <typename Each>
+void ForEachName(std::u16string_view rest, Each each) {
     size_t pos = 0;
     while (pos < rest.size()) {
         size_t end = pos;
         while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-        if (end > pos) names.push_back(rest.substr(pos, end - pos));
+        if (end > pos) each(rest.substr(pos, end - pos));
         pos = end + 1;
     }
+}
+
+std::vector<std::u16string_view> Names(std::u16string_view rest) {
+    std::vector<std::u16string_view> names;
+    ForEachName(rest, [&names](std::u16string_view name) { names.push_back(name); });
     return names;
 }
 
@@ -98,11 +104,13 @@ bool IsNetworkPath(std::u16string_view path) {
 std::u16string PathKey(std::u16string_view path) {
     size_t root = RootLength(path);
     std::u16string key;
+    // In one allocation: the removal keys a path for every file it goes through.
+    key.reserve(path.size());
     for (char16_t c : path.substr(0, root)) key += IsSeparator(c) ? u'\\' : FoldCase(c);
-    for (std::u16string_view name : Names(path.substr(root))) {
+    ForEachName(path.substr(root), [&key](std::u16string_view name) {
         key += u'\\';
         for (char16_t c : TrimDotsAndBlanks(name)) key += FoldCase(c);
-    }
+    });
     return key;
 }
 

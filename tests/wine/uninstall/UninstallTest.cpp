@@ -684,6 +684,10 @@ TEST(Uninstaller, ShowsItsProgressWhileItRemoves) {
     if (!window) window = WaitForProgressWindow(run);
     ASSERT_NE(window, nullptr) << "no progress window at all";
     EXPECT_EQ(TextOf(window), L"Удаление программы " + installation.Name);
+    // A window of fixed size shows its close box only: no minimize box, no greyed maximize box.
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    EXPECT_EQ(style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), WS_SYSMENU)
+        << "style " << std::hex << style;
     HWND bar = ChildById(window, kBarId);
     ASSERT_NE(bar, nullptr);
     LRESULT first = 0;
