@@ -20,8 +20,10 @@
 // removes it again (/x, not timed), so that the next run installs a product that is not there
 // yet. For uninstall:
 // a setup file whose package writes the uninstall entry and asks nothing before the removal;
-// after each run of setup, FOLDER's Uninstall.exe is timed from its start to its end (exit code
-// 0, FOLDER gone), and the removal is compared with the installation.
+// after each run of setup, its files are written to the disk and FOLDER's Uninstall.exe is timed
+// from its start to its end (exit code 0, FOLDER gone); then install_floor.exe writes the same
+// files again and remove_floor.exe, the bare loop that deletes them, is timed the same way. The
+// removal is compared with the installation and with that floor.
 #include <windows.h>
 // psapi.h needs the types of windows.h.
 #include <psapi.h>
@@ -203,17 +205,27 @@ double RunPeer(const std::wstring& program, const std::wstring& arguments) {
 }
 
 // install_floor.exe, beside this program.
-std::wstring FloorProgram() {
+// A program built beside this one (install_floor.exe, remove_floor.exe).
+std::wstring SiblingProgram(const wchar_t* name) {
     wchar_t path[MAX_PATH];
     const DWORD length = ::GetModuleFileNameW(nullptr, path, MAX_PATH);
     std::wstring program(path, length);
-    return program.substr(0, program.rfind(L'\\') + 1) + L"install_floor.exe";
+    return program.substr(0, program.rfind(L'\\') + 1) + name;
 }
 
-std::wstring MsiexecProgram() {
+std::wstring SystemProgram(const wchar_t* name) {
     wchar_t path[MAX_PATH];
     const UINT length = ::GetSystemDirectoryW(path, MAX_PATH);
-    return std::wstring(path, length) + L"\\msiexec.exe";
+    return std::wstring(path, length) + L"\\" + name;
+}
+
+// Writes every file's data to the disk (the host's sync, through Wine's start). A removal
+// usually comes long after the installation, when the files are on the disk, and there
+// deleting a file can cost far more than it does while its data is only in memory (on this
+// machine's ext4 with online discard, about 0.8 ms a file against 0.02): every removal here
+// meets its files there, whatever the timing of the host's own write-back.
+bool SyncDisks() {
+    return RunPeer(SystemProgram(L"start.exe"), L"/wait /unix /bin/sync") >= 0;
 }
 
 enum class Kind { Setup, Peer, Uninstall };
@@ -221,12 +233,13 @@ enum class Kind { Setup, Peer, Uninstall };
 struct Installer {
     Kind kind = Kind::Peer;
     std::wstring name, program, source, folder;
-    std::wstring arguments;  // for a peer
-    std::wstring undo;       // for a peer that must be taken away before its next run
-    int statusPauses = 0;    // for setup and uninstall
-    SetupFigures setup;      // for setup and uninstall
-    double runMs = -1;       // for a peer
-    double removalMs = -1;   // for uninstall
+    std::wstring arguments;      // for a peer
+    std::wstring undo;           // for a peer that must be taken away before its next run
+    int statusPauses = 0;        // for setup and uninstall
+    SetupFigures setup;          // for setup and uninstall
+    double runMs = -1;           // for a peer
+    double removalMs = -1;       // for uninstall
+    double removalFloorMs = -1;  // for uninstall: remove_floor.exe on the same files
     bool IsSetup() const { return kind != Kind::Peer; }
     double Ms() const { return IsSetup() ? setup.wholeMs : runMs; }
 };
@@ -257,6 +270,7 @@ bool Measure(Installer& installer, const FileTree& source, int runs) {
             return false;
         }
         if (uninstall) {
+            if (!SyncDisks()) return Failed("the files could not be written to the disk");
             const double removal = RunPeer(installer.folder + L"\\Uninstall.exe", L"");
             if (removal < 0) return Failed("Uninstall.exe did not end with exit code 0");
             // Its copy removes Uninstall.exe and the folder once the uninstaller has ended.
@@ -266,6 +280,17 @@ bool Measure(Installer& installer, const FileTree& source, int runs) {
             if (!gone) return Failed("the install folder is still there after the removal");
             if (installer.removalMs < 0 || removal < installer.removalMs)
                 installer.removalMs = removal;
+            // The same files written again by the bare loop, and deleted by its counterpart,
+            // which fails unless it finds every file and leaves no folder.
+            const std::wstring files =
+                L"\"" + installer.program + L"\" \"" + installer.folder + L"\"";
+            if (RunPeer(SiblingProgram(L"install_floor.exe"), files) < 0 || !SyncDisks()) {
+                return Failed("the bare loop did not write the files again");
+            }
+            const double floor = RunPeer(SiblingProgram(L"remove_floor.exe"), files);
+            if (floor < 0) return Failed("the bare loop did not remove the files");
+            if (installer.removalFloorMs < 0 || floor < installer.removalFloorMs)
+                installer.removalFloorMs = floor;
         }
     }
     DeleteTree(installer.folder);
@@ -300,14 +325,14 @@ int wmain(int argc, wchar_t** argv) {
             if (kind == L"floor") {
                 installer.arguments =
                     L"\"" + installer.program + L"\" \"" + installer.folder + L"\"";
-                installer.program = FloorProgram();
+                installer.program = SiblingProgram(L"install_floor.exe");
             }
             if (kind == L"msi" || kind == L"msi-basic") {
                 const std::wstring package = L" \"" + installer.program + L"\" ";
                 installer.arguments = L"/i" + package + (kind == L"msi" ? L"/qn" : L"/qb") +
                                       L" INSTALLDIR=\"" + installer.folder + L"\"";
                 installer.undo = L"/x" + package + L"/qn";
-                installer.program = MsiexecProgram();
+                installer.program = SystemProgram(L"msiexec.exe");
             }
             installers.push_back(installer);
             i += 5;
@@ -355,9 +380,11 @@ int wmain(int argc, wchar_t** argv) {
                 std::printf(
                     "%s: installation %.0f ms less the pauses, whole setup process %.0f ms; "
                     "removal by Uninstall.exe %.0f ms, its whole process: the removal takes "
-                    "%.2fx the installation\n",
+                    "%.2fx the installation; the bare removal loop %.0f ms (Uninstall.exe "
+                    "%.2fx that)\n",
                     ToUtf8(installer.name).c_str(), f.installMs, f.wholeMs, installer.removalMs,
-                    installer.removalMs / f.installMs);
+                    installer.removalMs / f.installMs, installer.removalFloorMs,
+                    installer.removalMs / installer.removalFloorMs);
             }
         } else {
             std::printf("%s: whole process %.0f ms\n", ToUtf8(installer.name).c_str(),
