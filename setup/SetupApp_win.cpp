@@ -10,6 +10,7 @@ SetupApp::SetupApp() {
     const HWND owner = applicationWindow_.Handle();
 
     BuildSplash(splash_, owner);
+    loadAhead_.emplace();
     splash_.LoadTimer.onTick = [this] { RunLoadSequence(); };
     // The splash closes only when the setup ends: it is the main window.
     splash_.SplashWindow.onCloseQuery = [this] {
@@ -61,7 +62,8 @@ void SetupApp::BuildApplicationWindow() {
 void SetupApp::RunLoadSequence() {
     splash_.LoadTimer.Stop();
     PackageScript script;
-    Result<PackageCopy> loaded = LoadPackage(script);
+    Result<PackageCopy> loaded = loadAhead_->Finish(script);
+    loadAhead_.reset();
     if (!loaded) {
         // Every failure of the load is the one damaged-package message. The end is not a
         // success: the exit code says so.

@@ -8,6 +8,7 @@
 #include "setup/controls/Controls_win.h"
 #include "setup/engine/InstallerState_win.h"
 #include "setup/startup/BackgroundWindow_win.h"
+#include "setup/startup/PackageLoadAhead_win.h"
 #include "setup/startup/Splash_win.h"
 #include "setup/wizard/SetupForm_win.h"
 
@@ -25,8 +26,8 @@ public:
 
 private:
     void BuildApplicationWindow();
-    // The first tick of LoadTimer: the package is loaded, the splash gives way to the
-    // background (when the script asks for it) and the wizard.
+    // The first tick of LoadTimer: the package's load (begun with the splash) is taken, the
+    // splash gives way to the background (when the script asks for it) and the wizard.
     void RunLoadSequence();
     // Settles the journals of installations that a kill or a power cut interrupted; while one
     // cannot be settled the user may retry or end the setup (exit code 1).
@@ -45,6 +46,8 @@ private:
 
     Window applicationWindow_;
     Splash splash_;
+    // From the splash's showing to the load timer's tick.
+    std::optional<PackageLoadAhead> loadAhead_;
     // The loaded package, from the load to the end of setup. The wizard reads it from its first
     // showing on; the installation discards the package copy when it has finished.
     std::optional<InstallerState> installer_;
