@@ -2,10 +2,13 @@
 // with a banner that carries the payload's digest and once without, and reports the time of
 // each load (the copy alone, and the copy with the SHA-256 check) and the process's peak
 // working set, which must stay far below the payload size since the loader streams the body.
+// Each figure is the best of 3. Beside them, the parts a load is made of, each alone on the same
+// file: reading it, writing as many bytes to a new file, hashing them in memory.
 #include <windows.h>
 // psapi.h needs the types of windows.h.
 #include <psapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
@@ -13,8 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "setup/startup/LoadPackage_win.h"
 #include "format/PayloadDigest.h"
+#include "format/Sha256.h"
+#include "setup/startup/LoadPackage_win.h"
 #include "tests/support/ScriptBuilder.h"
 #include "tests/wine/support/Paths.h"
 
@@ -43,6 +47,50 @@ void WriteSetupFile(const std::wstring& path, int megabytes, const std::string& 
     WriteAll(setup.Get(), script);
     for (int i = 0; i < megabytes; ++i) WriteAll(setup.Get(), block);
     WriteAll(setup.Get(), Le32(static_cast<int32_t>(script.size() + payloadSize + 4)));
+}
+
+template <typename Step>
+double BestSeconds(Step step) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// The parts of a load, each alone: the setup file read in blocks of 1 MB, as many bytes written
+// to a new file in the same folder, and hashed in memory.
+void ReportParts(const std::wstring& setupPath, const std::wstring& folder, int megabytes,
+                 const std::string& block) {
+    std::vector<char> buffer(1 << 20);
+    const double read = BestSeconds([&] {
+        UniqueFile file(::CreateFileW(setupPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!file) throw std::runtime_error("cannot open the setup file");
+        DWORD got = 0;
+        while (::ReadFile(file.Get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                          nullptr) &&
+               got > 0) {
+        }
+    });
+    const std::wstring target = folder + L"write.tmp";
+    const double write = BestSeconds([&] {
+        ::DeleteFileW(target.c_str());
+        UniqueFile file(::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file) throw std::runtime_error("cannot create the written file");
+        for (int i = 0; i < megabytes; ++i) WriteAll(file.Get(), block);
+    });
+    ::DeleteFileW(target.c_str());
+    const double hash = BestSeconds([&] {
+        Sha256 sha;
+        for (int i = 0; i < megabytes; ++i) sha.Update(block.data(), block.size());
+        sha.Finish();
+    });
+    std::printf("parts: read %.3f s, write %.3f s, SHA-256 in memory %.3f s\n", read, write, hash);
 }
 
 double LoadSeconds(const std::wstring& setupPath) {
@@ -77,9 +125,12 @@ int wmain(int argc, wchar_t** argv) {
 
         // Each file once before it is timed, so both are read from the system's cache.
         LoadSeconds(plain);
-        const double copy = LoadSeconds(plain);
+        const double copy = std::min({LoadSeconds(plain), LoadSeconds(plain), LoadSeconds(plain)});
         LoadSeconds(sealed);
-        const double checked = LoadSeconds(sealed);
+        const double checked =
+            std::min({LoadSeconds(sealed), LoadSeconds(sealed), LoadSeconds(sealed)});
+
+        ReportParts(sealed, folder, megabytes, block);
 
         PROCESS_MEMORY_COUNTERS memory{};
         ::GetProcessMemoryInfo(::GetCurrentProcess(), &memory, sizeof memory);
