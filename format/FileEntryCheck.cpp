@@ -60,19 +60,21 @@ bool IsSafeRelativePath(std::string_view path) {
 Status CheckFileEntries(const PackageScript& script, int64_t payloadLength) {
     int64_t total = 0;
     for (size_t entry = 0; entry < script.FileEntries(); ++entry) {
-        const std::string& name = script.Entry(entry, FileLine::FileName);
-        const std::string& size = script.Entry(entry, FileLine::FileSize);
-        const std::string& attributes = script.Entry(entry, FileLine::FileAttributes);
+        const std::string_view name = script.Entry(entry, FileLine::FileName);
+        const std::string_view size = script.Entry(entry, FileLine::FileSize);
+        const std::string_view attributes = script.Entry(entry, FileLine::FileAttributes);
         if (!IsSafeRelativePath(name)) {
-            return BadEntry(entry, "'" + name + "' is not a file name inside the install folder");
+            return BadEntry(
+                entry, "'" + std::string(name) + "' is not a file name inside the install folder");
         }
         int32_t value = 0;
         if (!TryParseInteger(size, value) || value < 0) {
-            return BadEntry(entry, "'" + size + "' is not a valid file size");
+            return BadEntry(entry, "'" + std::string(size) + "' is not a valid file size");
         }
         total += value;
         if (!TryParseInteger(attributes, value) || value < 0) {
-            return BadEntry(entry, "'" + attributes + "' is not a valid attribute mask");
+            return BadEntry(entry,
+                            "'" + std::string(attributes) + "' is not a valid attribute mask");
         }
     }
     if (total != payloadLength) {
