@@ -25,6 +25,15 @@ bool EqualsUpper(std::string_view text, std::string_view upper) {
     return true;
 }
 
+// The line in quotes, for a message; appended, as GCC 12 warns wrongly on "'" + a string
+// (bug 105329).
+std::string Quoted(std::string_view line) {
+    std::string quoted(1, '\'');
+    quoted += line;
+    quoted += '\'';
+    return quoted;
+}
+
 Failure<std::string> BadEntry(size_t entry, const std::string& what) {
     return Fail("File entry " + std::to_string(entry) + ": " + what);
 }
@@ -64,17 +73,15 @@ Status CheckFileEntries(const PackageScript& script, int64_t payloadLength) {
         const std::string_view size = script.Entry(entry, FileLine::FileSize);
         const std::string_view attributes = script.Entry(entry, FileLine::FileAttributes);
         if (!IsSafeRelativePath(name)) {
-            return BadEntry(
-                entry, "'" + std::string(name) + "' is not a file name inside the install folder");
+            return BadEntry(entry, Quoted(name) + " is not a file name inside the install folder");
         }
         int32_t value = 0;
         if (!TryParseInteger(size, value) || value < 0) {
-            return BadEntry(entry, "'" + std::string(size) + "' is not a valid file size");
+            return BadEntry(entry, Quoted(size) + " is not a valid file size");
         }
         total += value;
         if (!TryParseInteger(attributes, value) || value < 0) {
-            return BadEntry(entry,
-                            "'" + std::string(attributes) + "' is not a valid attribute mask");
+            return BadEntry(entry, Quoted(attributes) + " is not a valid attribute mask");
         }
     }
     if (total != payloadLength) {
