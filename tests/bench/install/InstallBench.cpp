@@ -2,7 +2,8 @@
 // drives it, and other installers run to their end. nsis-compare.sh builds the setup files and
 // the peers from the same payload and runs this program with them; uninstall-bench.sh times
 // the removal of an installation by its Uninstall.exe beside the installation itself.
-//   install_bench.exe RUNS ((setup | peer | floor | uninstall) NAME PROGRAM SOURCE FOLDER)...
+//   install_bench.exe RUNS ((setup | peer | floor | msi | msi-basic | uninstall) NAME PROGRAM
+//                            SOURCE FOLDER)...
 // Each installation goes into FOLDER, emptied before every run, and must leave there exactly
 // the files of SOURCE, the payload it was built from (sizes and SHA-256 digests), or the
 // benchmark fails and leaves FOLDER as the run left it. Each figure is the best of RUNS.
@@ -13,7 +14,11 @@
 // "Установить" until the finish page, less the pauses); the rest is the wizard's pages, driven
 // as fast as they answer, and the end after "Готово". Also the peak working set of setup's
 // process. Each setup file is compared with every peer of the same payload; "floor" names the
-// bare loop of install_floor.exe, given the setup file whose payload it writes. For uninstall:
+// bare loop of install_floor.exe, given the setup file whose payload it writes. "msi" and
+// "msi-basic" name an MSI package as the program: msiexec installs it into FOLDER (its INSTALLDIR)
+// without any window (/qn) or with its basic progress window (/qb), and after each checked run
+// removes it again (/x, not timed), so that the next run installs a product that is not there
+// yet. For uninstall:
 // a setup file whose package writes the uninstall entry and asks nothing before the removal;
 // after each run of setup, FOLDER's Uninstall.exe is timed from its start to its end (exit code
 // 0, FOLDER gone), and the removal is compared with the installation.
@@ -187,7 +192,11 @@ double RunPeer(const std::wstring& program, const std::wstring& arguments) {
     const auto exitCode = peer.WaitExit(kRunMs);
     const double ms = clock.Ms();
     if (!exitCode || *exitCode != 0) {
-        std::printf("peer: %s\n", exitCode ? "ended with an error" : "did not end");
+        if (exitCode) {
+            std::printf("peer: ended with exit code %lu\n", static_cast<unsigned long>(*exitCode));
+        } else {
+            std::printf("peer: did not end\n");
+        }
         return -1;
     }
     return ms;
@@ -201,12 +210,19 @@ std::wstring FloorProgram() {
     return program.substr(0, program.rfind(L'\\') + 1) + L"install_floor.exe";
 }
 
+std::wstring MsiexecProgram() {
+    wchar_t path[MAX_PATH];
+    const UINT length = ::GetSystemDirectoryW(path, MAX_PATH);
+    return std::wstring(path, length) + L"\\msiexec.exe";
+}
+
 enum class Kind { Setup, Peer, Uninstall };
 
 struct Installer {
     Kind kind = Kind::Peer;
     std::wstring name, program, source, folder;
     std::wstring arguments;  // for a peer
+    std::wstring undo;       // for a peer that must be taken away before its next run
     int statusPauses = 0;    // for setup and uninstall
     SetupFigures setup;      // for setup and uninstall
     double runMs = -1;       // for a peer
@@ -236,6 +252,10 @@ bool Measure(Installer& installer, const FileTree& source, int runs) {
             std::printf("%s: kept as the run left it\n", ToUtf8(installer.folder).c_str());
             return false;
         }
+        if (!installer.undo.empty() && RunPeer(installer.program, installer.undo) < 0) {
+            std::printf("%s: not taken away after its run\n", ToUtf8(installer.name).c_str());
+            return false;
+        }
         if (uninstall) {
             const double removal = RunPeer(installer.folder + L"\\Uninstall.exe", L"");
             if (removal < 0) return Failed("Uninstall.exe did not end with exit code 0");
@@ -257,15 +277,16 @@ bool Measure(Installer& installer, const FileTree& source, int runs) {
 int wmain(int argc, wchar_t** argv) {
     if (argc < 2) {
         std::fprintf(stderr,
-                     "usage: install_bench RUNS ((setup | peer | floor | uninstall) NAME PROGRAM "
-                     "SOURCE FOLDER)...\n");
+                     "usage: install_bench RUNS ((setup | peer | floor | msi | msi-basic | "
+                     "uninstall) NAME PROGRAM SOURCE FOLDER)...\n");
         return 2;
     }
     const int runs = std::max(1, _wtoi(argv[1]));
     std::vector<Installer> installers;
     for (int i = 2; i < argc;) {
         const std::wstring kind = argv[i];
-        if ((kind == L"setup" || kind == L"peer" || kind == L"floor" || kind == L"uninstall") &&
+        if ((kind == L"setup" || kind == L"peer" || kind == L"floor" || kind == L"msi" ||
+             kind == L"msi-basic" || kind == L"uninstall") &&
             i + 4 < argc) {
             Installer installer;
             installer.kind = kind == L"setup"       ? Kind::Setup
@@ -280,6 +301,13 @@ int wmain(int argc, wchar_t** argv) {
                 installer.arguments =
                     L"\"" + installer.program + L"\" \"" + installer.folder + L"\"";
                 installer.program = FloorProgram();
+            }
+            if (kind == L"msi" || kind == L"msi-basic") {
+                const std::wstring package = L" \"" + installer.program + L"\" ";
+                installer.arguments = L"/i" + package + (kind == L"msi" ? L"/qn" : L"/qb") +
+                                      L" INSTALLDIR=\"" + installer.folder + L"\"";
+                installer.undo = L"/x" + package + L"/qn";
+                installer.program = MsiexecProgram();
             }
             installers.push_back(installer);
             i += 5;

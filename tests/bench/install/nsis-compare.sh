@@ -4,7 +4,11 @@
 # packsetup, by NSIS installers built here from the same files (stub amd64-unicode, SetCompress
 # off: its defaults, progress page and CRC check; silent with the CRC check; for 200 MB also
 # silent without it) and by install_floor.exe, the bare loop that creates, writes and closes the
-# same files from the setup file's payload. NSIS is used as a black box for its timing.
+# same files from the setup file's payload. NSIS is used as a black box for its timing. The
+# 200 MB are also packed into an MSI package by msitools' wixl (one component a file, the cabinet
+# embedded: wixl always packs it with MSZIP, whose deflate leaves these random bytes stored) and
+# installed by Wine's msiexec, without a window (/qn) and with its basic progress window (/qb),
+# each run removed again after it was checked; msiexec, too, is only run and timed.
 # Every installer is timed over its whole process, from its start to its end; setup, driven
 # through its wizard, less the waits it makes on purpose (its load timer and status pauses),
 # with its load and its installation alone beside it. After every run the installed files are
@@ -17,7 +21,8 @@
 # run ends without a click.
 #
 # Needs the native and win64 trees built (scripts/build.sh native win64); installs Debian's
-# nsis package when makensis is missing, as scripts/deps.sh does for the other tools.
+# nsis and wixl packages when makensis or wixl is missing, as scripts/deps.sh does for the other
+# tools.
 #   tests/bench/install/nsis-compare.sh [RUNS] [build folder]
 # BRISOMEL_SETUP_STUB names another setup.exe for the setup files (an older build, to compare).
 # BRISOMEL_SETUP_BEFORE names an older setup.exe to run beside this one in the same run: a
@@ -25,28 +30,21 @@
 # farm-bench is installed, the two are also timed as whole runs taken in turn (farm-bench --vs).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
+source "$here/bench-env.sh"
 runs=${1:-3}
-build=${2:-${BRISOMEL_BUILD:-$root/build}}
-tree=$build/win64
-packsetup=$build/native/tools/packsetup
-bench=$tree/tests/bench/install/install_bench.exe
-stub=${BRISOMEL_SETUP_STUB:-$tree/setup/setup.exe}
-for f in "$packsetup" "$bench" "$stub"; do
-    [ -e "$f" ] || { echo "missing $f: build the native and win64 trees first" >&2; exit 2; }
-done
-if ! command -v makensis >/dev/null; then
+use_build "${2:-${BRISOMEL_BUILD:-$root/build}}"
+stub=${BRISOMEL_SETUP_STUB:-$stub}
+need_built "$packsetup" "$bench" "$stub"
+missing=()
+command -v makensis >/dev/null || missing+=(nsis)
+command -v wixl >/dev/null || missing+=(wixl)
+if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
-    apt-get install -y -qq --no-install-recommends nsis
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-export BRISOMEL_WINE_DIR=$tree/wine
-"$root/cmake/wine-env.sh" start "$BRISOMEL_WINE_DIR"
-work=$BRISOMEL_WINE_DIR/prefix/drive_c/bench-install
-win='C:\bench-install'
-rm -rf "$work"
-mkdir -p "$work"
+wine_work install
 
 # COUNT files in 10 folders, sizes spread over three orders of magnitude, bytes from fixed seeds.
 make_payload() {
@@ -86,6 +84,35 @@ SectionEnd
 EOF
 }
 
+# An MSI package of PAYLOAD's files, installed into its INSTALLDIR (msiexec's command line names
+# it). Its product code is new at every build, so a package left installed by a failed run
+# never stands in the way of the next one.
+msi_package() {
+    local name=$1 payload=$2
+    (cd "$payload" && find . -type f | sort) |
+        wixl-heat --prefix ./ --directory-ref INSTALLDIR --component-group Payload \
+            --var var.Payload --win64 >"$work/$name-files.wxs"
+    cat >"$work/$name.wxs" <<EOF
+<?xml version="1.0" encoding="utf-8"?>
+<Wix xmlns="http://schemas.microsoft.com/wix/2006/wi">
+  <Product Id="*" Name="Bench" Manufacturer="Bench" Version="1.0.0" Language="1033"
+           UpgradeCode="6f1b0f3c-5d3e-4c55-9a51-3c8f4b7a2d10">
+    <Package InstallerVersion="200" Compressed="yes" InstallScope="perMachine"/>
+    <Media Id="1" Cabinet="payload.cab" EmbedCab="yes"/>
+    <Directory Id="TARGETDIR" Name="SourceDir">
+      <Directory Id="INSTALLDIR" Name="Bench"/>
+    </Directory>
+    <Feature Id="Payload" Level="1">
+      <ComponentGroupRef Id="Payload"/>
+    </Feature>
+  </Product>
+</Wix>
+EOF
+    # wixl finds a file's source only by a path relative to where it runs.
+    (cd "$payload" && wixl -a x64 -D Win64=yes -D Payload=. -o "$work/$name.msi" \
+        "$work/$name.wxs" "$work/$name-files.wxs")
+}
+
 # Payloads by name: MB and files. 200 and 20 hold 500 files each, many 20,000 small ones.
 declare -A payload_mb=([200]=200 [20]=20 [many]=40) payload_files=([200]=500 [20]=500 [many]=20000)
 for p in 200 20 many; do
@@ -113,6 +140,7 @@ for p in 200 many; do
         nsis_script "$name-$p" "$work/payload-$p" "${nsis_extra[$name]}" >"$work/$name-$p.nsi"
         makensis -V1 "$work/$name-$p.nsi"
     done
+    if [ $p = 200 ]; then msi_package msi-$p "$work/payload-$p"; fi
     echo "payload $p: $(find "$work/payload-$p" -type f | wc -l) files, $(du -sm "$work/payload-$p" | cut -f1) MB"
 done
 echo "best of $runs runs"
@@ -129,6 +157,9 @@ many=$win\\payload-many
         "$win\\out-nsis-silent-crc-200" \
     peer "NSIS silent without CRC, 200 MB" "$win\\nsis-silent-200.exe" "$source200" \
         "$win\\out-nsis-silent-200" \
+    msi "msiexec /qn (no window), 200 MB" "$win\\msi-200.msi" "$source200" "$win\\out-msi-200" \
+    msi-basic "msiexec /qb (basic progress window), 200 MB" "$win\\msi-200.msi" "$source200" \
+        "$win\\out-msi-basic-200" \
     setup "setup 20,000 files" "$win\\setup-many.exe" "$many" "$win\\out-setup-many" \
     floor "floor 20,000 files" "$win\\setup-many.exe" "$many" "$win\\out-floor-many" \
     peer "NSIS defaults (progress page, CRC), 20,000 files" "$win\\nsis-defaults-many.exe" "$many" \

@@ -11,36 +11,18 @@
 #   tests/bench/install/uninstall-bench.sh [RUNS] [FILES] [build folder]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
+source "$here/bench-env.sh"
 runs=${1:-3}
 files=${2:-20000}
-build=${3:-${BRISOMEL_BUILD:-$root/build}}
-tree=$build/win64
-packsetup=$build/native/tools/packsetup
-bench=$tree/tests/bench/install/install_bench.exe
-stub=$tree/setup/setup.exe
+use_build "${3:-${BRISOMEL_BUILD:-$root/build}}"
 uninstaller=$tree/uninstall/Uninstall.exe
-for f in "$packsetup" "$bench" "$stub" "$uninstaller"; do
-    [ -e "$f" ] || { echo "missing $f: build the native and win64 trees first" >&2; exit 2; }
-done
+need_built "$packsetup" "$bench" "$stub" "$uninstaller"
 
-export BRISOMEL_WINE_DIR=$tree/wine
-"$root/cmake/wine-env.sh" start "$BRISOMEL_WINE_DIR"
-work=$BRISOMEL_WINE_DIR/prefix/drive_c/bench-uninstall
-win='C:\bench-uninstall'
-rm -rf "$work"
-mkdir -p "$work/payload"
+wine_work uninstall
+mkdir "$work/payload"
 
-# FILES small files (1 to 4 KB, bytes from a fixed seed) in 100 folders, and the uninstaller.
-python3 - "$work/payload" "$files" <<'EOF'
-import os, random, sys
-folder, count = sys.argv[1], int(sys.argv[2])
-data = random.Random(1)
-for i in range(count):
-    os.makedirs(f"{folder}/dir{i % 100}", exist_ok=True)
-    with open(f"{folder}/dir{i % 100}/file{i}.bin", "wb") as out:
-        out.write(data.randbytes(data.randint(1024, 4096)))
-EOF
+# FILES small files in 100 folders, and the uninstaller.
+small_files "$work/payload" "$files" 100
 cp "$uninstaller" "$work/payload/Uninstall.exe"
 
 source "$here/describe.sh"

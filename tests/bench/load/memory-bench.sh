@@ -7,26 +7,15 @@
 # build/native/tests/bench/load/load_bench.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-build=${BRISOMEL_BUILD:-$root/build}
-tree=$build/win64
-packsetup=$build/native/tools/packsetup
-stub=$tree/setup/setup.exe
+source "$here/../install/bench-env.sh"
+use_build "${BRISOMEL_BUILD:-$root/build}"
 entries=${1:-20000}
 shift || true
 counts=("$@")
 [ ${#counts[@]} -gt 0 ] || counts=(500 100000)
-for f in "$packsetup" "$stub" "$tree/tests/bench/install/install_bench.exe" \
-    "$tree/tests/bench/startup/wizard_start_bench.exe"; do
-    [ -e "$f" ] || { echo "missing $f: build the native and win64 trees first" >&2; exit 2; }
-done
+need_built "$packsetup" "$stub" "$bench" "$tree/tests/bench/startup/wizard_start_bench.exe"
 
-export BRISOMEL_WINE_DIR=$tree/wine
-"$root/cmake/wine-env.sh" start "$BRISOMEL_WINE_DIR"
-work=$BRISOMEL_WINE_DIR/prefix/drive_c/bench-memory
-win='C:\bench-memory'
-rm -rf "$work"
-mkdir -p "$work"
+wine_work memory
 
 echo "== load of $entries empty file entries against none (best of 3)"
 "$root/cmake/wine-run.sh" "$tree/tests/bench/startup/wizard_start_bench.exe" \
@@ -47,18 +36,7 @@ for i in range(count):
 EOF
 }
 
-describe() {
-    local payload=$1 folder=$2
-    printf '[package]\nbanner = packsetup\nprogram_name = Bench\nprogram_group = Bench\n'
-    printf 'install_folder = %s\n\n' "$folder"
-    printf '[wizard]\ncaption = Bench\n\n[background]\nshow = no\n\n[licence]\npage = no\n\n'
-    printf '[finish]\nrun = no\n\n'
-    printf '[install]\nwrite_registry = no\ncreate_shortcuts = no\nwrite_uninstall = no\n'
-    (cd "$payload" && find . -type f | sort) | while read -r f; do
-        f=${f#./}
-        printf '\n[file]\nname = %s\nsource = %s\nattributes = archive\n' "${f//\//\\}" "$f"
-    done
-}
+source "$here/../install/describe.sh"
 
 for count in "${counts[@]}"; do
     echo "== installation of $count files of 64 bytes"
@@ -66,7 +44,7 @@ for count in "${counts[@]}"; do
     describe "$work/payload-$count" "$win\\out-$count" >"$work/setup-$count.ini"
     "$packsetup" build "$work/setup-$count.ini" --payload-dir "$work/payload-$count" \
         --stub "$stub" -o "$work/setup-$count.exe" >/dev/null
-    "$root/cmake/wine-run.sh" "$tree/tests/bench/install/install_bench.exe" 1 \
+    "$root/cmake/wine-run.sh" "$bench" 1 \
         setup "setup, $count files" "$win\\setup-$count.exe" "$win\\payload-$count" \
         "$win\\out-$count" | tr -d '\r'
     rm -rf "$work/payload-$count" "$work/out-$count"
