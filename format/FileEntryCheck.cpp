@@ -25,6 +25,15 @@ bool EqualsUpper(std::string_view text, std::string_view upper) {
     return true;
 }
 
+// The line in quotes, for a message; appended, as GCC 12 warns wrongly on "'" + a string
+// (bug 105329).
+std::string Quoted(std::string_view line) {
+    std::string quoted(1, '\'');
+    quoted += line;
+    quoted += '\'';
+    return quoted;
+}
+
 Failure<std::string> BadEntry(size_t entry, const std::string& what) {
     return Fail("File entry " + std::to_string(entry) + ": " + what);
 }
@@ -60,19 +69,19 @@ bool IsSafeRelativePath(std::string_view path) {
 Status CheckFileEntries(const PackageScript& script, int64_t payloadLength) {
     int64_t total = 0;
     for (size_t entry = 0; entry < script.FileEntries(); ++entry) {
-        const std::string& name = script.Entry(entry, FileLine::FileName);
-        const std::string& size = script.Entry(entry, FileLine::FileSize);
-        const std::string& attributes = script.Entry(entry, FileLine::FileAttributes);
+        const std::string_view name = script.Entry(entry, FileLine::FileName);
+        const std::string_view size = script.Entry(entry, FileLine::FileSize);
+        const std::string_view attributes = script.Entry(entry, FileLine::FileAttributes);
         if (!IsSafeRelativePath(name)) {
-            return BadEntry(entry, "'" + name + "' is not a file name inside the install folder");
+            return BadEntry(entry, Quoted(name) + " is not a file name inside the install folder");
         }
         int32_t value = 0;
         if (!TryParseInteger(size, value) || value < 0) {
-            return BadEntry(entry, "'" + size + "' is not a valid file size");
+            return BadEntry(entry, Quoted(size) + " is not a valid file size");
         }
         total += value;
         if (!TryParseInteger(attributes, value) || value < 0) {
-            return BadEntry(entry, "'" + attributes + "' is not a valid attribute mask");
+            return BadEntry(entry, Quoted(attributes) + " is not a valid attribute mask");
         }
     }
     if (total != payloadLength) {

@@ -1,34 +1,38 @@
 // What the package loader reads from the script; every other part of setup works from it.
 // Every text is kept as the raw cp1251 bytes of its script line. Lines are addressed by the
 // names of ScriptLayout.h: script.Header(Line::FileCount), script.Entry(k, FileLine::FileSize).
+// The header's 65 lines are strings of their own; the lists, which grow with the package, keep
+// their lines in one LineList each, a few bytes a line besides the text.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "format/LineList.h"
 #include "format/ScriptLayout.h"
 
 struct PackageScript {
-    std::vector<std::string> HeaderLines;    // exactly kHeaderLineCount lines once loaded
-    std::vector<std::string> RegistryLines;  // kRegistryEntryLines per registry entry
-    std::vector<std::string> ShortcutLines;  // kShortcutEntryLines per shortcut entry
-    std::vector<std::string> FileLines;      // kFileEntryLines per file entry
-    std::string LicenseText;                 // Line::LicenseText, unscrambled
-    int32_t ScriptLength = 0;                // offset of the payload in the package copy
+    std::vector<std::string> HeaderLines;  // exactly kHeaderLineCount lines once loaded
+    LineList RegistryLines;                // kRegistryEntryLines per registry entry
+    LineList ShortcutLines;                // kShortcutEntryLines per shortcut entry
+    LineList FileLines;                    // kFileEntryLines per file entry
+    std::string LicenseText;               // Line::LicenseText, unscrambled
+    int32_t ScriptLength = 0;              // offset of the payload in the package copy
 
     const std::string& Header(Line line) const { return HeaderLines.at(LineNumber(line)); }
     std::string& Header(Line line) { return HeaderLines.at(LineNumber(line)); }
 
     // Line `line` of entry `entry` of its list.
-    const std::string& Entry(size_t entry, RegistryLine line) const {
+    std::string_view Entry(size_t entry, RegistryLine line) const {
         return RegistryLines.at(entry * kRegistryEntryLines + static_cast<size_t>(line));
     }
-    const std::string& Entry(size_t entry, ShortcutLine line) const {
+    std::string_view Entry(size_t entry, ShortcutLine line) const {
         return ShortcutLines.at(entry * kShortcutEntryLines + static_cast<size_t>(line));
     }
-    const std::string& Entry(size_t entry, FileLine line) const {
+    std::string_view Entry(size_t entry, FileLine line) const {
         return FileLines.at(entry * kFileEntryLines + static_cast<size_t>(line));
     }
 

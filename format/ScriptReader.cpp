@@ -17,14 +17,15 @@ constexpr char kEndOfText = 26;
 
 // The lines of one list, each counted into scriptLength as its bytes + 2. A script that
 // ends before the count is met is damaged: reading on would only yield empty lines.
-Status ReadLines(ScriptLineReader& reader, int64_t count, const char* listName,
-                 std::vector<std::string>& lines, int64_t& scriptLength, uint64_t bodySize) {
+template <typename Lines>
+Status ReadLines(ScriptLineReader& reader, int64_t count, const char* listName, Lines& lines,
+                 int64_t& scriptLength, uint64_t bodySize) {
     // Every line takes at least its CR LF of the body, so a count beyond that fails below
     // before it could be reserved for.
     const uint64_t room = (bodySize - static_cast<uint64_t>(scriptLength)) / 2;
     lines.reserve(lines.size() + static_cast<size_t>(std::min(static_cast<uint64_t>(count), room)));
+    std::string line;
     for (int64_t i = 0; i < count; ++i) {
-        std::string line;
         const Result<bool> read = reader.ReadLine(line);
         if (!read) return Fail(read.Error());
         if (!*read) {
@@ -37,15 +38,14 @@ Status ReadLines(ScriptLineReader& reader, int64_t count, const char* listName,
             return Fail(std::string("The script runs past the end of the package in the ") +
                         listName);
         }
-        lines.push_back(std::move(line));
+        lines.push_back(line);
     }
     return {};
 }
 
 // The lines of the list whose entry count stands on countLine.
 Status ReadList(ScriptLineReader& reader, PackageScript& script, Line countLine, int linesPerEntry,
-                const char* listName, std::vector<std::string>& lines, int64_t& scriptLength,
-                uint64_t bodySize) {
+                const char* listName, LineList& lines, int64_t& scriptLength, uint64_t bodySize) {
     const Result<int32_t> entries = ParseInteger(script.Header(countLine));
     if (!entries) return Fail(entries.Error());
     const int64_t count = *entries > 0 ? int64_t{*entries} * linesPerEntry : 0;

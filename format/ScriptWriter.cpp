@@ -15,7 +15,7 @@ std::string PathText(const std::filesystem::path& path) {
     return std::string(text.begin(), text.end());
 }
 
-Status CheckListShape(const std::vector<std::string>& lines, size_t entryLines, const char* what) {
+Status CheckListShape(const LineList& lines, size_t entryLines, const char* what) {
     if (lines.size() % entryLines != 0) {
         return Fail(std::string("the ") + what + " list does not hold whole entries");
     }
@@ -25,7 +25,7 @@ Status CheckListShape(const std::vector<std::string>& lines, size_t entryLines, 
 // The reader ends a line only at a CR (or at byte 26, which ends the whole text), so an LF
 // could stay inside a line; it is refused everywhere but in the scrambled licence, where the
 // letter "ю" becomes one.
-Status AppendLine(std::string& script, const std::string& line, const char* what, size_t index,
+Status AppendLine(std::string& script, std::string_view line, const char* what, size_t index,
                   bool mayHoldLf = false) {
     for (char c : line) {
         if (c == '\r' || c == '\x1a' || (c == '\n' && !mayHoldLf)) {
@@ -39,7 +39,7 @@ Status AppendLine(std::string& script, const std::string& line, const char* what
     return {};
 }
 
-Status AppendList(std::string& script, const std::vector<std::string>& lines, const char* what) {
+Status AppendList(std::string& script, const LineList& lines, const char* what) {
     for (size_t i = 0; i < lines.size(); ++i) {
         if (Status appended = AppendLine(script, lines[i], what, i); !appended) return appended;
     }

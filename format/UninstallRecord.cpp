@@ -22,9 +22,28 @@ constexpr int kFirstFileLine = static_cast<int>(SettingsLine::LinkCount) + 2;
 
 using Problem = UninstallRecordError::Problem;
 
-void AddLine(std::string& text, std::string_view line) {
-    text += line;
-    text += "\r\n";
+// Every line of the file in order, each handed to add.
+template <typename Add>
+void EachLine(const UninstallRecord& record, Add add) {
+    add(kSettings);
+    for (const std::string* line :
+         {&record.FileCount, &record.ProgramName, &record.Option1, &record.Option2, &record.Option3,
+          &record.Option4, &record.RegistryCount, &record.LinkCount}) {
+        add(*line);
+    }
+    add(kFiles);
+    for (const std::string_view file : record.Files) add(file);
+    add(kRegs);
+    for (const UninstallRegistryValue& value : record.Values) {
+        add(value.RootKey);
+        add(value.KeyPath);
+        add(value.ValueName);
+    }
+    add(kRegsKeyUn);
+    add(record.UninstallName);
+    add(kLinks);
+    for (const std::string& link : record.Links) add(link);
+    add(kEnd);
 }
 
 // Reads the lines in order. The first line that does not fit the layout is kept as the error;
@@ -116,26 +135,16 @@ std::string CountText(size_t entries) {
 }
 
 std::string WriteUninstallRecord(const UninstallRecord& record) {
+    // Sized first: a text of many files grown step by step would stand in memory up to three
+    // times over while it is copied to ever larger places.
+    size_t bytes = 0;
+    EachLine(record, [&bytes](std::string_view line) { bytes += line.size() + 2; });
     std::string text;
-    AddLine(text, kSettings);
-    for (const std::string* line :
-         {&record.FileCount, &record.ProgramName, &record.Option1, &record.Option2, &record.Option3,
-          &record.Option4, &record.RegistryCount, &record.LinkCount}) {
-        AddLine(text, *line);
-    }
-    AddLine(text, kFiles);
-    for (const std::string& file : record.Files) AddLine(text, file);
-    AddLine(text, kRegs);
-    for (const UninstallRegistryValue& value : record.Values) {
-        AddLine(text, value.RootKey);
-        AddLine(text, value.KeyPath);
-        AddLine(text, value.ValueName);
-    }
-    AddLine(text, kRegsKeyUn);
-    AddLine(text, record.UninstallName);
-    AddLine(text, kLinks);
-    for (const std::string& link : record.Links) AddLine(text, link);
-    AddLine(text, kEnd);
+    text.reserve(bytes);
+    EachLine(record, [&text](std::string_view line) {
+        text += line;
+        text += "\r\n";
+    });
     return text;
 }
 

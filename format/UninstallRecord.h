@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/Result.h"
+#include "format/LineList.h"
 
 struct UninstallRegistryValue {
     std::string RootKey;    // "HKEY_CURRENT_USER", ... as the script names it
@@ -37,7 +38,7 @@ struct UninstallRecord {
     std::string Option4;  // the file name of a program closed first; blank: none
     std::string RegistryCount;
     std::string LinkCount;
-    std::vector<std::string> Files;
+    LineList Files;  // a line each: a package may hold a great many files
     std::vector<UninstallRegistryValue> Values;
     std::string UninstallName;  // below the system's Uninstall key
     std::vector<std::string> Links;

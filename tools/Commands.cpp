@@ -141,7 +141,7 @@ SetupFileContents ReadForCommand(const std::filesystem::path& setupFile) {
 std::vector<std::string> PayloadNames(const PackageScript& script, std::set<std::string>& used) {
     std::vector<std::string> names;
     for (size_t entry = 0; entry < script.FileEntries(); ++entry) {
-        std::string name = script.Entry(entry, FileLine::FileName);
+        std::string name(script.Entry(entry, FileLine::FileName));
         for (char& c : name) c = c == '\\' ? '/' : c;
         if (!used.insert(UpperCaseCp1251(name)).second) {
             name = "file-" + std::to_string(entry + 1) + "/" + name;
@@ -244,7 +244,7 @@ std::vector<std::string> ValueProblems(const PackageScript& script) {
             for (const auto& field : fields) {
                 check(
                     std::string(kind) + " entry " + std::to_string(entry) + " (" + field.Key + ")",
-                    field.Form, script.Entry(entry, field.Line));
+                    field.Form, std::string(script.Entry(entry, field.Line)));
             }
         }
     };

@@ -324,8 +324,7 @@ private:
     // Appends the entry's lines to `list`, each value in its field's form.
     template <typename EntryLine>
     void AppendEntry(const SectionValues& values, const EntryInput<EntryLine>& input,
-                     std::span<const EntryField<EntryLine>> fields,
-                     std::vector<std::string>& list) const {
+                     std::span<const EntryField<EntryLine>> fields, LineList& list) const {
         for (const EntryField<EntryLine>& field : fields) {
             list.push_back(Convert(values, input[field.Line], field.Form));
         }

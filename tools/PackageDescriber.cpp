@@ -24,10 +24,11 @@ void AppendEntries(std::string& text, const char* section,
         text += "]\n";
         for (const EntryField<EntryLine>& field : fields) {
             // A file entry's size line comes from its source file, so the source stands there.
-            AppendValue(text, field.Key,
-                        field.Form == FieldForm::Source
-                            ? sources.at(entry)
-                            : ToDescriptionValue(field.Form, script.Entry(entry, field.Line)));
+            AppendValue(
+                text, field.Key,
+                field.Form == FieldForm::Source
+                    ? sources.at(entry)
+                    : ToDescriptionValue(field.Form, std::string(script.Entry(entry, field.Line))));
         }
     }
 }

@@ -30,7 +30,8 @@ bool CanBeReplaced(const std::wstring& path) {
 std::optional<std::string> FindBusyTarget(const PackageScript& script, const std::string& folder) {
     FileFinder finder;
     for (size_t entry = 0; entry < script.FileEntries(); ++entry) {
-        const std::string target = folder + script.Entry(entry, FileLine::FileName);
+        std::string target = folder;
+        target += script.Entry(entry, FileLine::FileName);
         const std::wstring wide = WidenCp1251(target);
         if (finder.Attributes(wide) == INVALID_FILE_ATTRIBUTES) continue;
         if (!CanBeReplaced(wide)) return target;

@@ -25,17 +25,18 @@ void Pause(InstallContext& context) {
     context.HoldStatus(kStatusPauseMs);
 }
 
-// Every file the installation writes into the install folder, and the uninstaller's own, whose
-// pending self-removal a reinstall into its folder must take off.
-std::vector<std::string> InstallFolderTargets(const PackageScript& script,
-                                              const std::string& folder) {
-    std::vector<std::string> targets;
+// The names below the install folder of every file the installation writes there, and the
+// uninstaller's own, whose pending self-removal a reinstall into its folder must take off. Views
+// into the script, so that a great many files cost little more than the script itself.
+std::vector<std::string_view> InstallFolderNames(const PackageScript& script) {
+    std::vector<std::string_view> names;
+    names.reserve(script.FileEntries() + 2);
     for (size_t i = 0; i < script.FileEntries(); ++i) {
-        targets.push_back(folder + script.Entry(i, FileLine::FileName));
+        names.push_back(script.Entry(i, FileLine::FileName));
     }
-    targets.push_back(folder + std::string(kUninstallIniFileName));
-    targets.push_back(folder + std::string(kUninstallerFileName));
-    return targets;
+    names.push_back(kUninstallIniFileName);
+    names.push_back(kUninstallerFileName);
+    return names;
 }
 
 // Everything the installation writes, each change through the transaction. Finished, or
@@ -47,8 +48,8 @@ Result<InstallOutcome> WriteEverything(InstallerState& installer, InstallContext
     // What the install folder held before is known only before anything is written into it.
     const bool folderPreexisting =
         writesUninstallInfo && InstallFolderPreexisting(script, TakeInstallFolder(context));
-    if (Status cleared = ClearRestartOperationsOn(
-            InstallFolderTargets(script, TakeInstallFolder(context)), transaction);
+    if (Status cleared = ClearRestartOperationsOn(TakeInstallFolder(context),
+                                                  InstallFolderNames(script), transaction);
         !cleared) {
         return Fail(cleared.Error());
     }

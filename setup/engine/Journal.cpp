@@ -17,8 +17,10 @@ void AppendNumber(std::string& to, uint32_t value) {
 // The record's fields: numbers little-endian, texts closed by a zero byte, a value's data last.
 class Writer {
 public:
+    // The frame is built in place, so that a record of many files is never copied whole.
     explicit Writer(Kind kind, size_t bytes = 0) {
-        body_.reserve(bytes + 1);
+        body_.reserve(bytes + 9);
+        body_.append(4, '\0');  // the length, once the body is complete
         body_ += static_cast<char>(kind);
     }
     Writer& Byte(uint8_t value) {
@@ -38,11 +40,11 @@ public:
         body_ += bytes;
         return *this;
     }
-    // Length, body, checksum.
-    std::string Framed() const;
+    // Length, body, checksum; the writer is spent.
+    std::string Framed();
 
 private:
-    std::string body_;
+    std::string body_;  // the length's place, then the body
 };
 
 // Detects a torn or damaged record; trust comes from where the journal lives.
@@ -58,13 +60,14 @@ uint32_t NumberAt(std::string_view bytes, size_t at) {
     return value;
 }
 
-std::string Writer::Framed() const {
-    std::string frame;
-    frame.reserve(body_.size() + 8);
-    AppendNumber(frame, static_cast<uint32_t>(body_.size()));
-    frame += body_;
-    AppendNumber(frame, Checksum(body_));
-    return frame;
+std::string Writer::Framed() {
+    const std::string_view body = std::string_view(body_).substr(4);
+    std::string length;
+    AppendNumber(length, static_cast<uint32_t>(body.size()));
+    const uint32_t checksum = Checksum(body);
+    body_.replace(0, 4, length);
+    AppendNumber(body_, checksum);
+    return std::move(body_);
 }
 
 // Reads one record's fields; any read past its end marks the record bad.
@@ -140,16 +143,17 @@ std::string BeginRecord(uint32_t id) {
 }
 
 std::string PlanRecord(std::string_view installFolder, const std::vector<std::string>& folders,
-                       const std::vector<PlannedFile>& files) {
+                       const std::vector<std::string_view>& names,
+                       const std::vector<bool>& existed) {
     // Sized ahead: a payload of many files makes one large record.
     size_t bytes = installFolder.size() + 9;
     for (const std::string& folder : folders) bytes += folder.size() + 1;
-    for (const PlannedFile& file : files) bytes += file.Name.size() + 2;
+    for (const std::string_view name : names) bytes += name.size() + 2;
     Writer writer(Kind::Plan, bytes);
     writer.Text(installFolder).Number(static_cast<uint32_t>(folders.size()));
     for (const std::string& folder : folders) writer.Text(folder);
-    writer.Number(static_cast<uint32_t>(files.size()));
-    for (const PlannedFile& file : files) writer.Byte(file.Existed).Text(file.Name);
+    writer.Number(static_cast<uint32_t>(names.size()));
+    for (size_t i = 0; i < names.size(); ++i) writer.Byte(existed.at(i)).Text(names[i]);
     return writer.Framed();
 }
 

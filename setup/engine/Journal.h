@@ -16,13 +16,6 @@
 // What the installation did at a path: made a new file, or moved the file there aside first.
 enum class FileChange : uint8_t { Created, Replaced };
 
-// A payload file as planned before the first is written: its name below the install folder
-// and whether a file stood at its target.
-struct PlannedFile {
-    std::string_view Name;
-    bool Existed = false;
-};
-
 // A registry value as it was before the installation wrote it.
 struct ValueBefore {
     RegistryRoot Root = RegistryRoot::LocalMachine;
@@ -36,10 +29,11 @@ struct ValueBefore {
 // The first record: the journal's own number, which names the files moved aside.
 std::string BeginRecord(uint32_t id);
 // One record for the whole payload, before its first file: the install folder (ending with
-// "\"), the folders extraction makes, outermost first, and every file entry (a few bytes
-// besides its name).
+// "\"), the folders extraction makes, outermost first, and every payload file (a few bytes
+// besides its name): its name below the install folder and whether a file stood at its target.
 std::string PlanRecord(std::string_view installFolder, const std::vector<std::string>& folders,
-                       const std::vector<PlannedFile>& files);
+                       const std::vector<std::string_view>& names,
+                       const std::vector<bool>& existed);
 // Payload file `index` was found otherwise than planned when its turn came.
 std::string FileStateRecord(uint32_t index, FileChange change);
 std::string FolderRecord(std::string_view folder);

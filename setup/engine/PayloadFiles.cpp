@@ -18,7 +18,7 @@ Result<PayloadFile> PayloadFileAt(const PackageScript& script, int i) {
     if (!size) return Fail(size.Error());
     const Result<int32_t> attributes = ParseInteger(script.Entry(entry, FileLine::FileAttributes));
     if (!attributes) return Fail(attributes.Error());
-    return PayloadFile{script.Entry(entry, FileLine::FileName), *size, *attributes};
+    return PayloadFile{std::string(script.Entry(entry, FileLine::FileName)), *size, *attributes};
 }
 
 std::string FileNamePart(const std::string& path) {

@@ -1,6 +1,6 @@
 #include "setup/engine/PendingOperations.h"
 
-#include <set>
+#include <map>
 
 #include "format/Cp1251.h"
 
@@ -63,29 +63,43 @@ std::u16string FormatPendingOperations(const std::vector<PendingOperation>& oper
     return list;
 }
 
-std::optional<std::u16string> WithoutOperationsOnTargets(std::u16string_view list,
-                                                         const std::vector<std::string>& targets) {
+std::optional<std::u16string> WithoutOperationsOnTargets(
+    std::u16string_view list, std::string_view folder, const std::vector<std::string_view>& names) {
     std::vector<PendingOperation> operations = ParsePendingOperations(list);
     if (operations.empty()) return std::nullopt;
-    std::set<std::u16string> files, folders;
-    for (const std::string& target : targets) {
-        std::u16string path = Comparable(DecodeCp1251(target));
-        // Every folder on the way to the target; a folder met before has its own folders in.
+    // The operations are few and the targets may be a great many: the operations' paths are
+    // indexed, and each target is looked up in them in turn, so nothing is kept per target.
+    using Paths = std::map<std::u16string, std::vector<size_t>, std::less<>>;
+    Paths froms, tos;
+    for (size_t i = 0; i < operations.size(); ++i) {
+        froms[Comparable(operations[i].From)].push_back(i);
+        std::u16string_view to = operations[i].To;
+        if (!to.empty() && to[0] == u'!') to.remove_prefix(1);
+        if (!to.empty()) tos[Comparable(to)].push_back(i);
+    }
+    std::vector<bool> touched(operations.size());
+    const auto mark = [&touched](const Paths& paths, std::u16string_view path) {
+        const auto found = paths.find(path);
+        if (found == paths.end()) return;
+        for (size_t i : found->second) touched[i] = true;
+    };
+    std::string target(folder);
+    for (std::string_view name : names) {
+        target.resize(folder.size());
+        target += name;
+        const std::u16string path = Comparable(DecodeCp1251(target));
+        mark(froms, path);
+        mark(tos, path);
+        // Every folder on the way to the target, which only an operation's From can name.
         for (size_t slash = path.rfind(u'\\'); slash != std::u16string::npos && slash > 0;
              slash = path.rfind(u'\\', slash - 1)) {
-            if (!folders.insert(path.substr(0, slash)).second) break;
+            mark(froms, std::u16string_view(path).substr(0, slash));
         }
-        files.insert(std::move(path));
     }
-    const auto touchesTarget = [&](const PendingOperation& operation) {
-        const std::u16string from = Comparable(operation.From);
-        if (files.count(from) || folders.count(from)) return true;
-        std::u16string_view to = operation.To;
-        if (!to.empty() && to[0] == u'!') to.remove_prefix(1);
-        return !to.empty() && files.count(Comparable(to)) > 0;
-    };
-    const size_t before = operations.size();
-    std::erase_if(operations, touchesTarget);
-    if (operations.size() == before) return std::nullopt;
-    return FormatPendingOperations(operations);
+    std::vector<PendingOperation> kept;
+    for (size_t i = 0; i < operations.size(); ++i) {
+        if (!touched[i]) kept.push_back(std::move(operations[i]));
+    }
+    if (kept.size() == operations.size()) return std::nullopt;
+    return FormatPendingOperations(kept);
 }

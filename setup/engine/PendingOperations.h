@@ -22,8 +22,9 @@ struct PendingOperation {
 std::vector<PendingOperation> ParsePendingOperations(std::u16string_view list);
 std::u16string FormatPendingOperations(const std::vector<PendingOperation>& operations);
 
-// The list without every operation that would delete or move away one of targets (full cp1251
-// paths) or a folder holding one, or put another file in a target's place; nullopt when no
-// operation does. Paths compare without regard to letter case, as Windows compares them.
-std::optional<std::u16string> WithoutOperationsOnTargets(std::u16string_view list,
-                                                         const std::vector<std::string>& targets);
+// The list without every operation that would delete or move away one of the targets or a
+// folder holding one, or put another file in a target's place; nullopt when no operation does.
+// The targets are folder (a full cp1251 path ending with "\") followed by each of names. Paths
+// compare without regard to letter case, as Windows compares them.
+std::optional<std::u16string> WithoutOperationsOnTargets(
+    std::u16string_view list, std::string_view folder, const std::vector<std::string_view>& names);

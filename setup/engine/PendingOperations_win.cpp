@@ -28,7 +28,8 @@ std::u16string ReadList(HKEY key, const wchar_t* name) {
 
 }  // namespace
 
-Status ClearRestartOperationsOn(const std::vector<std::string>& targets, Transaction& transaction) {
+Status ClearRestartOperationsOn(std::string_view folder, const std::vector<std::string_view>& names,
+                                Transaction& transaction) {
     UniqueKey session;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, WidenCp1251(kSessionManager).c_str(), 0,
                         KEY_QUERY_VALUE, session.Put()) != ERROR_SUCCESS) {
@@ -37,7 +38,7 @@ Status ClearRestartOperationsOn(const std::vector<std::string>& targets, Transac
     for (const char* name : kLists) {
         const std::u16string list = ReadList(session.Get(), WidenCp1251(name).c_str());
         if (list.empty()) continue;
-        const std::optional<std::u16string> kept = WithoutOperationsOnTargets(list, targets);
+        const std::optional<std::u16string> kept = WithoutOperationsOnTargets(list, folder, names);
         if (!kept) continue;
         Result<RegistryKey> key =
             transaction.CreateKey(RegistryRoot::LocalMachine, kSessionManager);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/Result.h"
@@ -9,6 +10,8 @@
 class Transaction;
 
 // From both lists of the Session Manager: every operation that would delete or move away one of
-// targets (full cp1251 paths) or a folder holding one, or replace one. The lists' earlier data
-// is recorded in the transaction, so an undone installation leaves them as they were.
-Status ClearRestartOperationsOn(const std::vector<std::string>& targets, Transaction& transaction);
+// the targets (folder, ending with "\", followed by each of names) or a folder holding one, or
+// replace one. The lists' earlier data is recorded in the transaction, so an undone
+// installation leaves them as they were.
+Status ClearRestartOperationsOn(std::string_view folder, const std::vector<std::string_view>& names,
+                                Transaction& transaction);

@@ -5,10 +5,9 @@
 
 RegistryEntry RegistryEntryAt(const PackageScript& script, int i) {
     const auto entry = static_cast<std::size_t>(i);
-    return {script.Entry(entry, RegistryLine::RootKey), script.Entry(entry, RegistryLine::KeyPath),
-            script.Entry(entry, RegistryLine::ValueName),
-            script.Entry(entry, RegistryLine::ValueData),
-            script.Entry(entry, RegistryLine::ValueType)};
+    const auto line = [&](RegistryLine name) { return std::string(script.Entry(entry, name)); };
+    return {line(RegistryLine::RootKey), line(RegistryLine::KeyPath), line(RegistryLine::ValueName),
+            line(RegistryLine::ValueData), line(RegistryLine::ValueType)};
 }
 
 std::string_view KeyPathBelowRoot(std::string_view keyPath) {

@@ -5,12 +5,10 @@
 
 ShortcutEntry ShortcutEntryAt(const PackageScript& script, int i) {
     const auto entry = static_cast<std::size_t>(i);
-    return {script.Entry(entry, ShortcutLine::Place),
-            script.Entry(entry, ShortcutLine::LinkName),
-            script.Entry(entry, ShortcutLine::Target),
-            script.Entry(entry, ShortcutLine::WorkingFolder),
-            script.Entry(entry, ShortcutLine::Arguments),
-            script.Entry(entry, ShortcutLine::Description)};
+    const auto line = [&](ShortcutLine name) { return std::string(script.Entry(entry, name)); };
+    return {line(ShortcutLine::Place),     line(ShortcutLine::LinkName),
+            line(ShortcutLine::Target),    line(ShortcutLine::WorkingFolder),
+            line(ShortcutLine::Arguments), line(ShortcutLine::Description)};
 }
 
 std::string ShortcutFilePath(std::string_view placeFolder, ShortcutPlace place,

@@ -317,8 +317,6 @@ Status Transaction::PlanPayload(const std::string& installFolder,
         }
     };
     addMissing(installFolder);
-    std::vector<PlannedFile> files;
-    files.reserve(names.size());
     existed_.reserve(names.size());
     std::string target, lastFolder;
     FileFinder finder;
@@ -328,11 +326,10 @@ Status Transaction::PlanPayload(const std::string& installFolder,
             addMissing(folder);
             lastFolder = folder;
         }
-        files.push_back({name, IsFileAttributes(finder.Attributes(WidenCp1251(target)))});
-        existed_.push_back(files.back().Existed);
+        existed_.push_back(IsFileAttributes(finder.Attributes(WidenCp1251(target))));
     }
-    nextAside_ = static_cast<uint32_t>(files.size());
-    if (Status planned = Append(PlanRecord(installFolder, folders, files)); !planned)
+    nextAside_ = static_cast<uint32_t>(names.size());
+    if (Status planned = Append(PlanRecord(installFolder, folders, names, existed_)); !planned)
         return planned;
     // A folder that cannot be made shows up when a file is created in it.
     for (const std::string& folder : folders) CreateFolder(WidenCp1251(folder), folderSecurity);

@@ -1,8 +1,10 @@
 #include "setup/engine/UninstallInfo.h"
 
-#include "setup/engine/RegistryEntries.h"
+#include <algorithm>
+
 #include "format/PackageScript.h"
 #include "format/ValueForms.h"
+#include "setup/engine/RegistryEntries.h"
 
 std::string UninstallKeyPath(const PackageScript& script) {
     return "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\" +
@@ -33,9 +35,11 @@ Result<UninstallRecord> BuildUninstallRecord(const PackageScript& script,
 
     const Result<int32_t> files = ParseInteger(script.Header(Line::FileCount));
     if (!files) return Fail(files.Error());
+    record.Files.reserve(static_cast<size_t>(std::max(*files, 0)));
+    std::string path;
     for (int i = 0; i < *files; ++i) {
-        record.Files.push_back(std::string(installFolder) +
-                               script.Entry(static_cast<size_t>(i), FileLine::FileName));
+        path.assign(installFolder).append(script.Entry(static_cast<size_t>(i), FileLine::FileName));
+        record.Files.push_back(path);
     }
     // Listed whether or not the script lets setup write them.
     const Result<int32_t> entries = ParseInteger(script.Header(Line::RegistryCount));

@@ -1,7 +1,9 @@
 #include "tests/support/ScriptBuilder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "format/PayloadDigest.h"
 #include "format/Scramble.h"
@@ -10,8 +12,12 @@
 namespace {
 
 template <typename Field>
-std::string& LineOf(std::vector<std::string>& list, size_t entry, Field line, int entryLines) {
-    return list.at(entry * static_cast<size_t>(entryLines) + static_cast<size_t>(line));
+void SetLineOf(LineList& list, size_t entry, Field line, int entryLines, std::string_view text) {
+    list.Replace(entry * static_cast<size_t>(entryLines) + static_cast<size_t>(line), text);
+}
+
+void Append(LineList& list, std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) list.push_back(line);
 }
 
 }  // namespace
@@ -44,16 +50,14 @@ ScriptBuilder& ScriptBuilder::SetLicense(std::string plain) {
 ScriptBuilder& ScriptBuilder::AddRegistry(std::string rootKey, std::string keyPath,
                                           std::string valueName, std::string valueData,
                                           std::string valueType) {
-    script_.RegistryLines.insert(script_.RegistryLines.end(),
-                                 {rootKey, keyPath, valueName, valueData, valueType});
+    Append(script_.RegistryLines, {rootKey, keyPath, valueName, valueData, valueType});
     return Set(Line::RegistryCount, std::to_string(script_.RegistryEntries()));
 }
 
 ScriptBuilder& ScriptBuilder::AddShortcut(std::string place, std::string linkName,
                                           std::string target, std::string workingFolder,
                                           std::string arguments, std::string description) {
-    script_.ShortcutLines.insert(script_.ShortcutLines.end(),
-                                 {place, linkName, target, workingFolder, arguments, description});
+    Append(script_.ShortcutLines, {place, linkName, target, workingFolder, arguments, description});
     return Set(Line::ShortcutCount, std::to_string(script_.ShortcutEntries()));
 }
 
@@ -66,7 +70,7 @@ ScriptBuilder& ScriptBuilder::AddFile(std::string fileName, std::string bytes,
 
 ScriptBuilder& ScriptBuilder::AddFileEntry(std::string fileName, std::string fileSize,
                                            std::string attributes) {
-    script_.FileLines.insert(script_.FileLines.end(), {fileName, fileSize, attributes});
+    Append(script_.FileLines, {fileName, fileSize, attributes});
     fileBytes_.emplace_back();
     return Set(Line::FileCount, std::to_string(script_.FileEntries()));
 }
@@ -96,12 +100,15 @@ ScriptBuilder& ScriptBuilder::AddLines(const std::vector<std::string>& lines) {
 }
 
 std::string ScriptBuilder::Text() const {
-    std::string text;
-    for (const auto* list : {&script_.HeaderLines, &script_.RegistryLines, &script_.ShortcutLines,
-                             &script_.FileLines, &extraLines_}) {
-        text += CrLfLines(*list);
+    std::string text = CrLfLines(script_.HeaderLines);
+    for (const LineList* list :
+         {&script_.RegistryLines, &script_.ShortcutLines, &script_.FileLines}) {
+        for (std::string_view line : *list) {
+            text += line;
+            text += "\r\n";
+        }
     }
-    return text;
+    return text + CrLfLines(extraLines_);
 }
 
 std::string ScriptBuilder::SetupFile(std::string_view image) const {
@@ -198,14 +205,19 @@ std::string Hex(std::string_view bytes) {
     return text;
 }
 
-std::string& EntryLine(PackageScript& script, size_t entry, RegistryLine line) {
-    return LineOf(script.RegistryLines, entry, line, kRegistryEntryLines);
+void SetEntryLine(PackageScript& script, size_t entry, RegistryLine line, std::string_view text) {
+    SetLineOf(script.RegistryLines, entry, line, kRegistryEntryLines, text);
 }
 
-std::string& EntryLine(PackageScript& script, size_t entry, ShortcutLine line) {
-    return LineOf(script.ShortcutLines, entry, line, kShortcutEntryLines);
+void SetEntryLine(PackageScript& script, size_t entry, ShortcutLine line, std::string_view text) {
+    SetLineOf(script.ShortcutLines, entry, line, kShortcutEntryLines, text);
 }
 
-std::string& EntryLine(PackageScript& script, size_t entry, FileLine line) {
-    return LineOf(script.FileLines, entry, line, kFileEntryLines);
+void SetEntryLine(PackageScript& script, size_t entry, FileLine line, std::string_view text) {
+    SetLineOf(script.FileLines, entry, line, kFileEntryLines, text);
+}
+
+bool operator==(const LineList& lines, const std::vector<std::string>& expected) {
+    return lines.size() == expected.size() &&
+           std::equal(lines.begin(), lines.end(), expected.begin());
 }

@@ -83,13 +83,16 @@ std::string PayloadBytes(size_t size, unsigned seed);
 // Bytes as hexadecimal pairs each followed by a blank, for failure messages: "C4 E8 ".
 std::string Hex(std::string_view bytes);
 
-// Line `line` of entry `entry` of a script's list, to change it in place.
-std::string& EntryLine(PackageScript& script, size_t entry, RegistryLine line);
-std::string& EntryLine(PackageScript& script, size_t entry, ShortcutLine line);
-std::string& EntryLine(PackageScript& script, size_t entry, FileLine line);
+// Line `line` of entry `entry` of a script's list becomes text.
+void SetEntryLine(PackageScript& script, size_t entry, RegistryLine line, std::string_view text);
+void SetEntryLine(PackageScript& script, size_t entry, ShortcutLine line, std::string_view text);
+void SetEntryLine(PackageScript& script, size_t entry, FileLine line, std::string_view text);
+
+// A list holds exactly these lines.
+bool operator==(const LineList& lines, const std::vector<std::string>& expected);
 
 template <typename EntryLineName>
 ScriptBuilder& ScriptBuilder::SetEntry(size_t entry, EntryLineName line, std::string text) {
-    EntryLine(script_, entry, line) = std::move(text);
+    SetEntryLine(script_, entry, line, text);
     return *this;
 }

@@ -1,7 +1,8 @@
 // The script loader and the installation's records at scale, natively: how long reading and
 // checking a script of N file entries takes against a script of one entry, and how many bytes a
 // file costs in what setup keeps (the loaded script, the journal and the journal's replay at the
-// commit and at an undo). Bytes are counted by this program's own operator new: "held" is what
+// commit and at an undo, the check of the restart's pending file operations against every target,
+// the uninstall record). Bytes are counted by this program's own operator new: "held" is what
 // stays allocated once the step is done, "peak" the most that was allocated at once during it,
 // each less what the one-entry script needs, divided by the extra entries.
 //   load_bench [entries=20000] [runs=5]
@@ -16,6 +17,8 @@
 
 #include "format/ScriptReader.h"
 #include "setup/engine/Journal.h"
+#include "setup/engine/PendingOperations.h"
+#include "setup/engine/UninstallInfo.h"
 #include "tests/support/ScriptBuilder.h"
 
 namespace {
@@ -74,7 +77,7 @@ std::string Body(int entries) {
 // What one script costs: the load's time (best of runs) and the bytes of each structure.
 struct Figures {
     double loadSeconds = 1e9;
-    Bytes script, journal, commitReplay, undoReplay;
+    Bytes script, journal, commitReplay, undoReplay, pendingOperations, uninstallRecord;
 };
 
 Figures Run(int entries, int runs) {
@@ -96,12 +99,14 @@ Figures Run(int entries, int runs) {
     // The journal as an installation of these files into an empty folder writes it.
     std::string journal;
     f.journal = Measure([&] {
-        std::vector<PlannedFile> files;
-        files.reserve(script.FileEntries());
+        std::vector<std::string_view> names;
+        names.reserve(script.FileEntries());
         for (size_t i = 0; i < script.FileEntries(); ++i) {
-            files.push_back({script.Entry(i, FileLine::FileName), false});
+            names.push_back(script.Entry(i, FileLine::FileName));
         }
-        journal = BeginRecord(1) + PlanRecord(script.Header(Line::InstallFolder), {}, files);
+        const std::vector<bool> existed(names.size());
+        journal =
+            BeginRecord(1) + PlanRecord(script.Header(Line::InstallFolder), {}, names, existed);
     });
     const auto replay = [&journal] {
         if (!PlanReplay(journal)) std::exit(1);
@@ -109,6 +114,22 @@ Figures Run(int entries, int runs) {
     f.undoReplay = Measure(replay);
     journal += CommitRecord();
     f.commitReplay = Measure(replay);
+
+    // An uninstall left an operation for the restart, so every target is looked for in it.
+    const std::string& folder = script.Header(Line::InstallFolder);
+    f.pendingOperations = Measure([&] {
+        std::vector<std::string_view> names;
+        names.reserve(script.FileEntries());
+        for (size_t i = 0; i < script.FileEntries(); ++i) {
+            names.push_back(script.Entry(i, FileLine::FileName));
+        }
+        if (WithoutOperationsOnTargets(u"\\??\\C:\\Other\\x.dll\0\0\0", folder, names)) {
+            std::exit(1);
+        }
+    });
+    f.uninstallRecord = Measure([&] {
+        if (!BuildUninstallIni(script, folder, "", {})) std::exit(1);
+    });
     return f;
 }
 
@@ -157,6 +178,8 @@ int main(int argc, char** argv) {
         {"journal (plan record)", &Figures::journal},
         {"replay at the commit", &Figures::commitReplay},
         {"replay at an undo", &Figures::undoReplay},
+        {"pending operations", &Figures::pendingOperations},
+        {"uninstall record", &Figures::uninstallRecord},
     };
     std::printf("bytes a file     held   peak\n");
     for (const auto& row : rows) {

@@ -7,6 +7,7 @@
 #include "format/SetupFile.h"
 #include "tests/native/builder/BuilderFixture.h"
 #include "tests/support/Cp1251Text.h"
+#include "tests/support/ScriptBuilder.h"
 #include "tests/support/ValueOf.h"
 #include "tools/Commands.h"
 

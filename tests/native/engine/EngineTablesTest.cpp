@@ -72,7 +72,7 @@ TEST(PayloadEntries, FieldsAndPaths) {
     EXPECT_EQ(FolderPart("c"), "");
     EXPECT_EQ(ValueOf(PayloadSizeKb(script)), 3u);  // 2049 bytes
 
-    EntryLine(script, 1, FileLine::FileAttributes) = "archive";
+    SetEntryLine(script, 1, FileLine::FileAttributes, "archive");
     const Result<PayloadFile> archive = PayloadFileAt(script, 1);
     ASSERT_FALSE(archive);
     EXPECT_EQ(archive.Error(), "'archive' is not a valid integer value");

@@ -24,8 +24,8 @@ ValueBefore Earlier(const char* name, bool existed, const std::string& data) {
 std::vector<std::string> Installation() {
     return {
         BeginRecord(kId),
-        PlanRecord(kFolder, {"C:\\App", "C:\\App\\Sub"},
-                   {{"a.exe", false}, {"b.dll", true}, {"Sub\\c.txt", false}}),
+        PlanRecord(kFolder, {"C:\\App", "C:\\App\\Sub"}, {"a.exe", "b.dll", "Sub\\c.txt"},
+                   {false, true, false}),
         FileStateRecord(2, FileChange::Replaced),
         KeyRecord(RegistryRoot::CurrentUser, "Software\\App"),
         ValueRecord(Earlier("Run", false, "")),
@@ -124,7 +124,7 @@ TEST(Journal, CommittedDeletesOnlyTheMovedAsideFiles) {
 TEST(Journal, ThePayloadKeepsItsPlaceAmongTheRecords) {
     const std::string undone = BeginRecord(kId) +
                                FileRecord("C:\\Before.txt", 2, FileChange::Replaced) +
-                               PlanRecord(kFolder, {}, {{"a", true}, {"b", false}}) +
+                               PlanRecord(kFolder, {}, {"a", "b"}, {true, false}) +
                                FileRecord("C:\\After.txt", 3, FileChange::Replaced) +
                                FileRecord("C:\\Last.txt", 4, FileChange::Created);
     struct Case {
@@ -188,7 +188,7 @@ TEST(Journal, WithoutAWholeRecordNothingWasDone) {
 
 TEST(Journal, RefusesWhatItCannotRead) {
     const std::string begin = BeginRecord(kId);
-    const std::string plan = PlanRecord(kFolder, {}, {{"a", false}});
+    const std::string plan = PlanRecord(kFolder, {}, {"a"}, {false});
     // A frame that checks out around a body no writer makes.
     const auto framed = [](const std::string& body) {
         const auto number = [](std::string& to, uint32_t n) {
@@ -228,19 +228,21 @@ TEST(Journal, ThePlanCostsTwoBytesPerFileBesidesItsName) {
     for (int i = 0; i < 5000; ++i) {
         names.push_back("dir" + std::to_string(i % 10) + "\\file" + std::to_string(i) + ".bin");
     }
-    std::vector<PlannedFile> files;
+    std::vector<std::string_view> views;
+    std::vector<bool> existed;
     size_t bytes = 0;
     for (size_t i = 0; i < names.size(); ++i) {
-        files.push_back({names[i], i % 3 == 0});
+        views.push_back(names[i]);
+        existed.push_back(i % 3 == 0);
         bytes += names[i].size();
     }
-    const std::string record = PlanRecord(kFolder, {}, files);
-    EXPECT_EQ(record.size(), bytes + 2 * files.size() + kFolder.size() + 1 + 4 + 4 + 1 + 8);
+    const std::string record = PlanRecord(kFolder, {}, views, existed);
+    EXPECT_EQ(record.size(), bytes + 2 * names.size() + kFolder.size() + 1 + 4 + 4 + 1 + 8);
     const Replay replay = ValueOf(PlanReplay(BeginRecord(kId) + record));
-    ASSERT_EQ(replay.StepCount(), files.size());
+    ASSERT_EQ(replay.StepCount(), names.size());
     EXPECT_EQ(replay.Step(0).Path, kFolder + names.back());
-    EXPECT_EQ(replay.Step(files.size() - 1).Kind, StepKind::RestoreFile) << "file 0 existed";
-    EXPECT_EQ(replay.Step(files.size() - 1).Aside, kFolder + names.front() + kAside + "0");
+    EXPECT_EQ(replay.Step(names.size() - 1).Kind, StepKind::RestoreFile) << "file 0 existed";
+    EXPECT_EQ(replay.Step(names.size() - 1).Aside, kFolder + names.front() + kAside + "0");
 }
 
 TEST(Journal, AsideNames) {

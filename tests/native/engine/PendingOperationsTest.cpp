@@ -55,11 +55,9 @@ TEST(PendingOperations, ReadAndWrittenBack) {
 // An uninstall that met files in use left their deletion, and the uninstaller's own, for the
 // restart; a reinstall before it used to lose those files at the restart.
 TEST(PendingOperations, AReinstallTakesOffWhatWouldUndoIt) {
-    const std::vector<std::string> targets = {
-        "C:\\Program Files\\App\\App.exe",
-        "C:\\Program Files\\App\\Data\\" + Cp1251Text("Звук.wav"),
-        "C:\\Program Files\\App\\Uninstall.exe",
-    };
+    const std::string folder = "C:\\Program Files\\App\\";
+    const std::string sound = "Data\\" + Cp1251Text("Звук.wav");
+    const std::vector<std::string_view> names = {"App.exe", sound, "Uninstall.exe"};
     const std::u16string other = u"\\??\\C:\\Other\\x.dll\0\0"s;
     struct Case {
         const char* name;
@@ -77,6 +75,8 @@ TEST(PendingOperations, AReinstallTakesOffWhatWouldUndoIt) {
         {"another file put in its place",
          u"\\??\\C:\\Temp\\new.exe\0!\\??\\C:\\Program Files\\App\\App.exe\0"s, true},
         {"without the NT prefix", u"C:\\Program Files\\App\\App.exe\0\0"s, true},
+        {"the same deletion twice",
+         u"\\??\\C:\\Program Files\\App\\App.exe\0\0C:\\Program Files\\App\\App.exe\0\0"s, true},
         {"another file in the folder", u"\\??\\C:\\Program Files\\App\\Old.dll\0\0"s, false},
         {"a folder of a similar name", u"\\??\\C:\\Program Files\\App2\0\0"s, false},
         {"a file named like the folder", u"\\??\\C:\\Program Files\\App.exe\0\0"s, false},
@@ -87,7 +87,7 @@ TEST(PendingOperations, AReinstallTakesOffWhatWouldUndoIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::u16string list = other + c.operation + u'\0';
-        const std::optional<std::u16string> kept = WithoutOperationsOnTargets(list, targets);
+        const std::optional<std::u16string> kept = WithoutOperationsOnTargets(list, folder, names);
         if (c.takenOff) {
             ASSERT_TRUE(kept.has_value());
             EXPECT_EQ(Shown(*kept), Shown(other + u'\0')) << "only the other program's is left";
@@ -98,12 +98,13 @@ TEST(PendingOperations, AReinstallTakesOffWhatWouldUndoIt) {
 }
 
 TEST(PendingOperations, UncPathsAndAnEmptiedList) {
-    const std::vector<std::string> targets = {"\\\\server\\share\\App\\App.exe"};
+    const std::string folder = "\\\\server\\share\\App\\";
+    const std::vector<std::string_view> names = {"App.exe"};
     const std::optional<std::u16string> kept =
-        WithoutOperationsOnTargets(u"\\??\\UNC\\server\\share\\App\\App.exe\0\0\0"s, targets);
+        WithoutOperationsOnTargets(u"\\??\\UNC\\server\\share\\App\\App.exe\0\0\0"s, folder, names);
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(Shown(*kept), "|") << "an empty list";
-    EXPECT_FALSE(WithoutOperationsOnTargets(u""s, targets).has_value());
+    EXPECT_FALSE(WithoutOperationsOnTargets(u""s, folder, names).has_value());
 }
 
 }  // namespace

@@ -172,8 +172,8 @@ TEST(UninstallIni, ReadsBackWhatSetupWrote) {
     const std::string cyrillicFolder = Cp1251Text("C:\\Program Files\\Часы Брисомель\\");
     PackageScript cyrillic = ClockScript();
     cyrillic.Header(Line::ProgramName) = Cp1251Text("Брисомель");
-    EntryLine(cyrillic, 0, FileLine::FileName) = Cp1251Text("Данные\\Циферблат.bmp");
-    EntryLine(cyrillic, 0, RegistryLine::ValueName) = Cp1251Text("Часы");
+    SetEntryLine(cyrillic, 0, FileLine::FileName, Cp1251Text("Данные\\Циферблат.bmp"));
+    SetEntryLine(cyrillic, 0, RegistryLine::ValueName, Cp1251Text("Часы"));
     PackageScript registryOff = ClockScript();
     registryOff.Header(Line::WriteRegistry) = "0";
     FakeContext typedWithoutBackslash("C:\\Program Files\\Brisomel");
@@ -204,7 +204,7 @@ TEST(UninstallIni, ReadsBackWhatSetupWrote) {
         EXPECT_EQ(SystemTextToCp1251(ini.ProgramName), c.script.Header(Line::ProgramName));
         ASSERT_EQ(ini.Files.size(), 2u);
         EXPECT_EQ(SystemTextToCp1251(ini.Files[0].Path),
-                  c.folder + c.script.Entry(0, FileLine::FileName));
+                  c.folder + std::string(c.script.Entry(0, FileLine::FileName)));
         EXPECT_EQ(SystemTextToCp1251(ini.Files[1].Path), c.folder + "Uninstall.exe");
         ASSERT_EQ(ini.Values.size(), 1u);
         EXPECT_EQ(SystemTextToCp1251(ini.Values[0].ValueName),

@@ -287,7 +287,7 @@ TEST(Installation, AFailureUndoesWhatWasWritten) {
     ShellFoldersRedirect places(L"install-places");
     Installation setup = ClockInstallation(L"failing");
     // data "%ProgDr%\Brisomel.exe" is no integer
-    EntryLine(setup.installer.Script, 0, RegistryLine::ValueType) = "DWORD";
+    SetEntryLine(setup.installer.Script, 0, RegistryLine::ValueType, "DWORD");
     FakeContext context;
     context.Folder = A(setup.folder);
     const Result<InstallOutcome> installed = RunInstallation(setup.installer, context);
