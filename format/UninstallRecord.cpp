@@ -22,9 +22,20 @@ constexpr int kFirstFileLine = static_cast<int>(SettingsLine::LinkCount) + 2;
 
 using Problem = UninstallRecordError::Problem;
 
+// The record's own list of files.
+class ListedPaths final : public RecordFilePaths {
+public:
+    explicit ListedPaths(const LineList& files) : files_(files) {}
+    size_t Count() const override { return files_.size(); }
+    void Append(size_t i, std::string& line) const override { line += files_[i]; }
+
+private:
+    const LineList& files_;
+};
+
 // Every line of the file in order, each handed to add.
 template <typename Add>
-void EachLine(const UninstallRecord& record, Add add) {
+void EachLine(const UninstallRecord& record, const RecordFilePaths& files, Add add) {
     add(kSettings);
     for (const std::string* line :
          {&record.FileCount, &record.ProgramName, &record.Option1, &record.Option2, &record.Option3,
@@ -32,7 +43,12 @@ void EachLine(const UninstallRecord& record, Add add) {
         add(*line);
     }
     add(kFiles);
-    for (const std::string_view file : record.Files) add(file);
+    std::string path;
+    for (size_t i = 0; i < files.Count(); ++i) {
+        path.clear();
+        files.Append(i, path);
+        add(path);
+    }
     add(kRegs);
     for (const UninstallRegistryValue& value : record.Values) {
         add(value.RootKey);
@@ -135,13 +151,17 @@ std::string CountText(size_t entries) {
 }
 
 std::string WriteUninstallRecord(const UninstallRecord& record) {
+    return WriteUninstallRecord(record, ListedPaths(record.Files));
+}
+
+std::string WriteUninstallRecord(const UninstallRecord& record, const RecordFilePaths& files) {
     // Sized first: a text of many files grown step by step would stand in memory up to three
     // times over while it is copied to ever larger places.
     size_t bytes = 0;
-    EachLine(record, [&bytes](std::string_view line) { bytes += line.size() + 2; });
+    EachLine(record, files, [&bytes](std::string_view line) { bytes += line.size() + 2; });
     std::string text;
     text.reserve(bytes);
-    EachLine(record, [&text](std::string_view line) {
+    EachLine(record, files, [&text](std::string_view line) {
         text += line;
         text += "\r\n";
     });

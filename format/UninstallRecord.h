@@ -71,6 +71,20 @@ std::string CountText(size_t entries);
 // entries the lists hold, or the file does not read back.
 std::string WriteUninstallRecord(const UninstallRecord& record);
 
+// The paths of [Files] from where they are kept already, so that a package of many files does
+// not stand in memory twice while its record is written: as the record's list and as the text.
+class RecordFilePaths {
+public:
+    virtual size_t Count() const = 0;
+    // Appends the path of file i.
+    virtual void Append(size_t i, std::string& line) const = 0;
+
+protected:
+    ~RecordFilePaths() = default;
+};
+// The file's bytes with files in [Files] instead of the record's own list, which is not read.
+std::string WriteUninstallRecord(const UninstallRecord& record, const RecordFilePaths& files);
+
 // A file whose sections and counts do not fit together: nothing in it can be trusted to mean
 // what its position says.
 struct UninstallRecordError {

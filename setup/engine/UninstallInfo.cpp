@@ -19,10 +19,28 @@ std::string QuotedUninstallString(std::string_view installFolder) {
     return text;
 }
 
-Result<UninstallRecord> BuildUninstallRecord(const PackageScript& script,
-                                             std::string_view installFolder,
-                                             std::string_view option3,
-                                             const std::vector<std::string>& createdShortcuts) {
+namespace {
+
+// The installed files' paths: the install folder followed by each file name of the script.
+class ScriptFilePaths final : public RecordFilePaths {
+public:
+    ScriptFilePaths(const PackageScript& script, std::string_view installFolder, size_t count)
+        : script_(script), installFolder_(installFolder), count_(count) {}
+    size_t Count() const override { return count_; }
+    void Append(size_t i, std::string& line) const override {
+        line.append(installFolder_).append(script_.Entry(i, FileLine::FileName));
+    }
+
+private:
+    const PackageScript& script_;
+    std::string_view installFolder_;
+    size_t count_;
+};
+
+// Everything of the record but its list of files, and the number of files.
+Result<UninstallRecord> RecordWithoutFiles(const PackageScript& script, std::string_view option3,
+                                           const std::vector<std::string>& createdShortcuts,
+                                           size_t& files) {
     UninstallRecord record;
     record.FileCount = script.Header(Line::FileCount);
     record.ProgramName = script.Header(Line::ProgramName);
@@ -33,14 +51,9 @@ Result<UninstallRecord> BuildUninstallRecord(const PackageScript& script,
     record.RegistryCount = script.Header(Line::RegistryCount);
     record.LinkCount = CountText(createdShortcuts.size());
 
-    const Result<int32_t> files = ParseInteger(script.Header(Line::FileCount));
-    if (!files) return Fail(files.Error());
-    record.Files.reserve(static_cast<size_t>(std::max(*files, 0)));
-    std::string path;
-    for (int i = 0; i < *files; ++i) {
-        path.assign(installFolder).append(script.Entry(static_cast<size_t>(i), FileLine::FileName));
-        record.Files.push_back(path);
-    }
+    const Result<int32_t> count = ParseInteger(script.Header(Line::FileCount));
+    if (!count) return Fail(count.Error());
+    files = static_cast<size_t>(std::max(*count, 0));
     // Listed whether or not the script lets setup write them.
     const Result<int32_t> entries = ParseInteger(script.Header(Line::RegistryCount));
     if (!entries) return Fail(entries.Error());
@@ -53,11 +66,32 @@ Result<UninstallRecord> BuildUninstallRecord(const PackageScript& script,
     return record;
 }
 
+}  // namespace
+
+Result<UninstallRecord> BuildUninstallRecord(const PackageScript& script,
+                                             std::string_view installFolder,
+                                             std::string_view option3,
+                                             const std::vector<std::string>& createdShortcuts) {
+    size_t files = 0;
+    Result<UninstallRecord> record =
+        RecordWithoutFiles(script, option3, createdShortcuts, files);
+    if (!record) return record;
+    const ScriptFilePaths paths(script, installFolder, files);
+    std::string path;
+    for (size_t i = 0; i < files; ++i) {
+        path.clear();
+        paths.Append(i, path);
+        record->Files.push_back(path);
+    }
+    return record;
+}
+
 Result<std::string> BuildUninstallIni(const PackageScript& script, std::string_view installFolder,
                                       std::string_view option3,
                                       const std::vector<std::string>& createdShortcuts) {
+    size_t files = 0;
     const Result<UninstallRecord> record =
-        BuildUninstallRecord(script, installFolder, option3, createdShortcuts);
+        RecordWithoutFiles(script, option3, createdShortcuts, files);
     if (!record) return Fail(record.Error());
-    return WriteUninstallRecord(*record);
+    return WriteUninstallRecord(*record, ScriptFilePaths(script, installFolder, files));
 }
