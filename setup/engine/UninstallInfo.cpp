@@ -73,8 +73,7 @@ Result<UninstallRecord> BuildUninstallRecord(const PackageScript& script,
                                              std::string_view option3,
                                              const std::vector<std::string>& createdShortcuts) {
     size_t files = 0;
-    Result<UninstallRecord> record =
-        RecordWithoutFiles(script, option3, createdShortcuts, files);
+    Result<UninstallRecord> record = RecordWithoutFiles(script, option3, createdShortcuts, files);
     if (!record) return record;
     const ScriptFilePaths paths(script, installFolder, files);
     std::string path;
