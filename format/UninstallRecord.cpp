@@ -151,10 +151,7 @@ std::string CountText(size_t entries) {
 }
 
 std::string WriteUninstallRecord(const UninstallRecord& record) {
-    return WriteUninstallRecord(record, ListedPaths(record.Files));
-}
-
-std::string WriteUninstallRecord(const UninstallRecord& record, const RecordFilePaths& files) {
+    const ListedPaths files(record.Files);
     // Sized first: a text of many files grown step by step would stand in memory up to three
     // times over while it is copied to ever larger places.
     size_t bytes = 0;
@@ -166,6 +163,23 @@ std::string WriteUninstallRecord(const UninstallRecord& record, const RecordFile
         text += "\r\n";
     });
     return text;
+}
+
+bool WriteUninstallRecord(const UninstallRecord& record, const RecordFilePaths& files,
+                          RecordSink& sink) {
+    constexpr size_t kPiece = 64 * 1024;
+    std::string piece;
+    bool going = true;
+    EachLine(record, files, [&](std::string_view line) {
+        if (!going) return;
+        piece += line;
+        piece += "\r\n";
+        if (piece.size() >= kPiece) {
+            going = sink.Write(piece);
+            piece.clear();
+        }
+    });
+    return going && (piece.empty() || sink.Write(piece));
 }
 
 Result<UninstallRecord, UninstallRecordError> ReadUninstallRecord(std::string_view bytes) {

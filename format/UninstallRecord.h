@@ -82,8 +82,20 @@ public:
 protected:
     ~RecordFilePaths() = default;
 };
-// The file's bytes with files in [Files] instead of the record's own list, which is not read.
-std::string WriteUninstallRecord(const UninstallRecord& record, const RecordFilePaths& files);
+// Takes the file's bytes in order, a piece at a time.
+class RecordSink {
+public:
+    // False stops the writing.
+    virtual bool Write(std::string_view bytes) = 0;
+
+protected:
+    ~RecordSink() = default;
+};
+// The file's bytes with files in [Files] instead of the record's own list, which is not read,
+// handed to sink in pieces of some 64 KB: the text of a great many files never stands in memory
+// whole. False when the sink stopped it.
+bool WriteUninstallRecord(const UninstallRecord& record, const RecordFilePaths& files,
+                          RecordSink& sink);
 
 // A file whose sections and counts do not fit together: nothing in it can be trusted to mean
 // what its position says.

@@ -1,6 +1,7 @@
 #include "setup/engine/UninstallInfo.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "format/PackageScript.h"
 #include "format/ValueForms.h"
@@ -85,12 +86,29 @@ Result<UninstallRecord> BuildUninstallRecord(const PackageScript& script,
     return record;
 }
 
-Result<std::string> BuildUninstallIni(const PackageScript& script, std::string_view installFolder,
-                                      std::string_view option3,
-                                      const std::vector<std::string>& createdShortcuts) {
+Result<bool> WriteUninstallIni(const PackageScript& script, std::string_view installFolder,
+                               std::string_view option3,
+                               const std::vector<std::string>& createdShortcuts, RecordSink& sink) {
     size_t files = 0;
     const Result<UninstallRecord> record =
         RecordWithoutFiles(script, option3, createdShortcuts, files);
     if (!record) return Fail(record.Error());
-    return WriteUninstallRecord(*record, ScriptFilePaths(script, installFolder, files));
+    return WriteUninstallRecord(*record, ScriptFilePaths(script, installFolder, files), sink);
+}
+
+Result<std::string> BuildUninstallIni(const PackageScript& script, std::string_view installFolder,
+                                      std::string_view option3,
+                                      const std::vector<std::string>& createdShortcuts) {
+    class Text final : public RecordSink {
+    public:
+        bool Write(std::string_view bytes) override {
+            text += bytes;
+            return true;
+        }
+        std::string text;
+    } text;
+    const Result<bool> written =
+        WriteUninstallIni(script, installFolder, option3, createdShortcuts, text);
+    if (!written) return Fail(written.Error());
+    return std::move(text.text);
 }

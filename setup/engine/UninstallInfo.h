@@ -24,7 +24,13 @@ Result<UninstallRecord> BuildUninstallRecord(const PackageScript& script,
                                              std::string_view installFolder,
                                              std::string_view option3,
                                              const std::vector<std::string>& createdShortcuts);
-// The whole text of "Uninstall.ini" for that record.
+// The text of "Uninstall.ini" for that record, handed to sink a piece at a time: the full
+// paths of the installed files are never all in memory at once. A count that is no integer
+// fails; a sink that stops the writing makes the result false.
+Result<bool> WriteUninstallIni(const PackageScript& script, std::string_view installFolder,
+                               std::string_view option3,
+                               const std::vector<std::string>& createdShortcuts, RecordSink& sink);
+// The whole text at once.
 Result<std::string> BuildUninstallIni(const PackageScript& script, std::string_view installFolder,
                                       std::string_view option3,
                                       const std::vector<std::string>& createdShortcuts);

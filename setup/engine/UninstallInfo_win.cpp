@@ -7,6 +7,8 @@
 
 #include "common/Unique.h"
 #include "format/PackageScript.h"
+#include "format/PayloadDigest.h"
+#include "format/Sha256.h"
 #include "format/UninstallRecord.h"
 #include "setup/WideCp1251_win.h"
 #include "setup/engine/FileIoError.h"
@@ -56,19 +58,39 @@ Failure<std::string> FileError(DWORD error) {
     return Fail(FileIoErrorMessage(error));
 }
 
-// An earlier file of that name is moved aside first.
-Status WriteTextFile(const std::string& path, const std::string& text, Transaction& transaction) {
-    if (const uint32_t error = transaction.ClearPlace(path)) return FileError(error);
-    UniqueFile file(::CreateFileW(WidenCp1251(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return FileError(::GetLastError());
-    DWORD written = 0;
-    if (!::WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr)) {
-        return FileError(::GetLastError());
+// The record's digest, taken as the record is written out piece by piece.
+class DigestSink final : public RecordSink {
+public:
+    bool Write(std::string_view bytes) override {
+        sha_.Update(bytes.data(), bytes.size());
+        return true;
     }
-    if (written != text.size()) return FileError(ERROR_DISK_FULL);
-    return {};
-}
+    std::string Text() { return DigestText(sha_.Finish()); }
+
+private:
+    Sha256 sha_;
+};
+
+// Writes each piece to the file; the first failure stops the writing and is kept.
+class FileSink final : public RecordSink {
+public:
+    explicit FileSink(HANDLE file) : file_(file) {}
+    bool Write(std::string_view bytes) override {
+        DWORD written = 0;
+        if (!::WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                         nullptr)) {
+            error_ = ::GetLastError();
+        } else if (written != bytes.size()) {
+            error_ = ERROR_DISK_FULL;
+        }
+        return error_ == ERROR_SUCCESS;
+    }
+    DWORD Error() const { return error_; }
+
+private:
+    HANDLE file_;
+    DWORD error_ = ERROR_SUCCESS;
+};
 
 }  // namespace
 
@@ -113,12 +135,27 @@ Status WriteUninstallInfo(const PackageScript& script, InstallContext& context,
     const Result<std::string> option3 =
         ExpandPathMacro(script.Header(Line::UninstallOption3), context.InstallFolder());
     if (!option3) return Fail(option3.Error());
-    const Result<std::string> text = BuildUninstallIni(script, folder, *option3, createdShortcuts);
-    if (!text) return Fail(text.Error());
+    // The text is made twice, first for its digest, which the entry holds before the file is
+    // written, then into the file: a package of many files never has it whole in memory.
+    DigestSink digest;
+    const Result<bool> digested =
+        WriteUninstallIni(script, folder, *option3, createdShortcuts, digest);
+    if (!digested) return Fail(digested.Error());
     if (Status written =
-            WriteUninstallKey(script, folder, RecordDigest(*text), folderPreexisting, transaction);
+            WriteUninstallKey(script, folder, digest.Text(), folderPreexisting, transaction);
         !written) {
         return written;
     }
-    return WriteTextFile(folder + std::string(kUninstallIniFileName), *text, transaction);
+    // An earlier file of that name is moved aside first.
+    const std::string path = folder + std::string(kUninstallIniFileName);
+    if (const uint32_t error = transaction.ClearPlace(path)) return FileError(error);
+    UniqueFile file(::CreateFileW(WidenCp1251(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return FileError(::GetLastError());
+    FileSink sink(file.Get());
+    const Result<bool> written =
+        WriteUninstallIni(script, folder, *option3, createdShortcuts, sink);
+    if (!written) return Fail(written.Error());
+    if (!*written) return FileError(sink.Error());
+    return {};
 }

@@ -127,8 +127,18 @@ Figures Run(int entries, int runs) {
             std::exit(1);
         }
     });
+    // Written as setup writes it: a piece at a time, here only counted.
     f.uninstallRecord = Measure([&] {
-        if (!BuildUninstallIni(script, folder, "", {})) std::exit(1);
+        class Count final : public RecordSink {
+        public:
+            bool Write(std::string_view bytes) override {
+                size += bytes.size();
+                return true;
+            }
+            size_t size = 0;
+        } count;
+        const Result<bool> written = WriteUninstallIni(script, folder, "", {}, count);
+        if (!written || !*written || count.size == 0) std::exit(1);
     });
     return f;
 }

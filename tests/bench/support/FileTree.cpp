@@ -16,7 +16,9 @@ FileMark MarkOf(const std::wstring& path) {
                                   OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return {kUnreadable, {}};
     Sha256 hash;
-    std::vector<char> block(1 << 20);
+    // One block for every file: a block made for each would cost a tree of many small files
+    // far more than their reading (every page of it zeroed and given back, file after file).
+    static std::vector<char> block(1 << 20);
     uint64_t size = 0;
     for (;;) {
         DWORD got = 0;

@@ -2,7 +2,9 @@
 // stands on the line its number names.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "format/UninstallRecord.h"
@@ -110,5 +112,76 @@ TEST(UninstallRecord, DigestIsTheSha256OfTheExactBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RecordDigest(c.bytes), c.digest);
+    }
+}
+
+// Written a piece at a time, a record of many files gives the bytes it gives whole, however the
+// pieces fall across its lines; a sink that stops is given nothing more.
+TEST(UninstallRecord, PiecesMakeTheSameBytesAsTheWholeText) {
+    // The paths from elsewhere; the record's own list is not to be read.
+    class Numbered final : public RecordFilePaths {
+    public:
+        explicit Numbered(size_t count) : count_(count) {}
+        size_t Count() const override { return count_; }
+        void Append(size_t i, std::string& line) const override {
+            line += "C:\\Program Files\\Brisomel\\data\\file" + std::to_string(i) + ".bin";
+        }
+
+    private:
+        size_t count_;
+    };
+    class Pieces final : public RecordSink {
+    public:
+        explicit Pieces(size_t stopAfter) : stopAfter_(stopAfter) {}
+        bool Write(std::string_view bytes) override {
+            text += bytes;
+            ++pieces;
+            return pieces < stopAfter_;
+        }
+        std::string text;
+        size_t pieces = 0;
+
+    private:
+        size_t stopAfter_;
+    };
+
+    struct Case {
+        const char* name;
+        size_t files;
+        size_t stopAfter;
+        bool written;
+        size_t pieces;  // 0: at least two
+    } cases[] = {
+        {"no files", 0, SIZE_MAX, true, 1},
+        {"two files", 2, SIZE_MAX, true, 1},
+        {"files for many pieces", 20000, SIZE_MAX, true, 0},
+        {"a sink that stops at the first piece", 20000, 1, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UninstallRecord record = Example();
+        record.Files = {"never read"};
+        const Numbered paths(c.files);
+        UninstallRecord whole = record;
+        whole.Files = {};
+        for (size_t i = 0; i < c.files; ++i) {
+            std::string path;
+            paths.Append(i, path);
+            whole.Files.push_back(path);
+        }
+        Pieces sink(c.stopAfter);
+        EXPECT_EQ(WriteUninstallRecord(record, paths, sink), c.written);
+        if (c.pieces != 0) {
+            EXPECT_EQ(sink.pieces, c.pieces);
+        } else {
+            EXPECT_GE(sink.pieces, 2u);
+        }
+        const std::string expected = WriteUninstallRecord(whole);
+        if (c.written) {
+            EXPECT_EQ(sink.text, expected);
+        } else {
+            EXPECT_EQ(sink.text, expected.substr(0, sink.text.size()));
+            EXPECT_LT(sink.text.size(), expected.size());
+        }
     }
 }
