@@ -17,34 +17,46 @@ void AppendNumber(std::string& to, uint32_t value) {
 // The record's fields: numbers little-endian, texts closed by a zero byte, a value's data last.
 class Writer {
 public:
-    // The frame is built in place, so that a record of many files is never copied whole.
-    explicit Writer(Kind kind, size_t bytes = 0) {
-        body_.reserve(bytes + 9);
-        body_.append(4, '\0');  // the length, once the body is complete
-        body_ += static_cast<char>(kind);
+    // A record of its own.
+    explicit Writer(Kind kind, size_t bytes = 0) : Writer(kind, own_, bytes) {}
+    // A record at the end of journal, its frame built in place, so that a record of many files
+    // is never copied whole.
+    Writer(Kind kind, std::string& journal, size_t bytes) : out_(journal), start_(journal.size()) {
+        out_.reserve(start_ + bytes + 9);
+        out_.append(4, '\0');  // the length, once the body is complete
+        out_ += static_cast<char>(kind);
     }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
     Writer& Byte(uint8_t value) {
-        body_ += static_cast<char>(value);
+        out_ += static_cast<char>(value);
         return *this;
     }
     Writer& Number(uint32_t value) {
-        AppendNumber(body_, value);
+        AppendNumber(out_, value);
         return *this;
     }
     Writer& Text(std::string_view text) {
-        body_ += text;
-        body_ += '\0';
+        out_ += text;
+        out_ += '\0';
         return *this;
     }
     Writer& Rest(std::string_view bytes) {
-        body_ += bytes;
+        out_ += bytes;
         return *this;
     }
-    // Length, body, checksum; the writer is spent.
-    std::string Framed();
+    // Length before the body, checksum after it.
+    void Frame();
+    // The record of its own, framed; the writer is spent.
+    std::string Framed() {
+        Frame();
+        return std::move(own_);
+    }
 
 private:
-    std::string body_;  // the length's place, then the body
+    std::string own_;
+    std::string& out_;
+    size_t start_;
 };
 
 // Detects a torn or damaged record; trust comes from where the journal lives.
@@ -60,14 +72,13 @@ uint32_t NumberAt(std::string_view bytes, size_t at) {
     return value;
 }
 
-std::string Writer::Framed() {
-    const std::string_view body = std::string_view(body_).substr(4);
-    std::string length;
-    AppendNumber(length, static_cast<uint32_t>(body.size()));
+void Writer::Frame() {
+    const std::string_view body = std::string_view(out_).substr(start_ + 4);
+    const uint32_t length = static_cast<uint32_t>(body.size());
     const uint32_t checksum = Checksum(body);
-    body_.replace(0, 4, length);
-    AppendNumber(body_, checksum);
-    return std::move(body_);
+    for (int i = 0; i < 4; ++i)
+        out_[start_ + static_cast<size_t>(i)] = static_cast<char>(length >> (8 * i));
+    AppendNumber(out_, checksum);
 }
 
 // Reads one record's fields; any read past its end marks the record bad.
@@ -142,19 +153,28 @@ std::string BeginRecord(uint32_t id) {
     return Writer(Kind::Begin).Number(id).Framed();
 }
 
-std::string PlanRecord(std::string_view installFolder, const std::vector<std::string>& folders,
-                       const std::vector<std::string_view>& names,
-                       const std::vector<bool>& existed) {
+void AppendPlanRecord(std::string& journal, std::string_view installFolder,
+                      const std::vector<std::string>& folders,
+                      const std::vector<std::string_view>& names,
+                      const std::vector<bool>& existed) {
     // Sized ahead: a payload of many files makes one large record.
     size_t bytes = installFolder.size() + 9;
     for (const std::string& folder : folders) bytes += folder.size() + 1;
     for (const std::string_view name : names) bytes += name.size() + 2;
-    Writer writer(Kind::Plan, bytes);
+    Writer writer(Kind::Plan, journal, bytes);
     writer.Text(installFolder).Number(static_cast<uint32_t>(folders.size()));
     for (const std::string& folder : folders) writer.Text(folder);
     writer.Number(static_cast<uint32_t>(names.size()));
     for (size_t i = 0; i < names.size(); ++i) writer.Byte(existed.at(i)).Text(names[i]);
-    return writer.Framed();
+    writer.Frame();
+}
+
+std::string PlanRecord(std::string_view installFolder, const std::vector<std::string>& folders,
+                       const std::vector<std::string_view>& names,
+                       const std::vector<bool>& existed) {
+    std::string record;
+    AppendPlanRecord(record, installFolder, folders, names, existed);
+    return record;
 }
 
 std::string FileStateRecord(uint32_t index, FileChange change) {
@@ -201,7 +221,7 @@ ReplayStep Replay::Step(size_t index) const {
     index -= planAt_;
     if (index >= planSteps_.size()) return steps_[planAt_ + index - planSteps_.size()];
     const uint32_t file = planSteps_[index];
-    std::string path = folder_ + (names_.data() + nameAt_[file]);
+    std::string path = folder_ + (plan_.data() + nameAt_[file]);
     std::string aside = path + AsideSuffix(id_, file);
     if (Committed) return {StepKind::DeleteAside, {}, std::move(aside), {}};
     return FileStep(changes_[file], std::move(path), std::move(aside));
@@ -237,12 +257,13 @@ Result<Replay> PlanReplay(std::string_view journal) {
                 const size_t files = std::min<size_t>(fileCount, records[r].size() / 2);
                 replay.changes_.reserve(files);
                 replay.nameAt_.reserve(files);
-                replay.names_.reserve(records[r].size());
+                replay.plan_ = records[r];
                 for (uint32_t i = 0; i < fileCount && read.Good(); ++i) {
                     replay.changes_.push_back(ChangeOf(read.Byte()));
-                    replay.nameAt_.push_back(static_cast<uint32_t>(replay.names_.size()));
-                    replay.names_ += read.Text();
-                    replay.names_ += '\0';
+                    const std::string_view name = read.Text();
+                    if (!read.Good()) break;
+                    replay.nameAt_.push_back(
+                        static_cast<uint32_t>(name.data() - records[r].data()));
                 }
                 break;
             }

@@ -34,6 +34,10 @@ std::string BeginRecord(uint32_t id);
 std::string PlanRecord(std::string_view installFolder, const std::vector<std::string>& folders,
                        const std::vector<std::string_view>& names,
                        const std::vector<bool>& existed);
+// The same record at the end of journal, without a copy of its own.
+void AppendPlanRecord(std::string& journal, std::string_view installFolder,
+                      const std::vector<std::string>& folders,
+                      const std::vector<std::string_view>& names, const std::vector<bool>& existed);
 // Payload file `index` was found otherwise than planned when its turn came.
 std::string FileStateRecord(uint32_t index, FileChange change);
 std::string FolderRecord(std::string_view folder);
@@ -65,9 +69,9 @@ struct ReplayStep {
     ValueBefore Value;
 };
 
-// The steps in order. The payload's files, which may be a great many, are kept as little more
-// than their names and made into steps one at a time, so that a replay costs a few bytes a file
-// besides the file's name.
+// The steps in order. The payload's files, which may be a great many, are read from the plan
+// record where it stands in the journal, and made into steps one at a time, so that a replay
+// costs a few bytes a file: the journal must outlive its replay.
 class Replay {
 public:
     bool Committed = false;
@@ -82,8 +86,8 @@ private:
     std::vector<ReplayStep> steps_;  // every step but those of the payload's files
     size_t planAt_ = 0;              // where the payload's steps stand among steps_
     std::string folder_;             // the install folder the payload's names are below
-    std::string names_;              // the payload's names, each closed by a zero byte
-    std::vector<uint32_t> nameAt_;   // where each payload file's name begins in names_
+    std::string_view plan_;          // the plan record, whose names close with a zero byte
+    std::vector<uint32_t> nameAt_;   // where each payload file's name begins in plan_
     std::vector<FileChange> changes_;
     std::vector<uint32_t> planSteps_;  // the payload files that take a step, in step order
 };
@@ -95,3 +99,5 @@ private:
 // does not begin with its Begin record, plans its payload twice or holds a record it cannot
 // read.
 Result<Replay> PlanReplay(std::string_view journal);
+// The replay would outlive a journal made for the call.
+Result<Replay> PlanReplay(std::string&& journal) = delete;

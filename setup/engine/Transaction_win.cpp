@@ -292,13 +292,18 @@ Status Transaction::Begin() {
 }
 
 Status Transaction::Append(const std::string& record) {
+    if (Status written = WriteToJournal(record); !written) return written;
+    records_ += record;
+    return {};
+}
+
+Status Transaction::WriteToJournal(std::string_view record) {
     DWORD written = 0;
     if (!::WriteFile(journal_.Get(), record.data(), static_cast<DWORD>(record.size()), &written,
                      nullptr) ||
         written != record.size() || !::FlushFileBuffers(journal_.Get())) {
         return Fail("Stream write error");
     }
-    records_ += record;
     return {};
 }
 
@@ -329,8 +334,13 @@ Status Transaction::PlanPayload(const std::string& installFolder,
         existed_.push_back(IsFileAttributes(finder.Attributes(WidenCp1251(target))));
     }
     nextAside_ = static_cast<uint32_t>(names.size());
-    if (Status planned = Append(PlanRecord(installFolder, folders, names, existed_)); !planned)
-        return planned;
+    // Made where the transaction keeps its records, then written from there.
+    const size_t at = records_.size();
+    AppendPlanRecord(records_, installFolder, folders, names, existed_);
+    if (Status written = WriteToJournal(std::string_view(records_).substr(at)); !written) {
+        records_.resize(at);
+        return written;
+    }
     // A folder that cannot be made shows up when a file is created in it.
     for (const std::string& folder : folders) CreateFolder(WidenCp1251(folder), folderSecurity);
     return {};

@@ -78,7 +78,10 @@ public:
     bool Undo(InstallContext& context);
 
 private:
+    // Writes the record to the journal and keeps it.
     Status Append(const std::string& record);
+    // Writes the record to the journal file, which holds it when the call returns.
+    Status WriteToJournal(std::string_view record);
     // The value's earlier type and bytes, or that it did not exist, into the journal.
     Status RecordValue(const RegistryKey& key, std::string_view valueName);
     void Close();

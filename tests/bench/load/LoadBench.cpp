@@ -105,8 +105,9 @@ Figures Run(int entries, int runs) {
             names.push_back(script.Entry(i, FileLine::FileName));
         }
         const std::vector<bool> existed(names.size());
-        journal =
-            BeginRecord(1) + PlanRecord(script.Header(Line::InstallFolder), {}, names, existed);
+        // As the transaction keeps it: the plan made at the end of the records.
+        journal = BeginRecord(1);
+        AppendPlanRecord(journal, script.Header(Line::InstallFolder), {}, names, existed);
     });
     const auto replay = [&journal] {
         if (!PlanReplay(journal)) std::exit(1);

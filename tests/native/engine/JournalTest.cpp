@@ -238,7 +238,8 @@ TEST(Journal, ThePlanCostsTwoBytesPerFileBesidesItsName) {
     }
     const std::string record = PlanRecord(kFolder, {}, views, existed);
     EXPECT_EQ(record.size(), bytes + 2 * names.size() + kFolder.size() + 1 + 4 + 4 + 1 + 8);
-    const Replay replay = ValueOf(PlanReplay(BeginRecord(kId) + record));
+    const std::string journal = BeginRecord(kId) + record;
+    const Replay replay = ValueOf(PlanReplay(journal));
     ASSERT_EQ(replay.StepCount(), names.size());
     EXPECT_EQ(replay.Step(0).Path, kFolder + names.back());
     EXPECT_EQ(replay.Step(names.size() - 1).Kind, StepKind::RestoreFile) << "file 0 existed";
@@ -251,3 +252,15 @@ TEST(Journal, AsideNames) {
 }
 
 }  // namespace
+
+// The transaction makes the plan at the end of the records it keeps, after the first record:
+// framed there, it is the record made on its own.
+TEST(Journal, APlanMadeAfterOtherRecordsIsFramedAsOneOfItsOwn) {
+    const std::vector<std::string> folders = {"C:\\App", "C:\\App\\Sub"};
+    const std::vector<std::string_view> names = {"a.exe", "b.dll", "Sub\\c.txt"};
+    const std::vector<bool> existed = {false, true, false};
+    std::string records = BeginRecord(kId);
+    AppendPlanRecord(records, kFolder, folders, names, existed);
+    EXPECT_EQ(records, BeginRecord(kId) + PlanRecord(kFolder, folders, names, existed));
+    EXPECT_EQ(ValueOf(PlanReplay(records)).StepCount(), 5u);
+}
