@@ -219,7 +219,9 @@ std::wstring SystemProgram(const wchar_t* name) {
     return std::wstring(path, length) + L"\\" + name;
 }
 
-// Writes every file's data to the disk (the host's sync, through Wine's start). A removal
+// Writes every file's data to the disk (the host's sync, through Wine's start). Before every
+// timed run, so that no run pays for the write-back of the one before it (the 200 MB an
+// installer wrote, the files just deleted), which lands on whoever writes next. And a removal
 // usually comes long after the installation, when the files are on the disk, and there
 // deleting a file can cost far more than it does while its data is only in memory (on this
 // machine's ext4 with online discard, about 0.8 ms a file against 0.02): every removal here
@@ -249,6 +251,7 @@ struct Installer {
 bool Measure(Installer& installer, const FileTree& source, int runs) {
     for (int run = 0; run < runs; ++run) {
         DeleteTree(installer.folder);
+        if (!SyncDisks()) return Failed("the disk could not be brought up to date");
         if (installer.IsSetup()) {
             SetupFigures once;
             if (!RunSetup(installer.program, installer.statusPauses, once)) return false;
