@@ -154,18 +154,21 @@ std::string BeginRecord(uint32_t id) {
 }
 
 void AppendPlanRecord(std::string& journal, std::string_view installFolder,
-                      const std::vector<std::string>& folders,
-                      const std::vector<std::string_view>& names,
+                      const std::vector<std::string>& folders, const PayloadNames& names,
                       const std::vector<bool>& existed) {
     // Sized ahead: a payload of many files makes one large record.
     size_t bytes = installFolder.size() + 9;
     for (const std::string& folder : folders) bytes += folder.size() + 1;
-    for (const std::string_view name : names) bytes += name.size() + 2;
+    for (size_t i = 0; i < names.Count(); ++i) bytes += names.Name(i).size() + 2;
+    // With room for the records that follow (values, shortcuts, "Uninstall.ini"), which would
+    // otherwise move the whole journal to a place twice its size.
+    constexpr size_t kRoomAfter = 64 * 1024;
+    journal.reserve(journal.size() + bytes + 9 + kRoomAfter);
     Writer writer(Kind::Plan, journal, bytes);
     writer.Text(installFolder).Number(static_cast<uint32_t>(folders.size()));
     for (const std::string& folder : folders) writer.Text(folder);
-    writer.Number(static_cast<uint32_t>(names.size()));
-    for (size_t i = 0; i < names.size(); ++i) writer.Byte(existed.at(i)).Text(names[i]);
+    writer.Number(static_cast<uint32_t>(names.Count()));
+    for (size_t i = 0; i < names.Count(); ++i) writer.Byte(existed.at(i)).Text(names.Name(i));
     writer.Frame();
 }
 
@@ -173,7 +176,7 @@ std::string PlanRecord(std::string_view installFolder, const std::vector<std::st
                        const std::vector<std::string_view>& names,
                        const std::vector<bool>& existed) {
     std::string record;
-    AppendPlanRecord(record, installFolder, folders, names, existed);
+    AppendPlanRecord(record, installFolder, folders, ListedPayloadNames(names), existed);
     return record;
 }
 

@@ -28,6 +28,28 @@ struct ValueBefore {
 
 // The first record: the journal's own number, which names the files moved aside.
 std::string BeginRecord(uint32_t id);
+// The payload's names below the install folder, in order, read from wherever they are kept:
+// a list of them beside the script would cost a package of many files a good part of the
+// script again.
+class PayloadNames {
+public:
+    virtual size_t Count() const = 0;
+    virtual std::string_view Name(size_t i) const = 0;
+
+protected:
+    ~PayloadNames() = default;
+};
+// The names of a list that holds them.
+class ListedPayloadNames final : public PayloadNames {
+public:
+    explicit ListedPayloadNames(const std::vector<std::string_view>& names) : names_(names) {}
+    size_t Count() const override { return names_.size(); }
+    std::string_view Name(size_t i) const override { return names_[i]; }
+
+private:
+    const std::vector<std::string_view>& names_;
+};
+
 // One record for the whole payload, before its first file: the install folder (ending with
 // "\"), the folders extraction makes, outermost first, and every payload file (a few bytes
 // besides its name): its name below the install folder and whether a file stood at its target.
@@ -36,8 +58,8 @@ std::string PlanRecord(std::string_view installFolder, const std::vector<std::st
                        const std::vector<bool>& existed);
 // The same record at the end of journal, without a copy of its own.
 void AppendPlanRecord(std::string& journal, std::string_view installFolder,
-                      const std::vector<std::string>& folders,
-                      const std::vector<std::string_view>& names, const std::vector<bool>& existed);
+                      const std::vector<std::string>& folders, const PayloadNames& names,
+                      const std::vector<bool>& existed);
 // Payload file `index` was found otherwise than planned when its turn came.
 std::string FileStateRecord(uint32_t index, FileChange change);
 std::string FolderRecord(std::string_view folder);

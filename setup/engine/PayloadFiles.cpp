@@ -21,6 +21,10 @@ Result<PayloadFile> PayloadFileAt(const PackageScript& script, int i) {
     return PayloadFile{std::string(script.Entry(entry, FileLine::FileName)), *size, *attributes};
 }
 
+std::string_view ScriptPayloadNames::Name(size_t i) const {
+    return script_.Entry(i, FileLine::FileName);
+}
+
 std::string FileNamePart(const std::string& path) {
     const auto slash = path.rfind('\\');
     return slash == std::string::npos ? path : path.substr(slash + 1);

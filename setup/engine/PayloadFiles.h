@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/Result.h"
+#include "setup/engine/Journal.h"
 
 struct PackageScript;
 
@@ -22,6 +23,20 @@ struct PayloadFile {
 };
 // File entry i of the script; fails on a size or attribute line that is no integer.
 Result<PayloadFile> PayloadFileAt(const PackageScript& script, int i);
+// The names of the script's first `count` file entries, as the plan takes them: views into the
+// script itself, which must outlive them.
+class ScriptPayloadNames final : public PayloadNames {
+public:
+    ScriptPayloadNames(const PackageScript& script, size_t count)
+        : script_(script), count_(count) {}
+    size_t Count() const override { return count_; }
+    std::string_view Name(size_t i) const override;
+
+private:
+    const PackageScript& script_;
+    size_t count_;
+};
+
 // The part of a path after its last backslash.
 std::string FileNamePart(const std::string& path);
 // Everything up to and including the last backslash, or empty.

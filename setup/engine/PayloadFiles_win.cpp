@@ -78,15 +78,12 @@ Result<InstallOutcome> ExtractPayloadFiles(const PackageScript& script, InstallC
     if (!count) return Fail(count.Error());
     const int total = *count > 0 ? *count : 0;
 
-    std::vector<std::string_view> names;
-    names.reserve(static_cast<size_t>(total));
-    for (int i = 0; i < total; ++i) {
-        names.push_back(script.Entry(static_cast<size_t>(i), FileLine::FileName));
-    }
     // Every folder made for the files, the install folder's missing parents included, gets it.
     const Result<UniqueSecurityDescriptor> security = SecurityForNewFolders(folder);
     if (!security) return Fail(security.Error());
-    if (Status planned = transaction.PlanPayload(folder, names, security->Get()); !planned)
+    if (Status planned = transaction.PlanPayload(
+            folder, ScriptPayloadNames(script, static_cast<size_t>(total)), security->Get());
+        !planned)
         return Fail(planned.Error());
     std::vector<char> buffer(kBlockSize);
 

@@ -307,8 +307,7 @@ Status Transaction::WriteToJournal(std::string_view record) {
     return {};
 }
 
-Status Transaction::PlanPayload(const std::string& installFolder,
-                                const std::vector<std::string_view>& names,
+Status Transaction::PlanPayload(const std::string& installFolder, const PayloadNames& names,
                                 PSECURITY_DESCRIPTOR folderSecurity) {
     // The folders to make, outermost first: the install folder's missing ones (even without
     // files), then each file's in the order the files come. A set finds the ones met before,
@@ -322,18 +321,18 @@ Status Transaction::PlanPayload(const std::string& installFolder,
         }
     };
     addMissing(installFolder);
-    existed_.reserve(names.size());
+    existed_.reserve(names.Count());
     std::string target, lastFolder;
     FileFinder finder;
-    for (const std::string_view name : names) {
-        target.assign(installFolder).append(name);
+    for (size_t i = 0; i < names.Count(); ++i) {
+        target.assign(installFolder).append(names.Name(i));
         if (const std::string folder = FolderPart(target); folder != lastFolder) {
             addMissing(folder);
             lastFolder = folder;
         }
         existed_.push_back(IsFileAttributes(finder.Attributes(WidenCp1251(target))));
     }
-    nextAside_ = static_cast<uint32_t>(names.size());
+    nextAside_ = static_cast<uint32_t>(names.Count());
     // Made where the transaction keeps its records, then written from there.
     const size_t at = records_.size();
     AppendPlanRecord(records_, installFolder, folders, names, existed_);

@@ -25,6 +25,7 @@
 #include "format/ScriptLayout.h"
 
 class InstallContext;
+class PayloadNames;
 
 // A registry key opened for the installation, with the names its journal records carry. The
 // handle is empty when the key could not be opened or created; the write that needs it fails.
@@ -49,7 +50,7 @@ public:
     // One record for the payload before its first file: the folders to make and, for each
     // name (below installFolder, which ends with "\"), whether its target exists. Then makes
     // the folders, each with folderSecurity (none: what its parent passes on).
-    Status PlanPayload(const std::string& installFolder, const std::vector<std::string_view>& names,
+    Status PlanPayload(const std::string& installFolder, const PayloadNames& names,
                        PSECURITY_DESCRIPTOR folderSecurity);
     // Payload file `index` (of the plan) at target: an existing file is moved aside and a new
     // one created in its place. Empty when it cannot be; GetLastError tells why.

@@ -17,6 +17,7 @@
 
 #include "format/ScriptReader.h"
 #include "setup/engine/Journal.h"
+#include "setup/engine/PayloadFiles.h"
 #include "setup/engine/PendingOperations.h"
 #include "setup/engine/UninstallInfo.h"
 #include "tests/support/ScriptBuilder.h"
@@ -99,15 +100,14 @@ Figures Run(int entries, int runs) {
     // The journal as an installation of these files into an empty folder writes it.
     std::string journal;
     f.journal = Measure([&] {
-        std::vector<std::string_view> names;
-        names.reserve(script.FileEntries());
-        for (size_t i = 0; i < script.FileEntries(); ++i) {
-            names.push_back(script.Entry(i, FileLine::FileName));
-        }
-        const std::vector<bool> existed(names.size());
+        const ScriptPayloadNames names(script, script.FileEntries());
+        const std::vector<bool> existed(names.Count());
         // As the transaction keeps it: the plan made at the end of the records.
         journal = BeginRecord(1);
         AppendPlanRecord(journal, script.Header(Line::InstallFolder), {}, names, existed);
+        // And the records after it, such as that of "Uninstall.ini".
+        journal += FileRecord(script.Header(Line::InstallFolder) + "Uninstall.ini", 1,
+                              FileChange::Created);
     });
     const auto replay = [&journal] {
         if (!PlanReplay(journal)) std::exit(1);

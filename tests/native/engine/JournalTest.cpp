@@ -260,7 +260,7 @@ TEST(Journal, APlanMadeAfterOtherRecordsIsFramedAsOneOfItsOwn) {
     const std::vector<std::string_view> names = {"a.exe", "b.dll", "Sub\\c.txt"};
     const std::vector<bool> existed = {false, true, false};
     std::string records = BeginRecord(kId);
-    AppendPlanRecord(records, kFolder, folders, names, existed);
+    AppendPlanRecord(records, kFolder, folders, ListedPayloadNames(names), existed);
     EXPECT_EQ(records, BeginRecord(kId) + PlanRecord(kFolder, folders, names, existed));
     EXPECT_EQ(ValueOf(PlanReplay(records)).StepCount(), 5u);
 }
