@@ -125,12 +125,22 @@ def control_id(name):
 def wizard_control(name):
     """Screen rectangle (left, top, right, bottom) of one of the wizard's controls, shown or
     not, found by its ID by a program inside Wine: X knows nothing of the controls."""
-    result = subprocess.run([WINE_RUN, os.environ["BRISOMEL_FIND_CONTROL"], WIZARD_CLASS,
-                             control_id(name)], env=env(), capture_output=True, text=True)
-    # Wine may write its own notes around the answer.
-    found = re.findall(r"^(-?\d+) (-?\d+) (-?\d+) (-?\d+)\r?$", result.stdout, re.M)
-    if result.returncode != 0 or not found:
-        raise SystemExit(f"the wizard's control {name} was not found: {result.stdout}")
+    last = None
+
+    def look():
+        nonlocal last
+        last = subprocess.run([WINE_RUN, os.environ["BRISOMEL_FIND_CONTROL"], WIZARD_CLASS,
+                               control_id(name)], env=env(), capture_output=True, text=True)
+        # Wine may write its own notes around the answer.
+        found = re.findall(r"^(-?\d+) (-?\d+) (-?\d+) (-?\d+)\r?$", last.stdout, re.M)
+        return found if last.returncode == 0 else []
+
+    # On a busy machine one look once came back empty right after the wizard's window showed
+    # (CI, the second installation): a miss is looked at again for a while before it counts.
+    found = until(look, 30, interval=0.5)
+    if not found:
+        raise SystemExit(f"the wizard's control {name} was not found (exit code "
+                         f"{last.returncode}): {last.stdout} {last.stderr}")
     return tuple(int(value) for value in found[-1])
 
 
