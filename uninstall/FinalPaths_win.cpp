@@ -12,11 +12,12 @@ constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
 // A final path on another machine, once its "\\?\" is gone.
 constexpr std::wstring_view kNetworkPrefix = L"UNC\\";
 
-// Opens the object itself, never what a link on it points to.
-UniqueFile OpenNoFollow(const std::wstring& longPath, DWORD access) {
+// Opens the object itself, never what a link on it points to; only a file when told so.
+UniqueFile OpenNoFollow(const std::wstring& longPath, DWORD access, bool fileOnly = false) {
     return UniqueFile(CreateFileW(
         longPath.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        OPEN_EXISTING, (fileOnly ? 0 : FILE_FLAG_BACKUP_SEMANTICS) | FILE_FLAG_OPEN_REPARSE_POINT,
+        nullptr));
 }
 
 std::wstring WithoutLongPrefix(std::wstring path) {
@@ -147,18 +148,27 @@ ResolvedPath ResolvePath(std::u16string_view path) {
     return WalkFrom(std::move(walked), NamesOf(std::wstring_view(text).substr(3)), text);
 }
 
-DeleteAttempt DeleteExact(const std::wstring& finalPath, bool folder) {
-    UniqueFile object =
-        OpenNoFollow(LongPath(finalPath), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES);
+namespace {
+
+// plain: a file its name showed a moment ago as neither a link, nor a folder, nor read-only.
+DeleteAttempt DeleteChecked(const std::wstring& finalPath, bool folder, bool plain) {
+    // A plain file opens as a file only: one that has become a folder takes the careful way.
+    UniqueFile object = OpenNoFollow(LongPath(finalPath),
+                                     DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, plain);
     if (!object) {
         DWORD error = GetLastError();
-        return {IsGone(error) ? DeleteOutcome::Gone : DeleteOutcome::Failed, error};
+        if (IsGone(error)) return {DeleteOutcome::Gone, error};
+        return plain ? DeleteChecked(finalPath, false, false)
+                     : DeleteAttempt{DeleteOutcome::Failed, error};
     }
-    DWORD attributes = AttributesOf(object.Get());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return {DeleteOutcome::Failed, GetLastError()};
-    bool isFolder = attributes & FILE_ATTRIBUTE_DIRECTORY;
-    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || isFolder != folder)
-        return {DeleteOutcome::NotPlanned};
+    DWORD attributes = 0;
+    if (!plain) {
+        attributes = AttributesOf(object.Get());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return {DeleteOutcome::Failed, GetLastError()};
+        bool isFolder = attributes & FILE_ATTRIBUTE_DIRECTORY;
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) || isFolder != folder)
+            return {DeleteOutcome::NotPlanned};
+    }
     std::wstring where = FinalPathOf(object.Get(), std::wstring_view(finalPath).substr(0, 2));
     if (where.empty()) return {DeleteOutcome::Failed, GetLastError()};
     if (!IsSamePath(PortableView(where), PortableView(finalPath)))
@@ -177,10 +187,29 @@ DeleteAttempt DeleteExact(const std::wstring& finalPath, bool folder) {
     FILE_DISPOSITION_INFO dispose{TRUE};
     if (SetFileInformationByHandle(object.Get(), FileDispositionInfo, &dispose, sizeof dispose))
         return {DeleteOutcome::Deleted};
+    // Made read-only meanwhile, or a reason to report: the careful way finds out.
+    if (plain) {
+        object.Reset();
+        return DeleteChecked(finalPath, false, false);
+    }
     DWORD error = GetLastError();
     // The attribute goes back as it was; if that fails too, the file only lost its read-only mark.
     if (readOnly) SetFileInformationByHandle(object.Get(), FileBasicInfo, &basic, sizeof basic);
     return {error == ERROR_DIR_NOT_EMPTY ? DeleteOutcome::NotEmpty : DeleteOutcome::Failed, error};
+}
+
+}  // namespace
+
+DeleteAttempt DeleteExact(const std::wstring& finalPath, bool folder) {
+    // The attributes by name cost no round trip to the Wine server, those through the handle
+    // one, as much as each of the deletion's other steps: a file that shows as plain is
+    // spared them. A link is still not followed, and the final path still decides.
+    const DWORD named =
+        folder ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(LongPath(finalPath).c_str());
+    const bool plain = named != INVALID_FILE_ATTRIBUTES &&
+                       !(named & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY |
+                                  FILE_ATTRIBUTE_READONLY));
+    return DeleteChecked(finalPath, folder, plain);
 }
 
 bool IsGone(DWORD error) {

@@ -877,6 +877,62 @@ TEST(Uninstaller, ReportsAFileInUseAndRemovesTheRest) {
     installation.ExpectInstallationGone();
 }
 
+// What stands at the path of one of the installation's files may no longer be the plain file
+// setup wrote: a read-only file still goes, a folder in a file's place is left alone and
+// reported.
+TEST(Uninstaller, RemovesAReadOnlyFileAndLeavesAFolderInAFilesPlace) {
+    struct Case {
+        const char* name;
+        void (*arrange)(const std::wstring& file);
+        const wchar_t* words;
+        DWORD exitCode;
+        bool folderStays;
+    };
+    const Case cases[] = {
+        {"a read-only file",
+         [](const std::wstring& file) {
+             ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+         },
+         L"удалена", kRemoved, false},
+        {"an empty folder in the file's place",
+         [](const std::wstring& file) {
+             ASSERT_TRUE(DeleteFileW(file.c_str()));
+             ASSERT_TRUE(CreateDirectoryW(file.c_str(), nullptr));
+         },
+         L"Не тронуто", kRemovedSkipping, true},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Installation installation(L"P" + std::to_wstring(++row));
+        installation.Make(Options{});
+        const std::wstring& file = installation.Files[1];
+        c.arrange(file);
+
+        Process run = Start(installation.Files[2]);
+        HWND question = WaitForMessageBox(run, L"Удалить программу");
+        ASSERT_NE(question, nullptr) << "no confirmation appeared";
+        Press(question, IDYES);
+        HWND report = WaitForMessageBox(run, c.words);
+        EXPECT_NE(report, nullptr)
+            << "no report with \"" << ToUtf8(c.words)
+            << "\", but: " << ToUtf8(MessageOf(VisibleTopLevel(run.Id(), L"#32770")));
+        if (report) Press(report, IDOK);
+        EXPECT_EQ(run.WaitExit(), c.exitCode);
+
+        const DWORD attributes = GetFileAttributesW(file.c_str());
+        if (c.folderStays) {
+            EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES &&
+                        (attributes & FILE_ATTRIBUTE_DIRECTORY))
+                << "the folder is gone";
+            RemoveDirectoryW(file.c_str());
+        } else {
+            EXPECT_EQ(attributes, INVALID_FILE_ATTRIBUTES) << "the file stays";
+        }
+        EXPECT_FALSE(FileExists(installation.Files[0]));
+    }
+}
+
 // Lines setup writes that the uninstaller cannot use: the line is reported and left alone,
 // everything else is removed.
 TEST(Uninstaller, SkipsAndReportsALineItCannotRead) {
