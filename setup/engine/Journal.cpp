@@ -136,6 +136,81 @@ std::vector<std::string_view> Records(std::string_view journal) {
     return records;
 }
 
+// Hands one record to a sink in pieces of about kPiece bytes, its frame made on the way: the
+// length is known ahead, the checksum follows the body.
+class PieceWriter {
+public:
+    PieceWriter(JournalSink& sink, Kind kind, uint32_t length) : sink_(sink) {
+        piece_.reserve(kPiece + 4096);
+        AppendNumber(piece_, length);
+        Put(std::string_view(reinterpret_cast<const char*>(&kind), 1));
+    }
+    PieceWriter& Byte(uint8_t value) {
+        return Put(std::string_view(reinterpret_cast<const char*>(&value), 1));
+    }
+    PieceWriter& Number(uint32_t value) {
+        std::string bytes;
+        AppendNumber(bytes, value);
+        return Put(bytes);
+    }
+    PieceWriter& Text(std::string_view text) { return Put(text).Put(std::string_view("", 1)); }
+    // The checksum, then the last piece; false when the sink refused any piece.
+    bool Finish() {
+        AppendNumber(piece_, hash_);
+        Hand();
+        return good_;
+    }
+
+private:
+    static constexpr size_t kPiece = 64 * 1024;
+
+    PieceWriter& Put(std::string_view bytes) {
+        for (const char c : bytes) hash_ = (hash_ ^ static_cast<uint8_t>(c)) * 16777619u;
+        piece_ += bytes;
+        if (piece_.size() >= kPiece) Hand();
+        return *this;
+    }
+    void Hand() {
+        if (good_ && !piece_.empty()) good_ = sink_.Write(piece_);
+        piece_.clear();
+    }
+
+    JournalSink& sink_;
+    std::string piece_;
+    uint32_t hash_ = 2166136261u;  // the body's checksum so far (Checksum's)
+    bool good_ = true;
+};
+
+// The names of a plan that leaves them out.
+class Unnamed final : public PayloadNames {
+public:
+    explicit Unnamed(size_t count) : count_(count) {}
+    size_t Count() const override { return count_; }
+    std::string_view Name(size_t) const override { return {}; }
+
+private:
+    size_t count_;
+};
+
+// The plan record's body after its kind, in bytes.
+size_t PlanBodyBytes(std::string_view installFolder, const std::vector<std::string>& folders,
+                     const PayloadNames& names) {
+    size_t bytes = installFolder.size() + 9;
+    for (const std::string& folder : folders) bytes += folder.size() + 1;
+    for (size_t i = 0; i < names.Count(); ++i) bytes += names.Name(i).size() + 2;
+    return bytes;
+}
+
+// The plan record's fields, into a Writer or a PieceWriter.
+template <class Out>
+void PlanFields(Out& out, std::string_view installFolder, const std::vector<std::string>& folders,
+                const PayloadNames& names, const std::vector<bool>& existed) {
+    out.Text(installFolder).Number(static_cast<uint32_t>(folders.size()));
+    for (const std::string& folder : folders) out.Text(folder);
+    out.Number(static_cast<uint32_t>(names.Count()));
+    for (size_t i = 0; i < names.Count(); ++i) out.Byte(existed.at(i)).Text(names.Name(i));
+}
+
 FileChange ChangeOf(uint8_t byte) {
     return byte ? FileChange::Replaced : FileChange::Created;
 }
@@ -157,19 +232,29 @@ void AppendPlanRecord(std::string& journal, std::string_view installFolder,
                       const std::vector<std::string>& folders, const PayloadNames& names,
                       const std::vector<bool>& existed) {
     // Sized ahead: a payload of many files makes one large record.
-    size_t bytes = installFolder.size() + 9;
-    for (const std::string& folder : folders) bytes += folder.size() + 1;
-    for (size_t i = 0; i < names.Count(); ++i) bytes += names.Name(i).size() + 2;
+    const size_t bytes = PlanBodyBytes(installFolder, folders, names);
     // With room for the records that follow (values, shortcuts, "Uninstall.ini"), which would
     // otherwise move the whole journal to a place twice its size.
     constexpr size_t kRoomAfter = 64 * 1024;
     journal.reserve(journal.size() + bytes + 9 + kRoomAfter);
     Writer writer(Kind::Plan, journal, bytes);
-    writer.Text(installFolder).Number(static_cast<uint32_t>(folders.size()));
-    for (const std::string& folder : folders) writer.Text(folder);
-    writer.Number(static_cast<uint32_t>(names.Count()));
-    for (size_t i = 0; i < names.Count(); ++i) writer.Byte(existed.at(i)).Text(names.Name(i));
+    PlanFields(writer, installFolder, folders, names, existed);
     writer.Frame();
+}
+
+bool WritePlanRecord(std::string_view installFolder, const std::vector<std::string>& folders,
+                     const PayloadNames& names, const std::vector<bool>& existed,
+                     JournalSink& sink) {
+    PieceWriter writer(sink, Kind::Plan,
+                       static_cast<uint32_t>(PlanBodyBytes(installFolder, folders, names) + 1));
+    PlanFields(writer, installFolder, folders, names, existed);
+    return writer.Finish();
+}
+
+void AppendUnnamedPlanRecord(std::string& journal, std::string_view installFolder,
+                             const std::vector<std::string>& folders, size_t count,
+                             const std::vector<bool>& existed) {
+    AppendPlanRecord(journal, installFolder, folders, Unnamed(count), existed);
 }
 
 std::string PlanRecord(std::string_view installFolder, const std::vector<std::string>& folders,
@@ -224,13 +309,14 @@ ReplayStep Replay::Step(size_t index) const {
     index -= planAt_;
     if (index >= planSteps_.size()) return steps_[planAt_ + index - planSteps_.size()];
     const uint32_t file = planSteps_[index];
-    std::string path = folder_ + (plan_.data() + nameAt_[file]);
+    std::string path = folder_;
+    path += names_ ? names_->Name(file) : std::string_view(plan_.data() + nameAt_[file]);
     std::string aside = path + AsideSuffix(id_, file);
     if (Committed) return {StepKind::DeleteAside, {}, std::move(aside), {}};
     return FileStep(changes_[file], std::move(path), std::move(aside));
 }
 
-Result<Replay> PlanReplay(std::string_view journal) {
+Result<Replay> PlanReplayOf(std::string_view journal, const PayloadNames* names) {
     const std::vector<std::string_view> records = Records(journal);
     // The journal is made before its first record: without one, nothing was done.
     if (records.empty()) return Replay{};
@@ -239,6 +325,7 @@ Result<Replay> PlanReplay(std::string_view journal) {
 
     Replay replay;
     replay.id_ = Reader(records[0].substr(1)).Number();
+    replay.names_ = names;
     std::vector<ReplayStep> folders, keys;
     std::vector<ReplayStep> undo;  // in record order but for the payload's files
     bool planned = false;
@@ -259,15 +346,22 @@ Result<Replay> PlanReplay(std::string_view journal) {
                 // Each file takes at least two bytes of the record.
                 const size_t files = std::min<size_t>(fileCount, records[r].size() / 2);
                 replay.changes_.reserve(files);
-                replay.nameAt_.reserve(files);
+                if (!names) replay.nameAt_.reserve(files);
                 replay.plan_ = records[r];
                 for (uint32_t i = 0; i < fileCount && read.Good(); ++i) {
                     replay.changes_.push_back(ChangeOf(read.Byte()));
                     const std::string_view name = read.Text();
                     if (!read.Good()) break;
-                    replay.nameAt_.push_back(
-                        static_cast<uint32_t>(name.data() - records[r].data()));
+                    // Every file is named in the plan, or none is and the names are given.
+                    if (name.empty() != (names != nullptr))
+                        return Fail("the journal holds a damaged record");
+                    if (!names) {
+                        replay.nameAt_.push_back(
+                            static_cast<uint32_t>(name.data() - records[r].data()));
+                    }
                 }
+                if (names && read.Good() && fileCount != names->Count())
+                    return Fail("the journal plans other files than those given");
                 break;
             }
             case Kind::FileState: {
@@ -339,4 +433,12 @@ Result<Replay> PlanReplay(std::string_view journal) {
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) replay.steps_.push_back(*it);
     for (auto it = keys.rbegin(); it != keys.rend(); ++it) replay.steps_.push_back(*it);
     return replay;
+}
+
+Result<Replay> PlanReplay(std::string_view journal) {
+    return PlanReplayOf(journal, nullptr);
+}
+
+Result<Replay> PlanReplay(std::string_view journal, const PayloadNames& names) {
+    return PlanReplayOf(journal, &names);
 }

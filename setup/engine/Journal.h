@@ -33,11 +33,9 @@ std::string BeginRecord(uint32_t id);
 // script again.
 class PayloadNames {
 public:
+    virtual ~PayloadNames() = default;
     virtual size_t Count() const = 0;
     virtual std::string_view Name(size_t i) const = 0;
-
-protected:
-    ~PayloadNames() = default;
 };
 // The names of a list that holds them.
 class ListedPayloadNames final : public PayloadNames {
@@ -60,6 +58,25 @@ std::string PlanRecord(std::string_view installFolder, const std::vector<std::st
 void AppendPlanRecord(std::string& journal, std::string_view installFolder,
                       const std::vector<std::string>& folders, const PayloadNames& names,
                       const std::vector<bool>& existed);
+// Whoever takes a record handed over a piece at a time.
+class JournalSink {
+public:
+    // False when the piece could not be taken: the record is given up.
+    virtual bool Write(std::string_view piece) = 0;
+
+protected:
+    ~JournalSink() = default;
+};
+// The same record handed to sink in pieces of about 64 KB, so that the names of a payload of
+// many files never stand in memory once more. False when the sink refused a piece.
+bool WritePlanRecord(std::string_view installFolder, const std::vector<std::string>& folders,
+                     const PayloadNames& names, const std::vector<bool>& existed,
+                     JournalSink& sink);
+// The plan as the installation keeps it in memory beside the journal file: each of the count
+// names left empty, to be given again to PlanReplay from where they are kept anyway.
+void AppendUnnamedPlanRecord(std::string& journal, std::string_view installFolder,
+                             const std::vector<std::string>& folders, size_t count,
+                             const std::vector<bool>& existed);
 // Payload file `index` was found otherwise than planned when its turn came.
 std::string FileStateRecord(uint32_t index, FileChange change);
 std::string FolderRecord(std::string_view folder);
@@ -92,8 +109,9 @@ struct ReplayStep {
 };
 
 // The steps in order. The payload's files, which may be a great many, are read from the plan
-// record where it stands in the journal, and made into steps one at a time, so that a replay
-// costs a few bytes a file: the journal must outlive its replay.
+// record where it stands in the journal (or from the names given for an unnamed plan), and
+// made into steps one at a time, so that a replay costs a few bytes a file: the journal and
+// the names must outlive the replay.
 class Replay {
 public:
     bool Committed = false;
@@ -102,14 +120,15 @@ public:
     ReplayStep Step(size_t index) const;
 
 private:
-    friend Result<Replay> PlanReplay(std::string_view journal);
+    friend Result<Replay> PlanReplayOf(std::string_view journal, const PayloadNames* names);
 
     uint32_t id_ = 0;
-    std::vector<ReplayStep> steps_;  // every step but those of the payload's files
-    size_t planAt_ = 0;              // where the payload's steps stand among steps_
-    std::string folder_;             // the install folder the payload's names are below
-    std::string_view plan_;          // the plan record, whose names close with a zero byte
-    std::vector<uint32_t> nameAt_;   // where each payload file's name begins in plan_
+    std::vector<ReplayStep> steps_;        // every step but those of the payload's files
+    size_t planAt_ = 0;                    // where the payload's steps stand among steps_
+    std::string folder_;                   // the install folder the payload's names are below
+    std::string_view plan_;                // the plan record, whose names close with a zero byte
+    std::vector<uint32_t> nameAt_;         // where each payload file's name begins in plan_
+    const PayloadNames* names_ = nullptr;  // instead, for an unnamed plan
     std::vector<FileChange> changes_;
     std::vector<uint32_t> planSteps_;  // the payload files that take a step, in step order
 };
@@ -118,8 +137,13 @@ private:
 // files and values in the reverse order of their records, then the folders and keys made,
 // innermost first. Each step can be repeated without harm, so a replay cut short is simply
 // replayed again. A journal without a whole record asks for nothing. Fails when the journal
-// does not begin with its Begin record, plans its payload twice or holds a record it cannot
-// read.
+// does not begin with its Begin record, plans its payload twice, names no file in its plan or
+// holds a record it cannot read.
 Result<Replay> PlanReplay(std::string_view journal);
-// The replay would outlive a journal made for the call.
+// The same for a journal whose plan is unnamed (AppendUnnamedPlanRecord): the payload's names
+// are taken from names. Fails when the plan holds a name or another number of files.
+Result<Replay> PlanReplay(std::string_view journal, const PayloadNames& names);
+// The replay would outlive a journal or names made for the call.
 Result<Replay> PlanReplay(std::string&& journal) = delete;
+Result<Replay> PlanReplay(std::string&& journal, const PayloadNames& names) = delete;
+Result<Replay> PlanReplay(std::string_view journal, const PayloadNames&& names) = delete;

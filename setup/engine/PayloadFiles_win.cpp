@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "common/Unique.h"
@@ -82,7 +83,8 @@ Result<InstallOutcome> ExtractPayloadFiles(const PackageScript& script, InstallC
     const Result<UniqueSecurityDescriptor> security = SecurityForNewFolders(folder);
     if (!security) return Fail(security.Error());
     if (Status planned = transaction.PlanPayload(
-            folder, ScriptPayloadNames(script, static_cast<size_t>(total)), security->Get());
+            folder, std::make_unique<ScriptPayloadNames>(script, static_cast<size_t>(total)),
+            security->Get());
         !planned)
         return Fail(planned.Error());
     std::vector<char> buffer(kBlockSize);

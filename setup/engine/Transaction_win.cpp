@@ -307,8 +307,10 @@ Status Transaction::WriteToJournal(std::string_view record) {
     return {};
 }
 
-Status Transaction::PlanPayload(const std::string& installFolder, const PayloadNames& names,
+Status Transaction::PlanPayload(const std::string& installFolder,
+                                std::unique_ptr<const PayloadNames> payload,
                                 PSECURITY_DESCRIPTOR folderSecurity) {
+    const PayloadNames& names = *payload;
     // The folders to make, outermost first: the install folder's missing ones (even without
     // files), then each file's in the order the files come. A set finds the ones met before,
     // however many folders the payload has.
@@ -333,13 +335,26 @@ Status Transaction::PlanPayload(const std::string& installFolder, const PayloadN
         existed_.push_back(IsFileAttributes(finder.Attributes(WidenCp1251(target))));
     }
     nextAside_ = static_cast<uint32_t>(names.Count());
-    // Made where the transaction keeps its records, then written from there.
-    const size_t at = records_.size();
-    AppendPlanRecord(records_, installFolder, folders, names, existed_);
-    if (Status written = WriteToJournal(std::string_view(records_).substr(at)); !written) {
-        records_.resize(at);
-        return written;
+    // Written a piece at a time; kept without the names, which the replay takes from payload.
+    class FileSink final : public JournalSink {
+    public:
+        explicit FileSink(HANDLE file) : file_(file) {}
+        bool Write(std::string_view piece) override {
+            DWORD written = 0;
+            return ::WriteFile(file_, piece.data(), static_cast<DWORD>(piece.size()), &written,
+                               nullptr) &&
+                   written == piece.size();
+        }
+
+    private:
+        HANDLE file_;
+    } sink(journal_.Get());
+    if (!WritePlanRecord(installFolder, folders, names, existed_, sink) ||
+        !::FlushFileBuffers(journal_.Get())) {
+        return Fail("Stream write error");
     }
+    AppendUnnamedPlanRecord(records_, installFolder, folders, names.Count(), existed_);
+    names_ = std::move(payload);
     // A folder that cannot be made shows up when a file is created in it.
     for (const std::string& folder : folders) CreateFolder(WidenCp1251(folder), folderSecurity);
     return {};
@@ -472,9 +487,13 @@ Status Transaction::DeleteValue(const RegistryKey& key, std::string_view valueNa
     return {};
 }
 
+Result<Replay> Transaction::PlannedReplay() const {
+    return names_ ? PlanReplay(records_, *names_) : PlanReplay(records_);
+}
+
 Status Transaction::Commit() {
     if (Status recorded = Append(CommitRecord()); !recorded) return recorded;
-    const Result<Replay> replay = PlanReplay(records_);
+    const Result<Replay> replay = PlannedReplay();
     // An aside left over is deleted by the next setup run, which finds the journal committed.
     if (replay && RunSteps(*replay, nullptr, 0).empty()) Close();
     return {};
@@ -483,7 +502,7 @@ Status Transaction::Commit() {
 bool Transaction::Undo(InstallContext& context) {
     context.UndoStarted();
     context.SetStatus(kUndoStatus);
-    const Result<Replay> replay = PlanReplay(records_);
+    const Result<Replay> replay = PlannedReplay();
     if (!replay) return false;
     const int total = static_cast<int>(existed_.size());
     if (!RunSteps(*replay, &context, ProgressWidth(static_cast<int>(written_), total)).empty()) {

@@ -16,6 +16,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,9 @@
 #include "common/Result.h"
 #include "common/Unique.h"
 #include "format/ScriptLayout.h"
+#include "setup/engine/Journal.h"
 
 class InstallContext;
-class PayloadNames;
 
 // A registry key opened for the installation, with the names its journal records carry. The
 // handle is empty when the key could not be opened or created; the write that needs it fails.
@@ -49,8 +50,10 @@ public:
 
     // One record for the payload before its first file: the folders to make and, for each
     // name (below installFolder, which ends with "\"), whether its target exists. Then makes
-    // the folders, each with folderSecurity (none: what its parent passes on).
-    Status PlanPayload(const std::string& installFolder, const PayloadNames& names,
+    // the folders, each with folderSecurity (none: what its parent passes on). The names are
+    // kept (they read from wherever the caller holds them, which must outlive the transaction)
+    // for Undo and Commit instead of a copy of the plan's.
+    Status PlanPayload(const std::string& installFolder, std::unique_ptr<const PayloadNames> names,
                        PSECURITY_DESCRIPTOR folderSecurity);
     // Payload file `index` (of the plan) at target: an existing file is moved aside and a new
     // one created in its place. Empty when it cannot be; GetLastError tells why.
@@ -83,12 +86,15 @@ private:
     Status Append(const std::string& record);
     // Writes the record to the journal file, which holds it when the call returns.
     Status WriteToJournal(std::string_view record);
+    // What settling the journal takes, from the records kept and the plan's names.
+    Result<Replay> PlannedReplay() const;
     // The value's earlier type and bytes, or that it did not exist, into the journal.
     Status RecordValue(const RegistryKey& key, std::string_view valueName);
     void Close();
 
     UniqueFile journal_;
-    std::string records_;  // everything appended, for Undo and Commit
+    std::string records_;  // everything appended (the plan unnamed), for Undo and Commit
+    std::unique_ptr<const PayloadNames> names_;  // the plan's names
     uint32_t id_ = 0;
     std::vector<bool> existed_;  // the plan's targets that existed
     uint32_t written_ = 0;       // payload files created so far

@@ -1,8 +1,8 @@
 // The script loader and the installation's records at scale, natively: how long reading and
 // checking a script of N file entries takes against a script of one entry, and how many bytes a
-// file costs in what setup keeps (the loaded script, the journal and the journal's replay at the
-// commit and at an undo, the check of the restart's pending file operations against every target,
-// the uninstall record). Bytes are counted by this program's own operator new: "held" is what
+// file costs in what setup keeps (the loaded script, the journal kept in memory and its plan
+// written to the file, the journal's replay at the commit and at an undo, the check of the
+// restart's pending file operations against every target, the uninstall record). Bytes are counted by this program's own operator new: "held" is what
 // stays allocated once the step is done, "peak" the most that was allocated at once during it,
 // each less what the one-entry script needs, divided by the extra entries.
 //   load_bench [entries=20000] [runs=5]
@@ -78,7 +78,7 @@ std::string Body(int entries) {
 // What one script costs: the load's time (best of runs) and the bytes of each structure.
 struct Figures {
     double loadSeconds = 1e9;
-    Bytes script, journal, commitReplay, undoReplay, pendingOperations, uninstallRecord;
+    Bytes script, journal, planFile, commitReplay, undoReplay, pendingOperations, uninstallRecord;
 };
 
 Figures Run(int entries, int runs) {
@@ -97,20 +97,36 @@ Figures Run(int entries, int runs) {
     f.script = Measure([&] { loaded.emplace(ReadPackageScript(body)); });
     const PackageScript& script = **loaded;
 
-    // The journal as an installation of these files into an empty folder writes it.
+    // The journal as an installation of these files into an empty folder keeps it in memory
+    // (the plan without its names, which come from the script) and writes it to its file (the
+    // plan a piece at a time, here only counted).
+    const ScriptPayloadNames names(script, script.FileEntries());
+    const std::vector<bool> existed(names.Count());
     std::string journal;
     f.journal = Measure([&] {
-        const ScriptPayloadNames names(script, script.FileEntries());
-        const std::vector<bool> existed(names.Count());
-        // As the transaction keeps it: the plan made at the end of the records.
         journal = BeginRecord(1);
-        AppendPlanRecord(journal, script.Header(Line::InstallFolder), {}, names, existed);
+        AppendUnnamedPlanRecord(journal, script.Header(Line::InstallFolder), {}, names.Count(),
+                                existed);
         // And the records after it, such as that of "Uninstall.ini".
         journal += FileRecord(script.Header(Line::InstallFolder) + "Uninstall.ini", 1,
                               FileChange::Created);
     });
-    const auto replay = [&journal] {
-        if (!PlanReplay(journal)) std::exit(1);
+    f.planFile = Measure([&] {
+        class Count final : public JournalSink {
+        public:
+            bool Write(std::string_view piece) override {
+                size += piece.size();
+                return true;
+            }
+            size_t size = 0;
+        } count;
+        if (!WritePlanRecord(script.Header(Line::InstallFolder), {}, names, existed, count) ||
+            count.size == 0) {
+            std::exit(1);
+        }
+    });
+    const auto replay = [&journal, &names] {
+        if (!PlanReplay(journal, names)) std::exit(1);
     };
     f.undoReplay = Measure(replay);
     journal += CommitRecord();
@@ -186,17 +202,18 @@ int main(int argc, char** argv) {
         Bytes Figures::*bytes;
     } rows[] = {
         {"loaded script", &Figures::script},
-        {"journal (plan record)", &Figures::journal},
+        {"journal kept (unnamed plan)", &Figures::journal},
+        {"plan written to its file", &Figures::planFile},
         {"replay at the commit", &Figures::commitReplay},
         {"replay at an undo", &Figures::undoReplay},
         {"pending operations", &Figures::pendingOperations},
         {"uninstall record", &Figures::uninstallRecord},
     };
-    std::printf("bytes a file     held   peak\n");
+    std::printf("bytes a file                   held   peak\n");
     for (const auto& row : rows) {
         const Bytes& a = many.*row.bytes;
         const Bytes& b = one.*row.bytes;
-        std::printf("%-22s %6.1f %6.1f\n", row.what, PerFile(a.held, b.held, entries),
+        std::printf("%-28s %6.1f %6.1f\n", row.what, PerFile(a.held, b.held, entries),
                     PerFile(a.peak, b.peak, entries));
     }
     return 0;

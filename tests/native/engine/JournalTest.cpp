@@ -246,6 +246,76 @@ TEST(Journal, ThePlanCostsTwoBytesPerFileBesidesItsName) {
     EXPECT_EQ(replay.Step(names.size() - 1).Aside, kFolder + names.front() + kAside + "0");
 }
 
+// The transaction writes the plan to its file a piece at a time and keeps it without the
+// names, which it gives the replay from the script: the pieces make the record made whole, and
+// the replay is the one of the journal that holds the names.
+TEST(Journal, APlanWrittenInPiecesIsTheRecordMadeWhole) {
+    std::vector<std::string> names;
+    std::vector<std::string_view> views;
+    std::vector<bool> existed;
+    for (int i = 0; i < 12000; ++i) {
+        names.push_back("dir" + std::to_string(i % 10) + "\\file" + std::to_string(i) + ".bin");
+        existed.push_back(i % 3 == 0);
+    }
+    for (const std::string& name : names) views.push_back(name);
+    const std::vector<std::string> folders = {"C:\\App", "C:\\App\\dir0"};
+    const std::string whole = PlanRecord(kFolder, folders, views, existed);
+    ASSERT_GT(whole.size(), 3 * 64 * 1024u) << "several pieces";
+
+    class Pieces final : public JournalSink {
+    public:
+        explicit Pieces(size_t refuse) : refuse_(refuse) {}
+        bool Write(std::string_view piece) override {
+            pieces.emplace_back(piece);
+            return pieces.size() != refuse_;
+        }
+        std::vector<std::string> pieces;
+
+    private:
+        size_t refuse_;
+    };
+    Pieces all(0);
+    EXPECT_TRUE(WritePlanRecord(kFolder, folders, ListedPayloadNames(views), existed, all));
+    std::string joined;
+    for (const std::string& piece : all.pieces) {
+        EXPECT_LE(piece.size(), 65 * 1024u);
+        joined += piece;
+    }
+    EXPECT_GT(all.pieces.size(), 3u);
+    EXPECT_EQ(joined, whole);
+
+    Pieces refusing(2);
+    EXPECT_FALSE(WritePlanRecord(kFolder, folders, ListedPayloadNames(views), existed, refusing));
+    EXPECT_EQ(refusing.pieces.size(), 2u) << "nothing is handed over after a refusal";
+}
+
+TEST(Journal, AnUnnamedPlanReplaysWithTheNamesGiven) {
+    const std::vector<std::string> folders = {"C:\\App", "C:\\App\\Sub"};
+    const std::vector<std::string_view> views = {"a.exe", "b.dll", "Sub\\c.txt"};
+    const std::vector<bool> existed = {false, true, false};
+    const ListedPayloadNames names(views);
+    std::vector<std::string> records = Installation();
+    const std::string named = Joined(records, records.size());
+    records[1].clear();
+    AppendUnnamedPlanRecord(records[1], kFolder, folders, views.size(), existed);
+    const std::string unnamed = Joined(records, records.size());
+    ASSERT_LT(unnamed.size(), named.size());
+
+    for (const std::string& commit : {std::string(), CommitRecord()}) {
+        SCOPED_TRACE(commit.empty() ? "undone" : "committed");
+        const std::string journal = unnamed + commit;
+        const Result<Replay> replay = PlanReplay(journal, names);
+        ASSERT_TRUE(replay) << replay.Error();
+        EXPECT_EQ(Described(*replay), ReplayOf(named + commit));
+    }
+
+    const std::vector<std::string_view> fewer = {"a.exe", "b.dll"};
+    const ListedPayloadNames tooFew(fewer);
+    EXPECT_FALSE(PlanReplay(unnamed)) << "an unnamed plan replayed without its names";
+    EXPECT_FALSE(PlanReplay(named, names)) << "a named plan given names as well";
+    EXPECT_FALSE(PlanReplay(unnamed, tooFew)) << "names of other files";
+}
+
 TEST(Journal, AsideNames) {
     EXPECT_EQ(AsideSuffix(0x1A2B, 7), ".~setup-00001A2B-7");
     EXPECT_EQ(AsideSuffix(0xFFFFFFFFu, 4000000000u), ".~setup-FFFFFFFF-4000000000");
