@@ -10,6 +10,7 @@
 #include "setup/engine/InstallFolder.h"
 #include "setup/engine/InstallerState_win.h"
 #include "setup/engine/PayloadFiles_win.h"
+#include "setup/engine/PayloadNames.h"
 #include "setup/engine/PendingOperations_win.h"
 #include "setup/engine/RegistryEntries_win.h"
 #include "setup/engine/Shortcuts_win.h"
@@ -26,18 +27,20 @@ void Pause(InstallContext& context) {
 }
 
 // The names below the install folder of every file the installation writes there, and the
-// uninstaller's own, whose pending self-removal a reinstall into its folder must take off. Views
-// into the script, so that a great many files cost little more than the script itself.
-std::vector<std::string_view> InstallFolderNames(const PackageScript& script) {
-    std::vector<std::string_view> names;
-    names.reserve(script.FileEntries() + 2);
-    for (size_t i = 0; i < script.FileEntries(); ++i) {
-        names.push_back(script.Entry(i, FileLine::FileName));
+// uninstaller's own, whose pending self-removal a reinstall into its folder must take off. Read
+// from the script, so that a great many files cost nothing more.
+class InstallFolderNames final : public PayloadNames {
+public:
+    explicit InstallFolderNames(const PackageScript& script) : script_(script) {}
+    size_t Count() const override { return script_.FileEntries() + 2; }
+    std::string_view Name(size_t i) const override {
+        if (i < script_.FileEntries()) return script_.Entry(i, FileLine::FileName);
+        return i == script_.FileEntries() ? kUninstallIniFileName : kUninstallerFileName;
     }
-    names.push_back(kUninstallIniFileName);
-    names.push_back(kUninstallerFileName);
-    return names;
-}
+
+private:
+    const PackageScript& script_;
+};
 
 // Everything the installation writes, each change through the transaction. Finished, or
 // StoppedByUser when the user confirmed closing the wizard during the files.

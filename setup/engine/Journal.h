@@ -12,6 +12,7 @@
 
 #include "common/Result.h"
 #include "format/ScriptLayout.h"
+#include "setup/engine/PayloadNames.h"
 
 // What the installation did at a path: made a new file, or moved the file there aside first.
 enum class FileChange : uint8_t { Created, Replaced };
@@ -28,25 +29,6 @@ struct ValueBefore {
 
 // The first record: the journal's own number, which names the files moved aside.
 std::string BeginRecord(uint32_t id);
-// The payload's names below the install folder, in order, read from wherever they are kept:
-// a list of them beside the script would cost a package of many files a good part of the
-// script again.
-class PayloadNames {
-public:
-    virtual ~PayloadNames() = default;
-    virtual size_t Count() const = 0;
-    virtual std::string_view Name(size_t i) const = 0;
-};
-// The names of a list that holds them.
-class ListedPayloadNames final : public PayloadNames {
-public:
-    explicit ListedPayloadNames(const std::vector<std::string_view>& names) : names_(names) {}
-    size_t Count() const override { return names_.size(); }
-    std::string_view Name(size_t i) const override { return names_[i]; }
-
-private:
-    const std::vector<std::string_view>& names_;
-};
 
 // One record for the whole payload, before its first file: the install folder (ending with
 // "\"), the folders extraction makes, outermost first, and every payload file (a few bytes

@@ -63,8 +63,9 @@ std::u16string FormatPendingOperations(const std::vector<PendingOperation>& oper
     return list;
 }
 
-std::optional<std::u16string> WithoutOperationsOnTargets(
-    std::u16string_view list, std::string_view folder, const std::vector<std::string_view>& names) {
+std::optional<std::u16string> WithoutOperationsOnTargets(std::u16string_view list,
+                                                         std::string_view folder,
+                                                         const PayloadNames& names) {
     std::vector<PendingOperation> operations = ParsePendingOperations(list);
     if (operations.empty()) return std::nullopt;
     // The operations are few and the targets may be a great many: the operations' paths are
@@ -84,9 +85,9 @@ std::optional<std::u16string> WithoutOperationsOnTargets(
         for (size_t i : found->second) touched[i] = true;
     };
     std::string target(folder);
-    for (std::string_view name : names) {
+    for (size_t i = 0; i < names.Count(); ++i) {
         target.resize(folder.size());
-        target += name;
+        target += names.Name(i);
         const std::u16string path = Comparable(DecodeCp1251(target));
         mark(froms, path);
         mark(tos, path);

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "setup/engine/PayloadNames.h"
+
 // One operation: From moves to To at the restart; an empty To deletes From. Both are NT paths
 // ("\??\C:\..."); a To starting with "!" replaces an existing file.
 struct PendingOperation {
@@ -26,5 +28,6 @@ std::u16string FormatPendingOperations(const std::vector<PendingOperation>& oper
 // folder holding one, or put another file in a target's place; nullopt when no operation does.
 // The targets are folder (a full cp1251 path ending with "\") followed by each of names. Paths
 // compare without regard to letter case, as Windows compares them.
-std::optional<std::u16string> WithoutOperationsOnTargets(
-    std::u16string_view list, std::string_view folder, const std::vector<std::string_view>& names);
+std::optional<std::u16string> WithoutOperationsOnTargets(std::u16string_view list,
+                                                         std::string_view folder,
+                                                         const PayloadNames& names);

@@ -28,7 +28,7 @@ std::u16string ReadList(HKEY key, const wchar_t* name) {
 
 }  // namespace
 
-Status ClearRestartOperationsOn(std::string_view folder, const std::vector<std::string_view>& names,
+Status ClearRestartOperationsOn(std::string_view folder, const PayloadNames& names,
                                 Transaction& transaction) {
     UniqueKey session;
     if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, WidenCp1251(kSessionManager).c_str(), 0,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/Result.h"
+#include "setup/engine/PayloadNames.h"
 
 class Transaction;
 
@@ -13,5 +14,5 @@ class Transaction;
 // the targets (folder, ending with "\", followed by each of names) or a folder holding one, or
 // replace one. The lists' earlier data is recorded in the transaction, so an undone
 // installation leaves them as they were.
-Status ClearRestartOperationsOn(std::string_view folder, const std::vector<std::string_view>& names,
+Status ClearRestartOperationsOn(std::string_view folder, const PayloadNames& names,
                                 Transaction& transaction);

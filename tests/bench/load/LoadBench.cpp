@@ -2,9 +2,10 @@
 // checking a script of N file entries takes against a script of one entry, and how many bytes a
 // file costs in what setup keeps (the loaded script, the journal kept in memory and its plan
 // written to the file, the journal's replay at the commit and at an undo, the check of the
-// restart's pending file operations against every target, the uninstall record). Bytes are counted by this program's own operator new: "held" is what
-// stays allocated once the step is done, "peak" the most that was allocated at once during it,
-// each less what the one-entry script needs, divided by the extra entries.
+// restart's pending file operations against every target, the uninstall record). Bytes are counted
+// by this program's own operator new: "held" is what stays allocated once the step is done, "peak"
+// the most that was allocated at once during it, each less what the one-entry script needs, divided
+// by the extra entries.
 //   load_bench [entries=20000] [runs=5]
 #include <algorithm>
 #include <chrono>
@@ -135,11 +136,6 @@ Figures Run(int entries, int runs) {
     // An uninstall left an operation for the restart, so every target is looked for in it.
     const std::string& folder = script.Header(Line::InstallFolder);
     f.pendingOperations = Measure([&] {
-        std::vector<std::string_view> names;
-        names.reserve(script.FileEntries());
-        for (size_t i = 0; i < script.FileEntries(); ++i) {
-            names.push_back(script.Entry(i, FileLine::FileName));
-        }
         if (WithoutOperationsOnTargets(u"\\??\\C:\\Other\\x.dll\0\0\0", folder, names)) {
             std::exit(1);
         }

@@ -87,7 +87,8 @@ TEST(PendingOperations, AReinstallTakesOffWhatWouldUndoIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::u16string list = other + c.operation + u'\0';
-        const std::optional<std::u16string> kept = WithoutOperationsOnTargets(list, folder, names);
+        const std::optional<std::u16string> kept =
+            WithoutOperationsOnTargets(list, folder, ListedPayloadNames(names));
         if (c.takenOff) {
             ASSERT_TRUE(kept.has_value());
             EXPECT_EQ(Shown(*kept), Shown(other + u'\0')) << "only the other program's is left";
@@ -100,11 +101,11 @@ TEST(PendingOperations, AReinstallTakesOffWhatWouldUndoIt) {
 TEST(PendingOperations, UncPathsAndAnEmptiedList) {
     const std::string folder = "\\\\server\\share\\App\\";
     const std::vector<std::string_view> names = {"App.exe"};
-    const std::optional<std::u16string> kept =
-        WithoutOperationsOnTargets(u"\\??\\UNC\\server\\share\\App\\App.exe\0\0\0"s, folder, names);
+    const std::optional<std::u16string> kept = WithoutOperationsOnTargets(
+        u"\\??\\UNC\\server\\share\\App\\App.exe\0\0\0"s, folder, ListedPayloadNames(names));
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(Shown(*kept), "|") << "an empty list";
-    EXPECT_FALSE(WithoutOperationsOnTargets(u""s, folder, names).has_value());
+    EXPECT_FALSE(WithoutOperationsOnTargets(u""s, folder, ListedPayloadNames(names)).has_value());
 }
 
 }  // namespace

@@ -243,8 +243,10 @@ TEST_F(InstallTransaction, AReinstallTakesItsTargetsOffTheRestartsDeletions) {
     const auto saved =
         ReadRegValue(HKEY_LOCAL_MACHINE, kSessionManager, L"PendingFileRenameOperations");
     const std::wstring other = L"\\??\\C:\\Other\\x.dll";
+    // The uninstaller's record is no payload file; setup writes it all the same.
     const std::wstring list = L"\\??\\" + folder + L"Brisomel.exe" + std::wstring(1, L'\0') +
-                              std::wstring(1, L'\0') + L"\\??\\" +
+                              std::wstring(1, L'\0') + L"\\??\\" + folder + L"Uninstall.ini" +
+                              std::wstring(2, L'\0') + L"\\??\\" +
                               folder.substr(0, folder.size() - 1) + std::wstring(2, L'\0') + other +
                               std::wstring(3, L'\0');
     const RegValue pending{REG_MULTI_SZ, std::string(reinterpret_cast<const char*>(list.data()),
