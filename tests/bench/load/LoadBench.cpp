@@ -76,6 +76,17 @@ std::string Body(int entries) {
     return script.Body();
 }
 
+// Takes what a writer hands over a piece at a time, and only counts it.
+template <typename Sink>
+class Counted final : public Sink {
+public:
+    bool Write(std::string_view piece) override {
+        size += piece.size();
+        return true;
+    }
+    size_t size = 0;
+};
+
 // What one script costs: the load's time (best of runs) and the bytes of each structure.
 struct Figures {
     double loadSeconds = 1e9;
@@ -113,14 +124,7 @@ Figures Run(int entries, int runs) {
                               FileChange::Created);
     });
     f.planFile = Measure([&] {
-        class Count final : public JournalSink {
-        public:
-            bool Write(std::string_view piece) override {
-                size += piece.size();
-                return true;
-            }
-            size_t size = 0;
-        } count;
+        Counted<JournalSink> count;
         if (!WritePlanRecord(script.Header(Line::InstallFolder), {}, names, existed, count) ||
             count.size == 0) {
             std::exit(1);
@@ -142,14 +146,7 @@ Figures Run(int entries, int runs) {
     });
     // Written as setup writes it: a piece at a time, here only counted.
     f.uninstallRecord = Measure([&] {
-        class Count final : public RecordSink {
-        public:
-            bool Write(std::string_view bytes) override {
-                size += bytes.size();
-                return true;
-            }
-            size_t size = 0;
-        } count;
+        Counted<RecordSink> count;
         const Result<bool> written = WriteUninstallIni(script, folder, "", {}, count);
         if (!written || !*written || count.size == 0) std::exit(1);
     });
