@@ -149,9 +149,9 @@ public:
         return Put(std::string_view(reinterpret_cast<const char*>(&value), 1));
     }
     PieceWriter& Number(uint32_t value) {
-        std::string bytes;
-        AppendNumber(bytes, value);
-        return Put(bytes);
+        char bytes[4];
+        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+        return Put(std::string_view(bytes, sizeof bytes));
     }
     PieceWriter& Text(std::string_view text) { return Put(text).Put(std::string_view("", 1)); }
     // The checksum, then the last piece; false when the sink refused any piece.

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/Result.h"
-#include "setup/engine/Journal.h"
+#include "setup/engine/PayloadNames.h"
 
 struct PackageScript;
 
