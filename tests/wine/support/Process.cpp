@@ -4,6 +4,7 @@
 #include <tlhelp32.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "tests/wine/support/Utf8.h"
 #include "tests/wine/support/Wait.h"
@@ -24,12 +25,23 @@ Process::Process(const std::wstring& program, const ProcessOptions& options) {
         startup.hStdError = output.Get();
     }
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr,
-                          output || options.InheritHandles ? TRUE : FALSE, 0, nullptr,
-                          options.WorkingFolder.empty() ? nullptr : options.WorkingFolder.c_str(),
-                          &startup, &started)) {
-        ADD_FAILURE() << "cannot start " << ToUtf8(program) << ": error " << ::GetLastError();
-        return;
+    // Under load, Wine now and then loses a new process before its loader has run any of the
+    // program's code, and reports ERROR_INTERNAL_ERROR; another start is then a fair one.
+    for (int attempt = 1;; ++attempt) {
+        if (::CreateProcessW(
+                program.c_str(), commandLine.data(), nullptr, nullptr,
+                output || options.InheritHandles ? TRUE : FALSE, 0, nullptr,
+                options.WorkingFolder.empty() ? nullptr : options.WorkingFolder.c_str(), &startup,
+                &started))
+            break;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 3) {
+            ADD_FAILURE() << "cannot start " << ToUtf8(program) << ": error " << error;
+            return;
+        }
+        std::fprintf(stderr, "start of %s lost by the system (error %lu); starting it again\n",
+                     ToUtf8(program).c_str(), error);
+        ::Sleep(500);
     }
     process_.Reset(started.hProcess);
     UniqueHandle thread(started.hThread);
