@@ -5,14 +5,17 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "common/Unique.h"
 
 namespace {
 
-std::vector<DWORD> ProcessesNamed(const std::wstring& exeName) {
-    std::vector<DWORD> ids;
+// Ids as uint32_t, which DWORD is: the programs keep vectors of uint32_t already, and one of
+// unsigned long would add a second copy of the same code.
+std::vector<uint32_t> ProcessesNamed(const std::wstring& exeName) {
+    std::vector<uint32_t> ids;
     // The snapshot reports failure as INVALID_HANDLE_VALUE, as CreateFile does.
     UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snapshot) return ids;
@@ -28,7 +31,7 @@ std::vector<DWORD> ProcessesNamed(const std::wstring& exeName) {
 }
 
 BOOL CALLBACK AskWindowToClose(HWND window, LPARAM ids) noexcept {
-    const auto& processIds = *reinterpret_cast<const std::vector<DWORD>*>(ids);
+    const auto& processIds = *reinterpret_cast<const std::vector<uint32_t>*>(ids);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
     if (std::find(processIds.begin(), processIds.end(), owner) != processIds.end())
@@ -43,10 +46,10 @@ bool IsProgramRunning(const std::wstring& exeName) {
 }
 
 bool CloseProgram(const std::wstring& exeName, unsigned long waitMilliseconds) {
-    std::vector<DWORD> ids = ProcessesNamed(exeName);
+    std::vector<uint32_t> ids = ProcessesNamed(exeName);
     if (ids.empty()) return true;
     std::vector<UniqueHandle> processes;
-    for (DWORD id : ids) {
+    for (uint32_t id : ids) {
         UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, id));
         // A process that cannot be opened has ended already, or is not ours to wait for.
         if (process) processes.push_back(std::move(process));

@@ -8,7 +8,9 @@ std::vector<std::u16string_view> Names(std::u16string_view path) {
     while (pos <= path.size()) {
         size_t end = path.find(u'\\', pos);
         if (end == std::u16string_view::npos) end = path.size();
-        if (end > pos) names.push_back(path.substr(pos, end - pos));
+        // Pushed as a named view, as UninstallPaths.cpp does: one copy of push_back's code.
+        const std::u16string_view name = path.substr(pos, end - pos);
+        if (end > pos) names.push_back(name);
         pos = end + 1;
     }
     return names;
