@@ -1,8 +1,10 @@
 # setup, Uninstall.exe and every library they link are built without C++ exceptions, RTTI or
 # unwind tables (errors are returned values, common/Result.h; faults go to the program's
 # last-resort report, common/FatalError.h), and without guards on function-local statics, as
-# both programs run one thread: each of these would bring the unwinder, the exception runtime
-# or the thread library into the programs. Tests and tools keep the defaults.
+# no function-local static is reached from two threads (the threads they start, setup's package
+# load and the uninstaller's batch deletion, keep to code without them): each of these would
+# bring the unwinder, the exception runtime or the thread library into the programs. Tests and
+# tools keep the defaults.
 function(brisomel_without_exceptions)
     foreach(target IN LISTS ARGN)
         if(TARGET ${target})

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "common/Unique.h"
 #include "common/WideText_win.h"
 #include "format/ScriptLayout_win.h"
+#include "uninstall/DeleteBatch_win.h"
 #include "uninstall/MessageText.h"
 #include "uninstall/RegistryCleanup.h"
 #include "uninstall/UninstallEntry_win.h"
@@ -62,7 +64,11 @@ void Removal::CouldNotRemove(const std::wstring& what, unsigned long error) {
 }
 
 DeleteOutcome Removal::Delete(const std::wstring& path, bool folder, const std::wstring& base) {
-    const DeleteAttempt attempt = DeleteExact(path, folder);
+    return Account(path, DeleteExact(path, folder), base);
+}
+
+DeleteOutcome Removal::Account(const std::wstring& path, const DeleteAttempt& attempt,
+                               const std::wstring& base) {
     switch (attempt.Outcome) {
         case DeleteOutcome::Deleted:
             ++removed_;
@@ -96,21 +102,31 @@ void Removal::RemoveEmptyFoldersUpTo(const std::wstring& path, const std::wstrin
 }
 
 void Removal::RemoveInstalledFiles(const std::vector<PlannedPath>& files) {
-    for (size_t i = 0; i < files.size(); ++i) {
-        const bool nextElsewhere =
-            i + 1 == files.size() || FolderOf(files[i + 1].Path) != FolderOf(files[i].Path);
-        RemoveInstalledFile(files[i], nextElsewhere);
+    std::wstring batch[kFilesInABatch];
+    DeleteAttempt attempts[kFilesInABatch];
+    size_t next = 0;
+    while (next < files.size() && !stopped_) {
+        const size_t count = std::min(files.size() - next, kFilesInABatch);
+        for (size_t k = 0; k < count; ++k) {
+            batch[k] = Wide(files[next + k].Path);
+            if (IsKeptForTheEnd(batch[k])) batch[k].clear();
+        }
+        DeleteBatch(batch, count, attempts);
+        for (size_t k = 0; k < count; ++k, ++next) {
+            const bool nextElsewhere = next + 1 == files.size() ||
+                                       FolderOf(files[next + 1].Path) != FolderOf(files[next].Path);
+            RemoveInstalledFile(files[next], batch[k], attempts[k], nextElsewhere);
+        }
     }
+    for (; next < files.size(); ++next) left_.Files.push_back(files[next].Entry);
 }
 
-void Removal::RemoveInstalledFile(const PlannedPath& file, bool tryFolders) {
-    std::wstring path = Wide(file.Path);
-    if (IsKeptForTheEnd(path)) return;
-    if (!GoOn(RemovalStep::Files, path)) {
-        left_.Files.push_back(file.Entry);
-        return;
-    }
-    DeleteOutcome outcome = Delete(path, false, installFolder_);
+void Removal::RemoveInstalledFile(const PlannedPath& file, const std::wstring& path,
+                                  const DeleteAttempt& attempt, bool tryFolders) {
+    if (path.empty()) return;
+    // The file is gone already: a stop asked for meanwhile takes effect after the batch.
+    GoOn(RemovalStep::Files, path);
+    DeleteOutcome outcome = Account(path, attempt, installFolder_);
     if (outcome == DeleteOutcome::Failed) {
         left_.Files.push_back(file.Entry);
         return;
@@ -195,9 +211,10 @@ void Removal::RemoveShortcut(const PlannedPath& link,
 bool Removal::RemoveTree(const std::wstring& root, bool removeRoot,
                          const std::wstring& scheduleBase, RemovalStep step) {
     // Everything is found first, parents before their contents, then deleted from the end, so
-    // that a deep tree needs no deep recursion.
-    std::vector<std::pair<std::wstring, bool>> found;
-    if (removeRoot) found.push_back({root, true});
+    // that a deep tree needs no deep recursion. A folder is listed with a backslash at its end,
+    // which no name found can have.
+    std::vector<std::wstring> found;
+    if (removeRoot) found.push_back(root + L"\\");
     std::vector<std::wstring> pending{root};
     size_t failed = remains_.size();
     while (!pending.empty()) {
@@ -218,17 +235,20 @@ bool Removal::RemoveTree(const std::wstring& root, bool removeRoot,
                 skipped_.push_back(Quoted(path) +
                                    L" — ссылка: не тронута, удаление в неё не заходит");
             } else if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                found.push_back({path, true});
+                found.push_back(path + L"\\");
                 pending.push_back(path);
             } else if (!IsKeptForTheEnd(path)) {
-                found.push_back({path, false});
+                found.push_back(path);
             }
         } while (FindNextFileW(find.Get(), &entry));
     }
     if (observer_) observer_->Add(found.size());
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        if (!GoOn(step, it->first)) return false;
-        Delete(it->first, it->second, scheduleBase);
+        std::wstring& path = *it;
+        const bool folder = path.back() == L'\\';
+        if (folder) path.pop_back();
+        if (!GoOn(step, path)) return false;
+        Delete(path, folder, scheduleBase);
     }
     return remains_.size() == failed;
 }

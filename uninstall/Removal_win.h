@@ -16,7 +16,8 @@
 // on. Called on the removal's own thread, between items.
 class RemovalObserver {
 public:
-    // False once the user has asked to stop: the item is then not touched.
+    // False once the user has asked to stop: the item is then not touched, unless it is an
+    // installed file of the batch under way (Removal::RemoveInstalledFiles), deleted already.
     virtual bool Next(RemovalStep step, const std::wstring& item) = 0;
     // More items than counted: the contents of a folder removed as a whole, once listed.
     virtual void Add(size_t items) = 0;
@@ -33,7 +34,7 @@ public:
     Removal(std::wstring installFolder, std::wstring ownFile, std::wstring record);
 
     // Shown each item from now on; once it asks to stop, every item still to come is left, as
-    // entries of the record, untouched.
+    // entries of the record, untouched; the batch of installed files under way is finished.
     void Watch(RemovalObserver* observer) { observer_ = observer; }
     // Whether the user asked to stop.
     bool Stopped() const { return stopped_; }
@@ -74,11 +75,19 @@ public:
     const std::vector<InUse>& InUseAtTheEnd() const { return inUse_; }
 
 private:
+    // The installed files are deleted a batch at a time (DeleteBatch), then accounted for one
+    // by one; a stop takes effect between batches.
+    static constexpr size_t kFilesInABatch = 64;
+    // Accounts for one installed file at path (empty: kept for the end) that attempt deleted.
     // The folders are tried only when the next file lies elsewhere: before, the folder still
     // holds that file, and trying it would be in vain.
-    void RemoveInstalledFile(const PlannedPath& file, bool tryFolders);
+    void RemoveInstalledFile(const PlannedPath& file, const std::wstring& path,
+                             const DeleteAttempt& attempt, bool tryFolders);
     // Deletes one object; base, when not empty, is where an object in use is scheduled up to.
     DeleteOutcome Delete(const std::wstring& path, bool folder, const std::wstring& base);
+    // Counts, lists or schedules what the deletion of path came to.
+    DeleteOutcome Account(const std::wstring& path, const DeleteAttempt& attempt,
+                          const std::wstring& base);
     void RemoveEmptyFoldersUpTo(const std::wstring& path, const std::wstring& base,
                                 const std::wstring& scheduleBase);
     // Everything below root (and root itself when asked), never entering a link. False when
