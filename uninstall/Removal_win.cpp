@@ -12,7 +12,7 @@
 #include "common/Unique.h"
 #include "common/WideText_win.h"
 #include "format/ScriptLayout_win.h"
-#include "uninstall/DeleteBatch_win.h"
+#include "uninstall/BatchDeleter_win.h"
 #include "uninstall/MessageText.h"
 #include "uninstall/RegistryCleanup.h"
 #include "uninstall/UninstallEntry_win.h"
@@ -102,6 +102,7 @@ void Removal::RemoveEmptyFoldersUpTo(const std::wstring& path, const std::wstrin
 }
 
 void Removal::RemoveInstalledFiles(const std::vector<PlannedPath>& files) {
+    BatchDeleter deleter;
     std::wstring batch[kFilesInABatch];
     DeleteAttempt attempts[kFilesInABatch];
     size_t next = 0;
@@ -111,7 +112,7 @@ void Removal::RemoveInstalledFiles(const std::vector<PlannedPath>& files) {
             batch[k] = Wide(files[next + k].Path);
             if (IsKeptForTheEnd(batch[k])) batch[k].clear();
         }
-        DeleteBatch(batch, count, attempts);
+        deleter.Delete(batch, count, attempts);
         for (size_t k = 0; k < count; ++k, ++next) {
             const bool nextElsewhere = next + 1 == files.size() ||
                                        FolderOf(files[next + 1].Path) != FolderOf(files[next].Path);

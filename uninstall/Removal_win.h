@@ -75,7 +75,7 @@ public:
     const std::vector<InUse>& InUseAtTheEnd() const { return inUse_; }
 
 private:
-    // The installed files are deleted a batch at a time (DeleteBatch), then accounted for one
+    // The installed files are deleted a batch at a time (BatchDeleter), then accounted for one
     // by one; a stop takes effect between batches.
     static constexpr size_t kFilesInABatch = 64;
     // Accounts for one installed file at path (empty: kept for the end) that attempt deleted.
