@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "common/Unique.h"
-#include "setup/engine/PathMacro.h"
 #include "setup/WideCp1251_win.h"
+#include "setup/engine/PathMacro.h"
 
 namespace {
 

@@ -204,7 +204,6 @@ double RunPeer(const std::wstring& program, const std::wstring& arguments) {
     return ms;
 }
 
-// install_floor.exe, beside this program.
 // A program built beside this one (install_floor.exe, remove_floor.exe).
 std::wstring SiblingProgram(const wchar_t* name) {
     wchar_t path[MAX_PATH];
