@@ -106,8 +106,13 @@ std::vector<std::wstring> TemporaryCopies() {
     return found;
 }
 
-bool TemporaryCopyExists() {
-    return !TemporaryCopies().empty();
+// Whether a copy's folder, or a copy moved out of it, is there that was not among before: what
+// earlier runs, perhaps cut short, left in this prefix is not this test's.
+bool NewTemporaryCopyExists(const std::vector<std::wstring>& before) {
+    for (const std::wstring& found : TemporaryCopies()) {
+        if (std::find(before.begin(), before.end(), found) == before.end()) return true;
+    }
+    return false;
 }
 
 // The four option lines of Uninstall.ini, as setup copies them from the package.
@@ -417,6 +422,7 @@ std::wstring ShortPath(const std::wstring& path) {
 }  // namespace
 
 TEST(Uninstaller, RemovesTheInstallationAfterTheUserAgrees) {
+    const std::vector<std::wstring> copiesBefore = TemporaryCopies();
     Installation installation(L"1");
     installation.Make(Options{});
     Process run = Start(installation.Files[2]);
@@ -440,7 +446,7 @@ TEST(Uninstaller, RemovesTheInstallationAfterTheUserAgrees) {
     EXPECT_TRUE(WaitUntil([&] { return !FileExists(installation.Files[2]); }, kWaitMilliseconds));
     installation.ExpectInstallationGone();
     EXPECT_TRUE(FileExists(installation.UserFile)) << "the user's own file stays";
-    EXPECT_TRUE(WaitUntil([] { return !TemporaryCopyExists(); }, kWaitMilliseconds))
+    EXPECT_TRUE(WaitUntil([&] { return !NewTemporaryCopyExists(copiesBefore); }, kWaitMilliseconds))
         << "the temporary copy deletes itself";
 }
 
@@ -793,6 +799,7 @@ TEST(Uninstaller, ACloseRequestStopsTheRemovalForASecondRunToFinish) {
 // delete it and the folder it leaves empty at the next restart. A second run, once the file is
 // free, removes the rest.
 TEST(Uninstaller, ReportsAFileInUseAndRemovesTheRest) {
+    const std::vector<std::wstring> copiesBefore = TemporaryCopies();
     Installation installation(L"5");
     Options options;
     options.AskFirst = L"0";
@@ -833,7 +840,8 @@ TEST(Uninstaller, ReportsAFileInUseAndRemovesTheRest) {
     EXPECT_FALSE(FileExists(installation.Link));
     EXPECT_TRUE(RegKeyExists(HKEY_LOCAL_MACHINE, installation.UninstallKey)) << "the entry stays";
     EXPECT_TRUE(FileExists(installation.Files[2])) << "the uninstaller stays";
-    EXPECT_FALSE(TemporaryCopyExists()) << "nothing was handed over to remove the uninstaller";
+    EXPECT_FALSE(NewTemporaryCopyExists(copiesBefore))
+        << "nothing was handed over to remove the uninstaller";
     const UninstallRecord left =
         ValueOf(ReadUninstallRecord(ReadFileBytes(installation.IniPath()).value_or("")));
     EXPECT_EQ(left.Files, std::vector<std::string>{Cp1251(held)});
