@@ -1,5 +1,7 @@
 #include "uninstall/BatchDeleter_win.h"
 
+#include "common/PlantedFault.h"
+
 BatchDeleter::BatchDeleter()
     : go_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       done_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
@@ -16,6 +18,7 @@ BatchDeleter::~BatchDeleter() {
 DWORD WINAPI BatchDeleter::HelperMain(void* self) {
     BatchDeleter& deleter = *static_cast<BatchDeleter*>(self);
     while (WaitForSingleObject(deleter.go_.Get(), INFINITE) == WAIT_OBJECT_0 && !deleter.quit_) {
+        PlantedFault("batch-helper");
         deleter.DeleteEverySecond(1);
         SetEvent(deleter.done_.Get());
     }
@@ -32,11 +35,20 @@ void BatchDeleter::Delete(const std::wstring* files, size_t count, DeleteAttempt
     files_ = files;
     count_ = count;
     attempts_ = attempts;
-    if (helper_ && count > 1 && SetEvent(go_.Get())) {
-        DeleteEverySecond(0);
-        WaitForSingleObject(done_.Get(), INFINITE);
-    } else {
-        DeleteEverySecond(0);
+    const bool shared = helper_ && SetEvent(go_.Get());
+    DeleteEverySecond(0);
+    if (!shared) {
         DeleteEverySecond(1);
+        return;
     }
+    // Messages sent to this thread's windows get through meanwhile: a fault on the helper ends
+    // in the last-resort report, which first hides the progress window by such a message.
+    HANDLE done = done_.Get();
+    DWORD woken;
+    while ((woken = MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_SENDMESSAGE)) ==
+           WAIT_OBJECT_0 + 1) {
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    if (woken != WAIT_OBJECT_0) WaitForSingleObject(done, INFINITE);
 }

@@ -112,7 +112,9 @@ void Removal::RemoveInstalledFiles(const std::vector<PlannedPath>& files) {
             batch[k] = Wide(files[next + k].Path);
             if (IsKeptForTheEnd(batch[k])) batch[k].clear();
         }
+        batchUnderWay_ = true;
         deleter.Delete(batch, count, attempts);
+        batchUnderWay_ = false;
         for (size_t k = 0; k < count; ++k, ++next) {
             const bool nextElsewhere = next + 1 == files.size() ||
                                        FolderOf(files[next + 1].Path) != FolderOf(files[next].Path);
@@ -275,7 +277,8 @@ bool Removal::InstallFolderHoldsOtherFiles() const {
     do {
         std::wstring name = entry.cFileName;
         if (name == L"." || name == L"..") continue;
-        if (!IsSamePath(Portable(installFolder_ + L"\\" + name), Portable(ownFile_))) return true;
+        if (!IsSamePath(PortableView(installFolder_ + L"\\" + name), PortableView(ownFile_)))
+            return true;
     } while (FindNextFileW(find.Get(), &entry));
     return false;
 }

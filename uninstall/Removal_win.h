@@ -58,7 +58,9 @@ public:
     // Whether the install folder holds anything but the uninstaller itself.
     bool InstallFolderHoldsOtherFiles() const;
 
-    bool RemovedAnything() const { return removed_ > 0; }
+    // Whether anything is gone, or may be: while a batch of files is deleted on two threads,
+    // what either has deleted is counted only once both are done.
+    bool RemovedAnything() const { return removed_ > 0 || batchUnderWay_; }
     // What stays, as entries of the record.
     const Leftovers& Left() const { return left_; }
     // What could not be removed, one line each, with the reason.
@@ -113,4 +115,5 @@ private:
     std::vector<InUse> inUse_;
     RemovalObserver* observer_ = nullptr;
     bool stopped_ = false;
+    bool batchUnderWay_ = false;
 };

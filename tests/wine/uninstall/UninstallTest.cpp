@@ -461,6 +461,7 @@ TEST(Uninstaller, AFaultTellsWhetherAnythingWasRemovedByItsExitCode) {
         DWORD exitCode;
         std::wstring caption, text;
         bool filesRemoved;
+        bool firstFileRemoved = filesRemoved;
     } cases[] = {
         {L"fault-before", "removal-start", kNothingRemoved, L"Удаление программы",
          L"Непредвиденная ошибка: Out of memory\n\nНичего не удалено.", false},
@@ -468,6 +469,13 @@ TEST(Uninstaller, AFaultTellsWhetherAnythingWasRemovedByItsExitCode) {
          L"Удаление прервано непредвиденной ошибкой: Out of memory.\n\nЧасть программы уже "
          L"удалена. Если она осталась в списке установленных программ, запустите удаление снова.",
          true},
+        // On the thread that deletes every second file of a batch, while this thread deletes the
+        // others: the report must still come, hiding the progress window first, and must not
+        // say that nothing was removed.
+        {L"fault-helper", "batch-helper", kSomeLeft, L"Удаление программы Брисомель fault-helper",
+         L"Удаление прервано непредвиденной ошибкой: Out of memory.\n\nЧасть программы уже "
+         L"удалена. Если она осталась в списке установленных программ, запустите удаление снова.",
+         false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.tag));
@@ -488,9 +496,10 @@ TEST(Uninstaller, AFaultTellsWhetherAnythingWasRemovedByItsExitCode) {
         Press(report, IDOK);
         EXPECT_EQ(run.WaitExit(), c.exitCode);
 
-        for (size_t i = 0; i < 2; ++i)
-            EXPECT_EQ(FileExists(installation.Files[i]), !c.filesRemoved)
-                << ToUtf8(installation.Files[i]);
+        EXPECT_EQ(FileExists(installation.Files[0]), !c.firstFileRemoved)
+            << ToUtf8(installation.Files[0]);
+        EXPECT_EQ(FileExists(installation.Files[1]), !c.filesRemoved)
+            << ToUtf8(installation.Files[1]);
         EXPECT_TRUE(FileExists(installation.Files[2])) << "the uninstaller stays";
         EXPECT_TRUE(ReadFileBytes(installation.IniPath()) == installation.IniText(options))
             << "the record still lists everything";
