@@ -3,52 +3,69 @@
 #include "common/PlantedFault.h"
 
 BatchDeleter::BatchDeleter()
-    : go_(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+    : go_(CreateSemaphoreW(nullptr, 0, kHelpers, nullptr)),
       done_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-    if (go_ && done_) helper_.Reset(CreateThread(nullptr, 0, HelperMain, this, 0, nullptr));
+    if (!go_ || !done_) return;
+    // The helpers end on their own (quit_); only done_ tells when.
+    while (started_ < kHelpers) {
+        const HANDLE helper = CreateThread(nullptr, 0, HelperMain, this, 0, nullptr);
+        if (!helper) break;
+        CloseHandle(helper);
+        ++started_;
+    }
 }
 
 BatchDeleter::~BatchDeleter() {
-    if (!helper_) return;
     quit_ = true;
-    SetEvent(go_.Get());
-    WaitForSingleObject(helper_.Get(), INFINITE);
+    WakeHelpersAndWait(false);
 }
 
 DWORD WINAPI BatchDeleter::HelperMain(void* self) {
     BatchDeleter& deleter = *static_cast<BatchDeleter*>(self);
-    while (WaitForSingleObject(deleter.go_.Get(), INFINITE) == WAIT_OBJECT_0 && !deleter.quit_) {
-        PlantedFault("batch-helper");
-        deleter.DeleteEverySecond(1);
-        SetEvent(deleter.done_.Get());
+    for (;;) {
+        WaitForSingleObject(deleter.go_.Get(), INFINITE);
+        // Read before the count is given back: once all are, the deleter may be gone.
+        const bool quit = deleter.quit_;
+        if (!quit) {
+            PlantedFault("batch-helper");
+            // Whichever helper wakes takes the next share; one that is quick may take two.
+            deleter.DeleteShare(static_cast<size_t>(InterlockedIncrement(&deleter.claimed_)));
+        }
+        if (InterlockedDecrement(&deleter.unfinished_) == 0) SetEvent(deleter.done_.Get());
+        if (quit) return 0;
     }
-    return 0;
 }
 
-void BatchDeleter::DeleteEverySecond(size_t first) {
-    for (size_t k = first; k < count_; k += 2) {
+void BatchDeleter::DeleteShare(size_t share) {
+    for (size_t k = share; k < count_; k += static_cast<size_t>(started_) + 1) {
         if (!files_[k].empty()) attempts_[k] = DeleteExact(files_[k], false);
     }
+}
+
+bool BatchDeleter::WakeHelpersAndWait(bool deleteShareZero) {
+    unfinished_ = started_;
+    const bool woken = started_ != 0 && ReleaseSemaphore(go_.Get(), started_, nullptr);
+    if (deleteShareZero) DeleteShare(0);
+    if (!woken) return false;
+    // Messages sent to this thread's windows get through meanwhile: a fault on a helper ends
+    // in the last-resort report, which first hides the progress window by such a message.
+    HANDLE done = done_.Get();
+    DWORD signalled;
+    while ((signalled = MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_SENDMESSAGE)) ==
+           WAIT_OBJECT_0 + 1) {
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    if (signalled != WAIT_OBJECT_0) WaitForSingleObject(done, INFINITE);
+    return true;
 }
 
 void BatchDeleter::Delete(const std::wstring* files, size_t count, DeleteAttempt* attempts) {
     files_ = files;
     count_ = count;
     attempts_ = attempts;
-    const bool shared = helper_ && SetEvent(go_.Get());
-    DeleteEverySecond(0);
-    if (!shared) {
-        DeleteEverySecond(1);
-        return;
+    claimed_ = 0;
+    if (!WakeHelpersAndWait(true)) {
+        for (size_t share = 1; share <= static_cast<size_t>(started_); ++share) DeleteShare(share);
     }
-    // Messages sent to this thread's windows get through meanwhile: a fault on the helper ends
-    // in the last-resort report, which first hides the progress window by such a message.
-    HANDLE done = done_.Get();
-    DWORD woken;
-    while ((woken = MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_SENDMESSAGE)) ==
-           WAIT_OBJECT_0 + 1) {
-        MSG message;
-        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    }
-    if (woken != WAIT_OBJECT_0) WaitForSingleObject(done, INFINITE);
 }

@@ -1,7 +1,8 @@
-// Deletes the files of a batch on two threads: the caller's and a helper kept for all the
+// Deletes the files of a batch on several threads: the caller's and helpers kept for all the
 // batches (under Wine a thread's start and end cost about 5 ms, as much as 20 deletions).
 // Each deletion waits on the system several times (open, final path, delete disposition,
-// close); with two in flight, one thread's wait is the other's work.
+// close); with four in flight, one thread's wait is the others' work, and under Wine the
+// server, which serves every thread in turn, is kept busy.
 #pragma once
 
 #include <windows.h>
@@ -14,9 +15,9 @@
 
 class BatchDeleter {
 public:
-    // Starts the helper; without one, every batch is deleted on the calling thread alone.
+    // Starts the helpers it can; without any, every batch is deleted on the calling thread.
     BatchDeleter();
-    // Ends the helper.
+    // Ends the helpers.
     ~BatchDeleter();
     BatchDeleter(const BatchDeleter&) = delete;
     BatchDeleter& operator=(const BatchDeleter&) = delete;
@@ -26,16 +27,22 @@ public:
     void Delete(const std::wstring* files, size_t count, DeleteAttempt* attempts);
 
 private:
-    static DWORD WINAPI HelperMain(void* self);
-    // The batch's files first, first + 2, first + 4...
-    void DeleteEverySecond(size_t first);
+    static constexpr LONG kHelpers = 3;
 
-    UniqueHandle go_;    // set for the helper: a batch is ready, or quit_
-    UniqueHandle done_;  // set by the helper: its half is done
-    UniqueHandle helper_;
-    // The batch: the helper's from go_ to done_, the caller's otherwise.
+    static DWORD WINAPI HelperMain(void* self);
+    // The batch's files share, share + threads, share + 2 * threads...
+    void DeleteShare(size_t share);
+    // Gives each helper a count of go_ and waits until all have said they are done with it.
+    bool WakeHelpersAndWait(bool deleteShareZero);
+
+    UniqueHandle go_;    // a count for each helper: its share of the batch, or quit_
+    UniqueHandle done_;  // set once the helpers are all done with their counts
+    LONG started_ = 0;
+    // The batch: the helpers' from go_ to done_, the caller's otherwise.
     const std::wstring* files_ = nullptr;
     size_t count_ = 0;
     DeleteAttempt* attempts_ = nullptr;
+    volatile LONG claimed_ = 0;     // the shares of the helpers' taken, 1 to started_
+    volatile LONG unfinished_ = 0;  // the helpers not yet done with their count
     bool quit_ = false;
 };

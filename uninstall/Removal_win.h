@@ -58,8 +58,8 @@ public:
     // Whether the install folder holds anything but the uninstaller itself.
     bool InstallFolderHoldsOtherFiles() const;
 
-    // Whether anything is gone, or may be: while a batch of files is deleted on two threads,
-    // what either has deleted is counted only once both are done.
+    // Whether anything is gone, or may be: while a batch of files is deleted on several
+    // threads, what they have deleted is counted only once all are done.
     bool RemovedAnything() const { return removed_ > 0 || batchUnderWay_; }
     // What stays, as entries of the record.
     const Leftovers& Left() const { return left_; }

@@ -148,8 +148,9 @@ private:
     ProgressWindow window_;
 };
 
-// The uninstaller that runs, for the last-resort report.
+// The uninstaller that runs, and the thread that reports a fault, for the last-resort report.
 const Uninstaller* running = nullptr;
+volatile LONG reportingThread = 0;
 
 Result<std::string, std::wstring> Uninstaller::ReadIni() const {
     UniqueFile file(CreateFileW(LongPath(iniPath_).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -214,14 +215,15 @@ int Uninstaller::Run() {
     if ((ini.AskFirst || looseFolder) && !Confirm(plan, looseFolder)) return kCancelled;
 
     window_.Begin(RemovalItems(plan, ini.Values.size()));
-    if (!ini.ProgramToClose.empty())
-        window_.ShowStatus(L"Закрытие программы " + Quoted(Wide(ini.ProgramToClose)) + L"...");
-    if (!ini.ProgramToClose.empty() &&
-        !CloseProgram(Wide(ini.ProgramToClose), kCloseWaitMilliseconds)) {
-        return SayNothingRemoved(L"Программа " + Quoted(Wide(ini.ProgramToClose)) +
-                                 L" всё ещё работает. Закройте её и запустите удаление снова.");
+    if (const std::wstring program = Wide(ini.ProgramToClose); !program.empty()) {
+        window_.ShowStatus(L"Закрытие программы " + Quoted(program) + L"...");
+        if (!CloseProgram(program, kCloseWaitMilliseconds)) {
+            return SayNothingRemoved(L"Программа " + Quoted(program) +
+                                     L" всё ещё работает. Закройте её и запустите удаление снова.");
+        }
     }
-    Removal removal(Wide(place.Folder), Wide(place.OwnFile), Wide(place.Folder) + L"\\" + kIniName);
+    const std::wstring folder = Wide(place.Folder);
+    Removal removal(folder, Wide(place.OwnFile), folder + L"\\" + kIniName);
     removal_ = &removal;
     removal.Watch(&window_);
     const int code = RemoveAll(ini, plan, place, removal);
@@ -351,10 +353,13 @@ int Uninstaller::KeepForTheNextRun(const UninstallIni& ini, const Removal& remov
 void ReportFatalError(std::string_view, std::string_view message) noexcept {
     const bool partly = running && running->RemovedAnything();
     const UINT code = partly ? kSomeLeft : kNothingRemoved;
-    // A fault while the report is being made (memory still short) ends the program at once.
-    static bool reporting = false;
-    if (reporting) ExitProcess(code);
-    reporting = true;
+    // The first fault reports. A fault on the thread making the report (memory still short)
+    // ends the program at once; one on another thread meanwhile (the deleting helpers) waits
+    // for the report to end it.
+    const LONG self = static_cast<LONG>(GetCurrentThreadId());
+    const LONG first = InterlockedCompareExchange(&reportingThread, self, 0);
+    if (first == self) ExitProcess(code);
+    while (first != 0) Sleep(INFINITE);
     const std::wstring what(message.begin(), message.end());
     if (partly) {
         running->SayFaultAfterRemoval(what);

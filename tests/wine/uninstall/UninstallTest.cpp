@@ -469,9 +469,9 @@ TEST(Uninstaller, AFaultTellsWhetherAnythingWasRemovedByItsExitCode) {
          L"Удаление прервано непредвиденной ошибкой: Out of memory.\n\nЧасть программы уже "
          L"удалена. Если она осталась в списке установленных программ, запустите удаление снова.",
          true},
-        // On the thread that deletes every second file of a batch, while this thread deletes the
-        // others: the report must still come, hiding the progress window first, and must not
-        // say that nothing was removed.
+        // On the helper threads that delete their shares of a batch (Files[1] is one), all at
+        // once, while the window's thread deletes its own (Files[0]): one report must come,
+        // hiding the progress window first, and must not say that nothing was removed.
         {L"fault-helper", "batch-helper", kSomeLeft, L"Удаление программы Брисомель fault-helper",
          L"Удаление прервано непредвиденной ошибкой: Out of memory.\n\nЧасть программы уже "
          L"удалена. Если она осталась в списке установленных программ, запустите удаление снова.",
