@@ -21,9 +21,12 @@
 // yet. For uninstall:
 // a setup file whose package writes the uninstall entry and asks nothing before the removal;
 // after each run of setup, its files are written to the disk and FOLDER's Uninstall.exe is timed
-// from its start to its end (exit code 0, FOLDER gone); then install_floor.exe writes the same
-// files again and remove_floor.exe, the bare loop that deletes them, is timed the same way. The
-// removal is compared with the installation and with that floor.
+// from its start to its end (exit code 0, FOLDER gone), with its start (until its progress
+// window shows) apart; then install_floor.exe writes the same files again and remove_floor.exe,
+// the bare loop that deletes them, is timed the same way. Like is held against like: the
+// removal from the progress window to the end against the installation from the press to the
+// finish page, and Uninstall.exe's whole process against setup's less its pages (what a person
+// takes there) and designed waits; and the uninstaller against that floor.
 #include <windows.h>
 // psapi.h needs the types of windows.h.
 #include <psapi.h>
@@ -204,6 +207,38 @@ double RunPeer(const std::wstring& program, const std::wstring& arguments) {
     return ms;
 }
 
+// An uninstaller's run: its start (reading, checking and planning, until its progress window
+// shows) and the removal after it, until its process ends with exit code 0.
+struct RemovalFigures {
+    double wholeMs = -1;
+    double startMs = -1;
+    double RemovalMs() const { return wholeMs - startMs; }
+};
+
+std::optional<RemovalFigures> RunUninstaller(const std::wstring& program) {
+    Clock clock;
+    Process uninstaller(program);
+    if (!uninstaller.Started()) return std::nullopt;
+    RemovalFigures figures;
+    // Polled every millisecond, as the wizard is; the window is made hidden at the start.
+    while (clock.Ms() < kRunMs &&
+           ::WaitForSingleObject(uninstaller.Handle(), 1) == WAIT_TIMEOUT) {
+        if (VisibleTopLevel(uninstaller.Id(), L"Brisomel.UninstallProgress")) {
+            figures.startMs = clock.Ms();
+            break;
+        }
+    }
+    const auto exitCode = uninstaller.WaitExit(kRunMs);
+    figures.wholeMs = clock.Ms();
+    if (!exitCode || *exitCode != 0 || figures.startMs < 0) {
+        std::printf("Uninstall.exe: %s\n", !exitCode       ? "did not end"
+                                           : *exitCode != 0 ? "ended with an exit code not 0"
+                                                            : "showed no progress window");
+        return std::nullopt;
+    }
+    return figures;
+}
+
 // A program built beside this one (install_floor.exe, remove_floor.exe).
 std::wstring SiblingProgram(const wchar_t* name) {
     wchar_t path[MAX_PATH];
@@ -239,7 +274,7 @@ struct Installer {
     int statusPauses = 0;        // for setup and uninstall
     SetupFigures setup;          // for setup and uninstall
     double runMs = -1;           // for a peer
-    double removalMs = -1;       // for uninstall
+    RemovalFigures removal;      // for uninstall
     double removalFloorMs = -1;  // for uninstall: remove_floor.exe on the same files
     bool IsSetup() const { return kind != Kind::Peer; }
     double Ms() const { return IsSetup() ? setup.wholeMs : runMs; }
@@ -273,15 +308,16 @@ bool Measure(Installer& installer, const FileTree& source, int runs) {
         }
         if (uninstall) {
             if (!SyncDisks()) return Failed("the files could not be written to the disk");
-            const double removal = RunPeer(installer.folder + L"\\Uninstall.exe", L"");
-            if (removal < 0) return Failed("Uninstall.exe did not end with exit code 0");
+            const std::optional<RemovalFigures> removal =
+                RunUninstaller(installer.folder + L"\\Uninstall.exe");
+            if (!removal) return Failed("no figure of the removal");
             // Its copy removes Uninstall.exe and the folder once the uninstaller has ended.
             const bool gone = WaitUntil([&] {
                 return ::GetFileAttributesW(installer.folder.c_str()) == INVALID_FILE_ATTRIBUTES;
             });
             if (!gone) return Failed("the install folder is still there after the removal");
-            if (installer.removalMs < 0 || removal < installer.removalMs)
-                installer.removalMs = removal;
+            if (installer.removal.wholeMs < 0 || removal->wholeMs < installer.removal.wholeMs)
+                installer.removal = *removal;
             // The same files written again by the bare loop, and deleted by its counterpart,
             // which fails unless it finds every file and leaves no folder.
             const std::wstring files =
@@ -379,14 +415,21 @@ int wmain(int argc, wchar_t** argv) {
                 ToUtf8(installer.name).c_str(), f.wholeMs, installer.statusPauses, kStatusPauseMs,
                 f.startMs, f.loadMs, f.pagesMs, f.installMs, f.endMs, f.peakMb);
             if (installer.kind == Kind::Uninstall) {
+                // Each program's work from the window that shows it under way to its end, and
+                // each whole process less what a person and the designed waits take.
+                const RemovalFigures& r = installer.removal;
+                const double setupAlone = f.wholeMs - f.pagesMs;
                 std::printf(
-                    "%s: installation %.0f ms less the pauses, whole setup process %.0f ms; "
-                    "removal by Uninstall.exe %.0f ms, its whole process: the removal takes "
-                    "%.2fx the installation; the bare removal loop %.0f ms (Uninstall.exe "
-                    "%.2fx that)\n",
-                    ToUtf8(installer.name).c_str(), f.installMs, f.wholeMs, installer.removalMs,
-                    installer.removalMs / f.installMs, installer.removalFloorMs,
-                    installer.removalMs / installer.removalFloorMs);
+                    "%s: installation %.0f ms less the pauses, removal %.0f ms from the progress "
+                    "window to the end: the removal takes %.2fx the installation\n"
+                    "%s: setup's whole process less its pages %.0f ms, Uninstall.exe's whole "
+                    "process %.0f ms (start %.0f to the progress window): %.2fx\n"
+                    "%s: the bare removal loop's whole process %.0f ms (Uninstall.exe %.2fx "
+                    "that)\n",
+                    ToUtf8(installer.name).c_str(), f.installMs, r.RemovalMs(),
+                    r.RemovalMs() / f.installMs, ToUtf8(installer.name).c_str(), setupAlone,
+                    r.wholeMs, r.startMs, r.wholeMs / setupAlone, ToUtf8(installer.name).c_str(),
+                    installer.removalFloorMs, r.wholeMs / installer.removalFloorMs);
             }
         } else {
             std::printf("%s: whole process %.0f ms\n", ToUtf8(installer.name).c_str(),

@@ -5,7 +5,9 @@
 # pauses; its whole process is shown beside it), the installed files are held against the
 # payload, then the install folder's Uninstall.exe runs from its start to its end, with its
 # progress window and without a question (the package's "confirm = no"), and must leave no
-# install folder. Both figures are printed side by side, each the best of RUNS.
+# install folder. The figures are printed side by side, each the best of RUNS: the removal from
+# the uninstaller's progress window to its end against the installation from the press to the
+# finish page, and each whole process less what a person and the designed waits take.
 #
 # Needs the native and win64 trees built (scripts/build.sh native win64).
 #   tests/bench/install/uninstall-bench.sh [RUNS] [FILES] [build folder]
