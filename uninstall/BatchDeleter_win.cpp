@@ -17,7 +17,7 @@ BatchDeleter::BatchDeleter()
 
 BatchDeleter::~BatchDeleter() {
     quit_ = true;
-    WakeHelpersAndWait(false);
+    DeleteWithHelpers();
 }
 
 DWORD WINAPI BatchDeleter::HelperMain(void* self) {
@@ -28,25 +28,25 @@ DWORD WINAPI BatchDeleter::HelperMain(void* self) {
         const bool quit = deleter.quit_;
         if (!quit) {
             PlantedFault("batch-helper");
-            // Whichever helper wakes takes the next share; one that is quick may take two.
-            deleter.DeleteShare(static_cast<size_t>(InterlockedIncrement(&deleter.claimed_)));
+            deleter.DeleteWhatIsLeft();
         }
         if (InterlockedDecrement(&deleter.unfinished_) == 0) SetEvent(deleter.done_.Get());
         if (quit) return 0;
     }
 }
 
-void BatchDeleter::DeleteShare(size_t share) {
-    for (size_t k = share; k < count_; k += static_cast<size_t>(started_) + 1) {
+void BatchDeleter::DeleteWhatIsLeft() {
+    for (size_t k; (k = static_cast<size_t>(InterlockedIncrement(&taken_)) - 1) < count_;) {
         if (!files_[k].empty()) attempts_[k] = DeleteExact(files_[k], false);
     }
 }
 
-bool BatchDeleter::WakeHelpersAndWait(bool deleteShareZero) {
+void BatchDeleter::DeleteWithHelpers() {
     unfinished_ = started_;
+    // Without helpers, or with none woken, this thread deletes the whole batch.
     const bool woken = started_ != 0 && ReleaseSemaphore(go_.Get(), started_, nullptr);
-    if (deleteShareZero) DeleteShare(0);
-    if (!woken) return false;
+    DeleteWhatIsLeft();
+    if (!woken) return;
     // Messages sent to this thread's windows get through meanwhile: a fault on a helper ends
     // in the last-resort report, which first hides the progress window by such a message.
     HANDLE done = done_.Get();
@@ -57,15 +57,12 @@ bool BatchDeleter::WakeHelpersAndWait(bool deleteShareZero) {
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
     if (signalled != WAIT_OBJECT_0) WaitForSingleObject(done, INFINITE);
-    return true;
 }
 
 void BatchDeleter::Delete(const std::wstring* files, size_t count, DeleteAttempt* attempts) {
     files_ = files;
     count_ = count;
     attempts_ = attempts;
-    claimed_ = 0;
-    if (!WakeHelpersAndWait(true)) {
-        for (size_t share = 1; share <= static_cast<size_t>(started_); ++share) DeleteShare(share);
-    }
+    taken_ = 0;
+    DeleteWithHelpers();
 }

@@ -2,7 +2,8 @@
 // batches (under Wine a thread's start and end cost about 5 ms, as much as 20 deletions).
 // Each deletion waits on the system several times (open, final path, delete disposition,
 // close); with four in flight, one thread's wait is the others' work, and under Wine the
-// server, which serves every thread in turn, is kept busy.
+// server, which serves every thread in turn, is kept busy. Each thread takes the batch's next
+// file until none is left, so a slow file holds up only the thread that has it.
 #pragma once
 
 #include <windows.h>
@@ -30,19 +31,20 @@ private:
     static constexpr LONG kHelpers = 3;
 
     static DWORD WINAPI HelperMain(void* self);
-    // The batch's files share, share + threads, share + 2 * threads...
-    void DeleteShare(size_t share);
-    // Gives each helper a count of go_ and waits until all have said they are done with it.
-    bool WakeHelpersAndWait(bool deleteShareZero);
+    // Deletes the batch's next file until none is left.
+    void DeleteWhatIsLeft();
+    // Gives each helper a count of go_, deletes what is left and waits until all helpers have
+    // said they are done with their count.
+    void DeleteWithHelpers();
 
-    UniqueHandle go_;    // a count for each helper: its share of the batch, or quit_
+    UniqueHandle go_;    // a count for each helper: a batch to help with, or quit_
     UniqueHandle done_;  // set once the helpers are all done with their counts
     LONG started_ = 0;
     // The batch: the helpers' from go_ to done_, the caller's otherwise.
     const std::wstring* files_ = nullptr;
     size_t count_ = 0;
     DeleteAttempt* attempts_ = nullptr;
-    volatile LONG claimed_ = 0;     // the shares of the helpers' taken, 1 to started_
+    volatile LONG taken_ = 0;       // the batch's files taken by a thread
     volatile LONG unfinished_ = 0;  // the helpers not yet done with their count
     bool quit_ = false;
 };

@@ -469,13 +469,14 @@ TEST(Uninstaller, AFaultTellsWhetherAnythingWasRemovedByItsExitCode) {
          L"Удаление прервано непредвиденной ошибкой: Out of memory.\n\nЧасть программы уже "
          L"удалена. Если она осталась в списке установленных программ, запустите удаление снова.",
          true},
-        // On the helper threads that delete their shares of a batch (Files[1] is one), all at
-        // once, while the window's thread deletes its own (Files[0]): one report must come,
-        // hiding the progress window first, and must not say that nothing was removed.
+        // On the helper threads that delete a batch with the window's thread, all at once as
+        // they wake, before they take a file; the window's thread deletes the batch alone. One
+        // report must come, hiding the progress window first, and must not say that nothing
+        // was removed.
         {L"fault-helper", "batch-helper", kSomeLeft, L"Удаление программы Брисомель fault-helper",
          L"Удаление прервано непредвиденной ошибкой: Out of memory.\n\nЧасть программы уже "
          L"удалена. Если она осталась в списке установленных программ, запустите удаление снова.",
-         false, true},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.tag));
