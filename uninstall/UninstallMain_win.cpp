@@ -354,12 +354,17 @@ void ReportFatalError(std::string_view, std::string_view message) noexcept {
     const bool partly = running && running->RemovedAnything();
     const UINT code = partly ? kSomeLeft : kNothingRemoved;
     // The first fault reports. A fault on the thread making the report (memory still short)
-    // ends the program at once; one on another thread meanwhile (the deleting helpers) waits
-    // for the report to end it.
+    // ends the program at once; one on another thread meanwhile (the deleting helpers, the
+    // window's) waits for the report to end it, letting through the messages the report sends
+    // to this thread's windows (it hides the progress window first).
     const LONG self = static_cast<LONG>(GetCurrentThreadId());
     const LONG first = InterlockedCompareExchange(&reportingThread, self, 0);
     if (first == self) ExitProcess(code);
-    while (first != 0) Sleep(INFINITE);
+    while (first != 0) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_SENDMESSAGE);
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
     const std::wstring what(message.begin(), message.end());
     if (partly) {
         running->SayFaultAfterRemoval(what);
