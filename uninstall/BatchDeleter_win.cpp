@@ -17,7 +17,7 @@ BatchDeleter::BatchDeleter()
 
 BatchDeleter::~BatchDeleter() {
     quit_ = true;
-    DeleteWithHelpers();
+    if (WakeHelpers()) WaitForHelpers();
 }
 
 DWORD WINAPI BatchDeleter::HelperMain(void* self) {
@@ -41,12 +41,12 @@ void BatchDeleter::DeleteWhatIsLeft() {
     }
 }
 
-void BatchDeleter::DeleteWithHelpers() {
+bool BatchDeleter::WakeHelpers() {
     unfinished_ = started_;
-    // Without helpers, or with none woken, this thread deletes the whole batch.
-    const bool woken = started_ != 0 && ReleaseSemaphore(go_.Get(), started_, nullptr);
-    DeleteWhatIsLeft();
-    if (!woken) return;
+    return started_ != 0 && ReleaseSemaphore(go_.Get(), started_, nullptr);
+}
+
+void BatchDeleter::WaitForHelpers() {
     // Messages sent to this thread's windows get through meanwhile: a fault on a helper ends
     // in the last-resort report, which first hides the progress window by such a message.
     HANDLE done = done_.Get();
@@ -59,10 +59,16 @@ void BatchDeleter::DeleteWithHelpers() {
     if (signalled != WAIT_OBJECT_0) WaitForSingleObject(done, INFINITE);
 }
 
-void BatchDeleter::Delete(const std::wstring* files, size_t count, DeleteAttempt* attempts) {
+void BatchDeleter::Start(const std::wstring* files, size_t count, DeleteAttempt* attempts) {
     files_ = files;
     count_ = count;
     attempts_ = attempts;
     taken_ = 0;
-    DeleteWithHelpers();
+    woken_ = WakeHelpers();
+}
+
+void BatchDeleter::Finish() {
+    // Without helpers, or with none woken, this thread deletes the whole batch.
+    DeleteWhatIsLeft();
+    if (woken_) WaitForHelpers();
 }

@@ -103,24 +103,37 @@ void Removal::RemoveEmptyFoldersUpTo(const std::wstring& path, const std::wstrin
 
 void Removal::RemoveInstalledFiles(const std::vector<PlannedPath>& files) {
     BatchDeleter deleter;
-    std::wstring batch[kFilesInABatch];
-    DeleteAttempt attempts[kFilesInABatch];
-    size_t next = 0;
-    while (next < files.size() && !stopped_) {
-        const size_t count = std::min(files.size() - next, kFilesInABatch);
+    // Two batches, one after the other: the helpers delete one while this thread accounts for
+    // the one before.
+    std::wstring paths[2 * kFilesInABatch];
+    DeleteAttempt attempts[2 * kFilesInABatch];
+    size_t next = 0;       // the first file not yet handed to the deleter
+    size_t accounted = 0;  // the first file not yet accounted for
+    size_t batch = 0;      // where the batch handed out next begins in paths
+    for (;;) {
+        const size_t count = stopped_ ? 0 : std::min(files.size() - next, kFilesInABatch);
         for (size_t k = 0; k < count; ++k) {
-            batch[k] = Wide(files[next + k].Path);
-            if (IsKeptForTheEnd(batch[k])) batch[k].clear();
+            std::wstring& path = paths[batch + k];
+            path = Wide(files[next + k].Path);
+            if (IsKeptForTheEnd(path)) path.clear();
         }
-        batchUnderWay_ = true;
-        deleter.Delete(batch, count, attempts);
-        batchUnderWay_ = false;
-        for (size_t k = 0; k < count; ++k, ++next) {
-            const bool nextElsewhere = next + 1 == files.size() ||
-                                       FolderOf(files[next + 1].Path) != FolderOf(files[next].Path);
-            RemoveInstalledFile(files[next], batch[k], attempts[k], nextElsewhere);
+        if (count != 0) {
+            // From the first deletion until every file deleted is accounted for.
+            batchUnderWay_ = true;
+            deleter.Start(paths + batch, count, attempts + batch);
         }
+        batch ^= kFilesInABatch;
+        for (size_t k = batch; accounted < next; ++k, ++accounted) {
+            const bool nextElsewhere =
+                accounted + 1 == files.size() ||
+                FolderOf(files[accounted + 1].Path) != FolderOf(files[accounted].Path);
+            RemoveInstalledFile(files[accounted], paths[k], attempts[k], nextElsewhere);
+        }
+        if (count == 0) break;
+        deleter.Finish();
+        next += count;
     }
+    batchUnderWay_ = false;
     for (; next < files.size(); ++next) left_.Files.push_back(files[next].Entry);
 }
 
@@ -145,9 +158,9 @@ void Removal::RemoveRegistryValue(const RegistryValueRef& value) {
     HKEY root = RootKeyToClean(value.RootKey);
     if (!root) return;
     std::wstring keyPath = WithoutLeadingBackslashes(Wide(value.KeyPath));
-    std::wstring where = Wide(std::u16string(value.RootKey.begin(), value.RootKey.end())) + L"\\" +
-                         keyPath + L" : " +
-                         (value.ValueName.empty() ? L"(по умолчанию)" : Wide(value.ValueName));
+    const std::wstring valueName = Wide(value.ValueName);
+    std::wstring where = std::wstring(value.RootKey.begin(), value.RootKey.end()) + L"\\" +
+                         keyPath + L" : " + (valueName.empty() ? L"(по умолчанию)" : valueName);
     if (!GoOn(RemovalStep::RegistryValues, where)) {
         left_.Values.push_back(value.Entry);
         return;
@@ -155,7 +168,7 @@ void Removal::RemoveRegistryValue(const RegistryValueRef& value) {
     UniqueKey key;
     LSTATUS status = RegOpenKeyExW(root, keyPath.c_str(), 0, KEY_SET_VALUE, key.Put());
     if (status == ERROR_SUCCESS) {
-        status = RegDeleteValueW(key.Get(), Wide(value.ValueName).c_str());
+        status = RegDeleteValueW(key.Get(), valueName.c_str());
         key.Reset();
         if (status == ERROR_SUCCESS) ++removed_;
     }

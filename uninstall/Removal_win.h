@@ -40,8 +40,11 @@ public:
     bool Stopped() const { return stopped_; }
 
     // The files of the installation, each followed by its sub-folders of the install folder
-    // once they are left empty.
+    // once they are left empty. They are deleted a batch at a time (BatchDeleter) and accounted
+    // for one by one while the next batch is deleted; a stop takes effect after the batch under
+    // way.
     void RemoveInstalledFiles(const std::vector<PlannedPath>& files);
+    static constexpr size_t kFilesInABatch = 64;
     // A registry value, then the keys it leaves empty as far as KeysRemovableWhenEmpty allows.
     void RemoveRegistryValue(const RegistryValueRef& value);
     // The entry of the system's list of installed programs, with all it holds.
@@ -58,8 +61,8 @@ public:
     // Whether the install folder holds anything but the uninstaller itself.
     bool InstallFolderHoldsOtherFiles() const;
 
-    // Whether anything is gone, or may be: while a batch of files is deleted on several
-    // threads, what they have deleted is counted only once all are done.
+    // Whether anything is gone, or may be: from the first deletion of the installed files until
+    // all deleted are accounted for, what the deleting threads have done is not all counted.
     bool RemovedAnything() const { return removed_ > 0 || batchUnderWay_; }
     // What stays, as entries of the record.
     const Leftovers& Left() const { return left_; }
@@ -77,9 +80,6 @@ public:
     const std::vector<InUse>& InUseAtTheEnd() const { return inUse_; }
 
 private:
-    // The installed files are deleted a batch at a time (BatchDeleter), then accounted for one
-    // by one; a stop takes effect between batches.
-    static constexpr size_t kFilesInABatch = 64;
     // Accounts for one installed file at path (empty: kept for the end) that attempt deleted.
     // The folders are tried only when the next file lies elsewhere: before, the folder still
     // holds that file, and trying it would be in vain.

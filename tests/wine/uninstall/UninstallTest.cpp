@@ -42,6 +42,7 @@
 #include "tests/wine/support/Utf8.h"
 #include "tests/wine/support/Wait.h"
 #include "uninstall/ProgressWindow_win.h"
+#include "uninstall/Removal_win.h"
 
 namespace {
 
@@ -751,6 +752,15 @@ TEST(Uninstaller, ACloseRequestStopsTheRemovalForASecondRunToFinish) {
         PostMessageW(window, WM_CLOSE, 0, 0);
         HWND ask = WaitForMessageBox(run, L"Остановить удаление?");
         ASSERT_NE(ask, nullptr) << "the close request asks nothing";
+        // While the question is open, nothing goes but the batch of files under way.
+        const auto present = [&] {
+            return std::count_if(installation.Files.begin(), installation.Files.end(),
+                                 [](const std::wstring& file) { return FileExists(file); });
+        };
+        const auto asked = present();
+        Sleep(1000);
+        EXPECT_LE(asked - present(), static_cast<std::ptrdiff_t>(Removal::kFilesInABatch))
+            << "files went while the question was open";
         if (row == 1) {
             Screenshot("uninstall-stop-question");
             ExpectSecondStartBringsForward(installation, ask);
