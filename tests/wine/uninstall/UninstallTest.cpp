@@ -462,7 +462,6 @@ TEST(Uninstaller, AFaultTellsWhetherAnythingWasRemovedByItsExitCode) {
         DWORD exitCode;
         std::wstring caption, text;
         bool filesRemoved;
-        bool firstFileRemoved = filesRemoved;
     } cases[] = {
         {L"fault-before", "removal-start", kNothingRemoved, L"Удаление программы",
          L"Непредвиденная ошибка: Out of memory\n\nНичего не удалено.", false},
@@ -498,10 +497,9 @@ TEST(Uninstaller, AFaultTellsWhetherAnythingWasRemovedByItsExitCode) {
         Press(report, IDOK);
         EXPECT_EQ(run.WaitExit(), c.exitCode);
 
-        EXPECT_EQ(FileExists(installation.Files[0]), !c.firstFileRemoved)
-            << ToUtf8(installation.Files[0]);
-        EXPECT_EQ(FileExists(installation.Files[1]), !c.filesRemoved)
-            << ToUtf8(installation.Files[1]);
+        for (size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(FileExists(installation.Files[i]), !c.filesRemoved)
+                << ToUtf8(installation.Files[i]);
         EXPECT_TRUE(FileExists(installation.Files[2])) << "the uninstaller stays";
         EXPECT_TRUE(ReadFileBytes(installation.IniPath()) == installation.IniText(options))
             << "the record still lists everything";
